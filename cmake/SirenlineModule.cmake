@@ -1,0 +1,34 @@
+# sirenline_module(<target> DIR <folder> [DEPS <targets>...])
+# One static library per subsystem folder, built from every .cpp in that folder.
+# Sources include headers by their path from the repository root
+# ("engine/core/game_object.hpp"), so a file's path tells its layer and room.
+# A folder without sources yet becomes an interface library, so layers can be
+# wired before they hold code.
+function(sirenline_module target)
+  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${M_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# sirenline_test(<target> DIR <folder> DEPS <targets>...)
+# One GoogleTest executable per test folder; ctest lists every test case.
+function(sirenline_test target)
+  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${M_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SIRENLINE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
