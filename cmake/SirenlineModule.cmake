@@ -1,12 +1,19 @@
-# sirenline_module(<target> DIR <folder> [DEPS <targets>...])
+# sirenline_module(<target> DIR <folder> [DEPS <targets>...] [EXCLUDE <files>...] [SOURCES <files>...])
 # One static library per subsystem folder, built from every .cpp in that folder.
 # Sources include headers by their path from the repository root
 # ("engine/core/game_object.hpp"), so a file's path tells its layer and room.
 # A folder without sources yet becomes an interface library, so layers can be
 # wired before they hold code.
 function(sirenline_module target)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  cmake_parse_arguments(M "" "DIR" "DEPS;EXCLUDE;SOURCES" ${ARGN})
+  if(M_SOURCES)
+    set(sources ${M_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
+  endif()
+  foreach(skip ${M_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${skip}$")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
