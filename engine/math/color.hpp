@@ -22,6 +22,7 @@ struct Color {
   /// From 8-bit components (each / 255).
   constexpr Color(const Color32& c);  // NOLINT(google-explicit-constructor): lossless widening.
 
+  /// Opaque named colours (grey and gray are 0.5); clear is transparent black.
   static const Color white;
   static const Color black;
   static const Color red;

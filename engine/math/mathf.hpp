@@ -10,6 +10,7 @@ namespace engine {
 
 /// Scalar math helpers and constants. Angles are degrees unless a name says radians.
 struct Mathf {
+  /// Pi as a float.
   static constexpr float PI = 3.14159265358979323846f;
   /// Multiply degrees by this to get radians.
   static constexpr float Deg2Rad = PI / 180.0f;
@@ -17,6 +18,7 @@ struct Mathf {
   static constexpr float Rad2Deg = 180.0f / PI;
   /// Smallest positive (denormal) float, 1.401298e-45.
   static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+  /// Positive and negative float infinity.
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
   static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
@@ -108,6 +110,7 @@ struct Mathf {
     return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
   }
 
+  /// Absolute value, minimum and maximum of two values.
   static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
   static constexpr int Abs(int v) { return v < 0 ? -v : v; }
   static constexpr float Min(float a, float b) { return a < b ? a : b; }
@@ -131,6 +134,7 @@ struct Mathf {
     return values.size() == 0 ? 0 : std::max(values);
   }
 
+  /// Square root, power f^p and e^p.
   static float Sqrt(float f) { return std::sqrt(f); }
   static float Pow(float f, float p) { return std::pow(f, p); }
   static float Exp(float p) { return std::exp(p); }

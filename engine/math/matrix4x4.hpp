@@ -15,8 +15,10 @@ namespace engine {
 /// and Ortho map it straight into OpenGL clip space (x right, y up, NDC depth -1 at near and +1 at
 /// far, clip w = view z), so no axis is flipped and triangle winding is kept.
 struct Matrix4x4 {
+  /// Elements, column-major; a default-constructed matrix is the identity.
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+  /// The identity, and the all-zero matrix (also the result of inverting a singular matrix).
   static const Matrix4x4 identity;
   static const Matrix4x4 zero;
 

@@ -126,10 +126,9 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   if (a == Vector3::zero || b == Vector3::zero) {
     return identity;
   }
+  // Half-angle form (a x b, 1 + a.b): exact for parallel vectors, precise for small angles;
+  // only near-opposite vectors lose the axis and need a chosen one.
   const float d = Vector3::Dot(a, b);
-  if (d >= 1.0f - 1e-6f) {
-    return identity;
-  }
   if (d <= -1.0f + 1e-6f) {
     // Opposite directions: half a turn about any axis perpendicular to a.
     Vector3 axis = Vector3::Cross(Vector3::right, a);

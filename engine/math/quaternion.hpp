@@ -17,6 +17,7 @@ struct Quaternion {
   /// A quaternion from raw components; callers keep it unit length for rotations.
   constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
+  /// No rotation (0, 0, 0, 1).
   static const Quaternion identity;
 
   /// Composition: (a * b) applies b first, then a.

@@ -15,6 +15,7 @@ struct Vector2 {
   /// A vector from its two components.
   constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
+  /// Common constants; up = +Y, right = +X.
   static const Vector2 zero;
   static const Vector2 one;
   static const Vector2 up;

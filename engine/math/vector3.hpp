@@ -19,6 +19,7 @@ struct Vector3 {
   /// A vector in the XY plane (z = 0).
   constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0) {}
 
+  /// Common constants; the axes follow the frame: right = +X, up = +Y, forward = +Z.
   static const Vector3 zero;
   static const Vector3 one;
   static const Vector3 up;

@@ -20,6 +20,7 @@ struct Vector4 {
   /// A Vector3 extended with w.
   constexpr Vector4(Vector3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
 
+  /// All components 0, and all components 1.
   static const Vector4 zero;
   static const Vector4 one;
 
