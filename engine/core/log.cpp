@@ -20,14 +20,15 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state = [] {
-        LogState s;
-        s.console = std::make_shared<spdlog::logger>(
+    static LogState state;
+    static const bool consoleReady = [] {
+        state.console = std::make_shared<spdlog::logger>(
             "engine-console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
-        s.console->set_pattern("[%H:%M:%S.%e] [%l] %v");
-        s.console->set_level(spdlog::level::trace);
-        return s;
+        state.console->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        state.console->set_level(spdlog::level::trace);
+        return true;
     }();
+    (void)consoleReady;
     return state;
 }
 
