@@ -1,0 +1,3 @@
+#include "app/game_host.hpp"
+
+int app::RunGame(const LaunchOptions&) { return 0; }

@@ -1,0 +1,56 @@
+#include "app/launch_options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/core/application.hpp"
+
+namespace app {
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    CLI::App cli{"Sirenline: a city driving game of police, thieves and races.", "sirenline"};
+    cli.set_version_flag("--version", std::string(engine::Application::Version()));
+    cli.add_flag("--headless", o.headless, "Run without window or sound on a virtual clock (tests, servers)");
+    cli.add_option("--seconds", o.seconds, "End the run after S seconds of game clock")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "Seed the random generator, for reproducible runs");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/sirenline)");
+    cli.add_option("--mode", o.mode, "Start straight into a game mode")
+        ->check(CLI::IsMember({"thief", "police", "challenge", "cartest", "multiplayer"}));
+    cli.add_option("--car", o.car, "Catalogue name of the car to drive");
+    cli.add_flag("--autopilot", o.autopilot, "Let an AI drive the player's car");
+    cli.add_option("--report", o.report, "Print a summary of the session on stdout")
+        ->check(CLI::IsMember({"json"}));
+    cli.add_flag("--bench", o.bench, "Headless as fast as possible; prints simulated seconds per wall second");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame before exit as a PNG");
+    cli.add_option("--simulate-pause", o.simulatePause,
+                   "Headless: send the game to the background at S seconds and bring it back")
+        ->check(CLI::NonNegativeNumber);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << "sirenline " << engine::Application::Version() << "\n";
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "sirenline: " << e.what() << "\n\n" << cli.help();
+        result.exitCode = 2;
+        return result;
+    }
+    if (o.bench) {
+        o.headless = true;
+    }
+    return result;
+}
+
+}  // namespace app
