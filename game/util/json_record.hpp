@@ -41,6 +41,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/util/common_helper.hpp"
+
 namespace game {
 
 /// Building blocks of the record macros; not for direct use.
@@ -145,6 +147,16 @@ std::optional<T> JSONDeserialize(std::string_view text, std::string* error = nul
         }
     }
     return std::nullopt;
+}
+
+template <class T>
+std::string CommonHelper::JSONSerialize(const T& value) {
+    return game::JSONSerialize(value);
+}
+
+template <class T>
+std::optional<T> CommonHelper::JSONDeserialize(std::string_view text, std::string* error) {
+    return game::JSONDeserialize<T>(text, error);
 }
 
 }  // namespace game

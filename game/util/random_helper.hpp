@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/math/vector3.hpp"
+
+namespace game {
+
+/// The game's access to the engine's one random generator (engine::Random): seeding modes and
+/// the draws the rules use. Main thread only, like the generator.
+class RandomHelper {
+public:
+    /// Where a seed comes from.
+    enum class SeedType { None = 0, Ticks = 1, Realtime = 2 };
+
+    /// Reseeds the generator: `Realtime` with trunc(seconds since start) x 1000, `Ticks` with the
+    /// low 32 bits of the local date-time in 100 ns ticks, `None` (and anything else) with 0.
+    static void Seed(SeedType seedType);
+    /// The seed `Seed(seedType)` would use now.
+    static int SeedValue(SeedType seedType);
+    /// Uniform float in [min, max], both ends included.
+    static float Range(float min, float max);
+    /// Uniform integer in [min, max), upper end excluded; max <= min gives min.
+    static int Range(int min, int max);
+    /// Uniform float in [0, 1].
+    static float Range01();
+    /// A vector with components drawn from [-x, x], [-y, y], [-z, z], in that order.
+    static engine::Vector3 RangeVector(float x, float y, float z);
+};
+
+}  // namespace game
