@@ -86,8 +86,8 @@ bool MathHelper::IsBetween(float value, float min, float max, BetweenMode mode) 
     return false;
 }
 
-bool MathHelper::IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, int testMask,
-                            int targetMask) {
+bool MathHelper::IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                            engine::LayerMask testMask, engine::LayerMask targetMask) {
     const Raycaster& raycaster = InstalledRaycaster();
     if (!raycaster) {
         return false;
@@ -95,14 +95,11 @@ bool MathHelper::IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, f
     const float length = direction.Magnitude();
     const engine::Vector3 unit = length > 0.00001f ? direction / length : engine::Vector3::zero;
     const std::optional<int> layer = raycaster(origin, unit, maxDistance, targetMask);
-    if (!layer || *layer < 0 || *layer > 31) {
-        return false;
-    }
-    return (testMask & (1 << *layer)) != 0;
+    return layer.has_value() && testMask.Contains(*layer);
 }
 
-bool MathHelper::IsNotFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, int testMask,
-                               int targetMask) {
+bool MathHelper::IsNotFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                               engine::LayerMask testMask, engine::LayerMask targetMask) {
     return !IsFirstHit(origin, direction, maxDistance, testMask, targetMask);
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/layer_mask.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
 
@@ -66,7 +67,7 @@ public:
     /// Casts a ray (unit direction, metres) against the layers of `layerMask`; the layer 0..31
     /// of the first object hit, or nullopt when nothing is hit.
     using Raycaster = std::function<std::optional<int>(engine::Vector3 origin, engine::Vector3 direction,
-                                                       float maxDistance, int layerMask)>;
+                                                       float maxDistance, engine::LayerMask layerMask)>;
     /// Installs the ray cast used by `IsFirstHit` (the physics layer does; tests may stub it).
     static void SetRaycaster(Raycaster raycaster);
 
@@ -94,11 +95,11 @@ public:
     static bool IsBetween(float value, float min, float max, BetweenMode mode);
     /// True when the first object hit along the ray (against `targetMask`, at most maxDistance
     /// metres) lies on a layer of `testMask`; false when nothing is hit or no ray cast is installed.
-    static bool IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, int testMask,
-                           int targetMask);
+    static bool IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                           engine::LayerMask testMask, engine::LayerMask targetMask);
     /// Negation of `IsFirstHit`.
     static bool IsNotFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
-                              int testMask, int targetMask);
+                              engine::LayerMask testMask, engine::LayerMask targetMask);
     /// Closest point to `source` on segment A-B and its parameter t in [0, 1].
     static void ClosestSegmentPoint(engine::Vector3 source, engine::Vector3 segmentA, engine::Vector3 segmentB,
                                     engine::Vector3& closest, float& t);

@@ -209,15 +209,15 @@ protected:
 
 TEST_F(FirstHitTest, HitCountsOnlyWhenItsLayerIsInTheTestMask) {
     Vector3 seenDirection;
-    int seenMask = 0;
+    engine::LayerMask seenMask;
     std::optional<int> hitLayer = 8;
-    MathHelper::SetRaycaster([&](Vector3, Vector3 direction, float, int mask) {
+    MathHelper::SetRaycaster([&](Vector3, Vector3 direction, float, engine::LayerMask mask) {
         seenDirection = direction;
         seenMask = mask;
         return hitLayer;
     });
-    const int vehicleMask = 1 << 8;
-    const int targetMask = (1 << 8) | (1 << 9);
+    const engine::LayerMask vehicleMask = engine::LayerMask::Of(8);
+    const engine::LayerMask targetMask = vehicleMask | engine::LayerMask::Of(9);
     EXPECT_TRUE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 10}, 50.0f, vehicleMask, targetMask));
     EXPECT_EQ(seenDirection, Vector3(0, 0, 1));
     EXPECT_EQ(seenMask, targetMask);
@@ -233,7 +233,8 @@ TEST_F(FirstHitTest, HitCountsOnlyWhenItsLayerIsInTheTestMask) {
 }
 
 TEST_F(FirstHitTest, NoRaycasterMeansNoHit) {
-    EXPECT_FALSE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 50.0f, ~0, ~0));
+    const engine::LayerMask all = engine::LayerMask::Everything();
+    EXPECT_FALSE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 50.0f, all, all));
 }
 
 TEST(VectorHelperTest, FrontRadiusAndFieldOfView) {
