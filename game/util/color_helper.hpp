@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/math/color.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/math/color.hpp"
 
 namespace game {
 

@@ -1,9 +1,5 @@
 #include "game/util/common_helper.hpp"
 
-#include <cmath>
-#include <limits>
-#include <utility>
-
 #include "engine/core/application.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/game_object.hpp"
@@ -11,6 +7,10 @@
 #include "engine/core/time.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/text/time_span.hpp"
+
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace game {
 
@@ -88,7 +88,8 @@ std::string CommonHelper::GetFormattedTimeInHours(float seconds, bool showMillis
         return engine::Format("{0:D2}:{1:D2}:{2:D2}:{3:D3}", duration->Hours(), duration->Minutes(),
                               duration->Seconds(), duration->Milliseconds());
     }
-    return engine::Format("{0:D2}:{1:D2}:{2:D2}", duration->Hours(), duration->Minutes(), duration->Seconds());
+    return engine::Format("{0:D2}:{1:D2}:{2:D2}", duration->Hours(), duration->Minutes(),
+                          duration->Seconds());
 }
 
 std::string CommonHelper::GetFormattedTimeInSeconds(float seconds) {
@@ -159,7 +160,9 @@ engine::RoutineHandle CommonHelper::SetTimeout(engine::Behaviour& component, std
     return component.StartRoutine(SetTimeout(std::move(action), time));
 }
 
-const std::string& CommonHelper::storeHost() { return StoreHostSetting(); }
+const std::string& CommonHelper::storeHost() {
+    return StoreHostSetting();
+}
 
 bool CommonHelper::SetStoreHost(std::string_view host) {
     if (!IsHostName(host)) {
@@ -174,7 +177,9 @@ std::string CommonHelper::googlePlayStoreFormatedLink() {
     return "https://" + StoreHostSetting() + "/store/apps/details?id={0}";
 }
 
-std::string CommonHelper::googlePlayStoreFormatedDeepLink() { return "market://details?id={0}"; }
+std::string CommonHelper::googlePlayStoreFormatedDeepLink() {
+    return "market://details?id={0}";
+}
 
 std::string CommonHelper::googlePlayStoreAppLink() {
     return engine::Format(googlePlayStoreFormatedLink(), engine::Application::Identifier());
@@ -208,8 +213,12 @@ bool CommonHelper::SendEmail(std::string_view email, std::string_view subject, s
     return OpenURL(link);
 }
 
-bool CommonHelper::OpenURL(std::string_view url) { return engine::Application::OpenURL(url); }
+bool CommonHelper::OpenURL(std::string_view url) {
+    return engine::Application::OpenURL(url);
+}
 
-void CommonHelper::Quit() { engine::Application::Quit(); }
+void CommonHelper::Quit() {
+    engine::Application::Quit();
+}
 
 }  // namespace game

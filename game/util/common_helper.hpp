@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/routine.hpp"
+#include "engine/core/routine_scheduler.hpp"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/core/routine.hpp"
-#include "engine/core/routine_scheduler.hpp"
 
 namespace engine {
 class Behaviour;
@@ -32,9 +32,11 @@ public:
     /// Inverts `control`'s enabled switch each time scaled game time passes blinkTime, which then
     /// moves blinkInterval x intervalFactor seconds on (blinkTime 0 = not started: it is set first).
     /// Returns the new enabled state on a flip, else false.
-    static bool Blink(engine::Behaviour& control, float blinkInterval, float intervalFactor, float& blinkTime);
+    static bool Blink(engine::Behaviour& control, float blinkInterval, float intervalFactor,
+                      float& blinkTime);
     /// The same blink over a game object's own active switch.
-    static bool Blink(engine::GameObject& control, float blinkInterval, float intervalFactor, float& blinkTime);
+    static bool Blink(engine::GameObject& control, float blinkInterval, float intervalFactor,
+                      float& blinkTime);
     /// Counts a frame; every updatingRateTime seconds (unscaled or scaled time) writes the frame
     /// rate and milliseconds per frame since the previous measurement and returns true;
     /// otherwise writes 0 to both and returns false.

@@ -4,6 +4,8 @@
 
 namespace game {
 
-bool GameObjectExtensions::GetActive(const engine::GameObject& object) { return object.activeInHierarchy(); }
+bool GameObjectExtensions::GetActive(const engine::GameObject& object) {
+    return object.activeInHierarchy();
+}
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "game/util/game_object_helper.hpp"
 
-#include <string>
-
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+
+#include <string>
 
 namespace game {
 
@@ -30,6 +30,12 @@ void GameObjectHelper::RemoveCloneInName(engine::Component& component) {
     object->SetName(std::move(name));
 }
 
+void GameObjectHelper::RemoveCloneInName(engine::Component* component) {
+    if (component != nullptr) {
+        RemoveCloneInName(*component);
+    }
+}
+
 void GameObjectHelper::Activate(engine::GameObject& object, bool value) {
     if (object.activeSelf() != value) {
         object.SetActive(value);
@@ -40,7 +46,8 @@ void GameObjectHelper::Activate(engine::Component& component, bool value) {
     Activate(*component.gameObject(), value);
 }
 
-bool GameObjectHelper::InMask(const engine::GameObject& object, std::initializer_list<std::string_view> layerNames) {
+bool GameObjectHelper::InMask(const engine::GameObject& object,
+                              std::initializer_list<std::string_view> layerNames) {
     return InMask(object, engine::LayerMask::GetMask(layerNames));
 }
 
@@ -57,15 +64,21 @@ bool GameObjectHelper::NotInMask(const engine::GameObject& object, engine::Layer
     return !InMask(object, mask);
 }
 
-bool GameObjectHelper::IsPrefab(const engine::GameObject& object) { return object.IsTemplate(); }
+bool GameObjectHelper::IsPrefab(const engine::GameObject& object) {
+    return object.IsTemplate();
+}
 
-bool GameObjectHelper::IsPrefab(const engine::Component& component) { return IsPrefab(*component.gameObject()); }
+bool GameObjectHelper::IsPrefab(const engine::Component& component) {
+    return IsPrefab(*component.gameObject());
+}
 
-engine::Vector3 GameObjectHelper::ToWorldPosition(const engine::Transform& transform, engine::Vector3 localPosition) {
+engine::Vector3 GameObjectHelper::ToWorldPosition(const engine::Transform& transform,
+                                                  engine::Vector3 localPosition) {
     return transform.TransformPoint(localPosition);
 }
 
-engine::Vector3 GameObjectHelper::ToLocalPosition(const engine::Transform& transform, engine::Vector3 worldPosition) {
+engine::Vector3 GameObjectHelper::ToLocalPosition(const engine::Transform& transform,
+                                                  engine::Vector3 worldPosition) {
     return transform.InverseTransformPoint(worldPosition);
 }
 

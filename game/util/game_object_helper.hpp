@@ -1,10 +1,10 @@
 #pragma once
 
-#include <initializer_list>
-#include <string_view>
-
 #include "engine/core/layer_mask.hpp"
 #include "engine/math/vector3.hpp"
+
+#include <initializer_list>
+#include <string_view>
 
 namespace engine {
 class Component;
@@ -21,6 +21,8 @@ public:
     /// Removes every "(Clone)" from the name of the component's object and trims surrounding
     /// white space, so a copy carries its template's name.
     static void RemoveCloneInName(engine::Component& component);
+    /// The same for a component pointer; nullptr is ignored.
+    static void RemoveCloneInName(engine::Component* component);
 
     /// Sets the object's own active switch only when it differs from `value`.
     static void Activate(engine::GameObject& object, bool value);
@@ -32,7 +34,8 @@ public:
     /// True when the object's layer is in `mask`.
     static bool InMask(const engine::GameObject& object, engine::LayerMask mask);
     /// Negation of `InMask` over named layers.
-    static bool NotInMask(const engine::GameObject& object, std::initializer_list<std::string_view> layerNames);
+    static bool NotInMask(const engine::GameObject& object,
+                          std::initializer_list<std::string_view> layerNames);
     /// Negation of `InMask`.
     static bool NotInMask(const engine::GameObject& object, engine::LayerMask mask);
 
@@ -46,9 +49,11 @@ public:
     /// A world point in the local space of `transform`.
     static engine::Vector3 ToLocalPosition(const engine::Transform& transform, engine::Vector3 worldPosition);
     /// A local direction of `transform` in world space (rotation only, length kept).
-    static engine::Vector3 ToWorldDirection(const engine::Transform& transform, engine::Vector3 localDirection);
+    static engine::Vector3 ToWorldDirection(const engine::Transform& transform,
+                                            engine::Vector3 localDirection);
     /// A world direction in the local space of `transform` (rotation only, length kept).
-    static engine::Vector3 ToLocalDirection(const engine::Transform& transform, engine::Vector3 worldDirection);
+    static engine::Vector3 ToLocalDirection(const engine::Transform& transform,
+                                            engine::Vector3 worldDirection);
 };
 
 }  // namespace game

@@ -29,6 +29,8 @@
 // Only headers that define records include this header: it pulls in
 // nlohmann/json, which is heavy to compile.
 
+#include "game/util/common_helper.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -40,8 +42,6 @@
 #include <system_error>
 #include <type_traits>
 #include <vector>
-
-#include "game/util/common_helper.hpp"
 
 namespace game {
 
@@ -64,8 +64,7 @@ inline double ShortestFloat(float value) {
     const auto printed = std::to_chars(digits, digits + sizeof(digits), value);
     double shortest = 0.0;
     const auto parsed = std::from_chars(digits, printed.ptr, shortest);
-    if (printed.ec != std::errc{} || parsed.ec != std::errc{} ||
-        static_cast<float>(shortest) != value) {
+    if (printed.ec != std::errc{} || parsed.ec != std::errc{} || static_cast<float>(shortest) != value) {
         return static_cast<double>(value);
     }
     return shortest;
@@ -161,27 +160,29 @@ std::optional<T> CommonHelper::JSONDeserialize(std::string_view text, std::strin
 
 }  // namespace game
 
-#define SIRENLINE_JSON_RECORD_TO(field) ::game::json_record::Write(sirenlineJson, #field, sirenlineRecord.field);
-#define SIRENLINE_JSON_RECORD_FROM(field) ::game::json_record::Read(sirenlineJson, #field, sirenlineRecord.field);
+#define SIRENLINE_JSON_RECORD_TO(field) \
+    ::game::json_record::Write(sirenlineJson, #field, sirenlineRecord.field);
+#define SIRENLINE_JSON_RECORD_FROM(field) \
+    ::game::json_record::Read(sirenlineJson, #field, sirenlineRecord.field);
 
 /// Declares the JSON form of a record inside its body; list the public fields in declaration order.
-#define SIRENLINE_JSON_RECORD(Type, ...)                                                         \
-    friend void to_json(::game::json_record::Json& sirenlineJson, const Type& sirenlineRecord) {  \
-        sirenlineJson = ::game::json_record::Json::object();                                     \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_TO, __VA_ARGS__))          \
-    }                                                                                             \
+#define SIRENLINE_JSON_RECORD(Type, ...)                                                           \
+    friend void to_json(::game::json_record::Json& sirenlineJson, const Type& sirenlineRecord) {   \
+        sirenlineJson = ::game::json_record::Json::object();                                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_TO, __VA_ARGS__))           \
+    }                                                                                              \
     friend void from_json(const ::game::json_record::Json& sirenlineJson, Type& sirenlineRecord) { \
-        ::game::json_record::RequireObject(sirenlineJson);                                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_FROM, __VA_ARGS__))        \
+        ::game::json_record::RequireObject(sirenlineJson);                                         \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_FROM, __VA_ARGS__))         \
     }
 
 /// Declares the JSON form of a record outside its body, in the record's own namespace.
-#define SIRENLINE_JSON_RECORD_NON_INTRUSIVE(Type, ...)                                          \
-    inline void to_json(::game::json_record::Json& sirenlineJson, const Type& sirenlineRecord) {  \
-        sirenlineJson = ::game::json_record::Json::object();                                     \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_TO, __VA_ARGS__))          \
-    }                                                                                             \
+#define SIRENLINE_JSON_RECORD_NON_INTRUSIVE(Type, ...)                                             \
+    inline void to_json(::game::json_record::Json& sirenlineJson, const Type& sirenlineRecord) {   \
+        sirenlineJson = ::game::json_record::Json::object();                                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_TO, __VA_ARGS__))           \
+    }                                                                                              \
     inline void from_json(const ::game::json_record::Json& sirenlineJson, Type& sirenlineRecord) { \
-        ::game::json_record::RequireObject(sirenlineJson);                                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_FROM, __VA_ARGS__))        \
+        ::game::json_record::RequireObject(sirenlineJson);                                         \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SIRENLINE_JSON_RECORD_FROM, __VA_ARGS__))         \
     }

@@ -1,11 +1,11 @@
 #include "game/util/math_helper.hpp"
 
+#include "engine/math/mathf.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
-
-#include "engine/math/mathf.hpp"
 
 namespace game {
 
@@ -19,11 +19,15 @@ MathHelper::Raycaster& InstalledRaycaster() {
     return raycaster;
 }
 
-engine::Vector3 GroundPlane(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vector3 GroundPlane(engine::Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 }  // namespace
 
-void MathHelper::SetRaycaster(Raycaster raycaster) { InstalledRaycaster() = std::move(raycaster); }
+void MathHelper::SetRaycaster(Raycaster raycaster) {
+    InstalledRaycaster() = std::move(raycaster);
+}
 
 float MathHelper::SignedClamp01(float value) {
     const float clamped = std::min(std::fabs(value), 1.0f);
@@ -45,7 +49,9 @@ float MathHelper::ClampAngle(float angle, float min, float max) {
     return engine::Mathf::Clamp(angle, min, max);
 }
 
-float MathHelper::NormalizeAngle(float angle) { return SignedClamp01(angle / 180.0f); }
+float MathHelper::NormalizeAngle(float angle) {
+    return SignedClamp01(angle / 180.0f);
+}
 
 float MathHelper::NormalizeAngle(float angle, float baseAngle) {
     const float divisor = baseAngle == 0.0f ? 0.0001f : baseAngle;
@@ -70,7 +76,9 @@ float MathHelper::Angle360(engine::Vector3 v1, engine::Vector3 v2, engine::Vecto
     return angle < 0.0f ? angle + 360.0f : angle;
 }
 
-bool MathHelper::IsZero(engine::Vector3 v) { return v.SqrMagnitude() < 9.9999994e-11f; }
+bool MathHelper::IsZero(engine::Vector3 v) {
+    return v.SqrMagnitude() < 9.9999994e-11f;
+}
 
 bool MathHelper::IsBetween(float value, float min, float max, BetweenMode mode) {
     switch (mode) {
@@ -103,8 +111,8 @@ bool MathHelper::IsNotFirstHit(engine::Vector3 origin, engine::Vector3 direction
     return !IsFirstHit(origin, direction, maxDistance, testMask, targetMask);
 }
 
-void MathHelper::ClosestSegmentPoint(engine::Vector3 source, engine::Vector3 segmentA, engine::Vector3 segmentB,
-                                     engine::Vector3& closest, float& t) {
+void MathHelper::ClosestSegmentPoint(engine::Vector3 source, engine::Vector3 segmentA,
+                                     engine::Vector3 segmentB, engine::Vector3& closest, float& t) {
     const engine::Vector3 d = segmentB - segmentA;
     const float p = engine::Vector3::Dot(source - segmentA, d);
     const float lengthSquared = d.SqrMagnitude();
@@ -145,8 +153,8 @@ float MathHelper::CurveAngle(std::span<const engine::Vector3> path, float& dista
     return 0.0f;
 }
 
-float MathHelper::NextCornerAngle(std::span<const engine::Vector3> path, engine::Vector3 forward, float& distance,
-                                  bool unsignedAngle) {
+float MathHelper::NextCornerAngle(std::span<const engine::Vector3> path, engine::Vector3 forward,
+                                  float& distance, bool unsignedAngle) {
     distance = 0.0f;
     if (path.size() < 2) {
         return 0.0f;
@@ -165,13 +173,17 @@ int MathHelper::PercentToInt(float value, float total) {
     return static_cast<int>(percent);
 }
 
-engine::Vector2 MathHelper::Multiply(engine::Vector2 v1, engine::Vector2 v2) { return {v1.x * v2.x, v1.y * v2.y}; }
+engine::Vector2 MathHelper::Multiply(engine::Vector2 v1, engine::Vector2 v2) {
+    return {v1.x * v2.x, v1.y * v2.y};
+}
 
 engine::Vector3 MathHelper::Multiply(engine::Vector3 v1, engine::Vector3 v2) {
     return {v1.x * v2.x, v1.y * v2.y, v1.z * v2.z};
 }
 
-engine::Vector3 MathHelper::XZero(engine::Vector3 v) { return {0.0f, v.y, v.z}; }
+engine::Vector3 MathHelper::XZero(engine::Vector3 v) {
+    return {0.0f, v.y, v.z};
+}
 
 engine::Vector3 MathHelper::YZeroNormalized(engine::Vector3 v) {
     const engine::Vector3 ground = GroundPlane(v);
@@ -179,13 +191,21 @@ engine::Vector3 MathHelper::YZeroNormalized(engine::Vector3 v) {
     return length > 0.00001f ? ground / length : engine::Vector3::zero;
 }
 
-float MathHelper::YZeroMagnitude(engine::Vector3 v) { return GroundPlane(v).Magnitude(); }
+float MathHelper::YZeroMagnitude(engine::Vector3 v) {
+    return GroundPlane(v).Magnitude();
+}
 
-float MathHelper::YZeroSqrtMagnitude(engine::Vector3 v) { return GroundPlane(v).SqrMagnitude(); }
+float MathHelper::YZeroSqrtMagnitude(engine::Vector3 v) {
+    return GroundPlane(v).SqrMagnitude();
+}
 
-engine::Vector3 MathHelper::Abs(engine::Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+engine::Vector3 MathHelper::Abs(engine::Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-bool MathHelper::IsNaN(engine::Vector3 v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+bool MathHelper::IsNaN(engine::Vector3 v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
 
 engine::Vector3 MathHelper::InfinityVector3() {
     constexpr float inf = std::numeric_limits<float>::infinity();

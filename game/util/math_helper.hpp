@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/layer_mask.hpp"
+#include "engine/math/vector2.hpp"
+#include "engine/math/vector3.hpp"
+
 #include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
-
-#include "engine/core/layer_mask.hpp"
-#include "engine/math/vector2.hpp"
-#include "engine/math/vector3.hpp"
 
 namespace game {
 
@@ -101,15 +101,15 @@ public:
     static bool IsNotFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
                               engine::LayerMask testMask, engine::LayerMask targetMask);
     /// Closest point to `source` on segment A-B and its parameter t in [0, 1].
-    static void ClosestSegmentPoint(engine::Vector3 source, engine::Vector3 segmentA, engine::Vector3 segmentB,
-                                    engine::Vector3& closest, float& t);
+    static void ClosestSegmentPoint(engine::Vector3 source, engine::Vector3 segmentA,
+                                    engine::Vector3 segmentB, engine::Vector3& closest, float& t);
     /// Ground-plane corner angle ahead on a path (degrees; 0 when under 10 degrees or fewer than
     /// 3 points); `distance` receives the first leg's ground length when a corner is found, else 0.
     static float CurveAngle(std::span<const engine::Vector3> path, float& distance, bool unsignedAngle);
     /// Angle in degrees from `forward` to the path's first leg (0 with fewer than 2 points);
     /// `distance` receives the first leg's ground length.
-    static float NextCornerAngle(std::span<const engine::Vector3> path, engine::Vector3 forward, float& distance,
-                                 bool unsignedAngle);
+    static float NextCornerAngle(std::span<const engine::Vector3> path, engine::Vector3 forward,
+                                 float& distance, bool unsignedAngle);
     /// value / total x 100 in single precision, truncated toward zero; 0 when total is 0.
     static int PercentToInt(float value, float total);
 

@@ -1,11 +1,11 @@
 #include "game/util/random_helper.hpp"
 
-#include <cmath>
-#include <cstdint>
-
 #include "engine/core/time.hpp"
 #include "engine/math/random.hpp"
 #include "engine/text/date_time.hpp"
+
+#include <cmath>
+#include <cstdint>
 
 namespace game {
 
@@ -28,13 +28,21 @@ int RandomHelper::SeedValue(SeedType seedType) {
     return 0;
 }
 
-void RandomHelper::Seed(SeedType seedType) { engine::Random::InitState(SeedValue(seedType)); }
+void RandomHelper::Seed(SeedType seedType) {
+    engine::Random::InitState(SeedValue(seedType));
+}
 
-float RandomHelper::Range(float min, float max) { return engine::Random::Range(min, max); }
+float RandomHelper::Range(float min, float max) {
+    return engine::Random::Range(min, max);
+}
 
-int RandomHelper::Range(int min, int max) { return engine::Random::Range(min, max); }
+int RandomHelper::Range(int min, int max) {
+    return engine::Random::Range(min, max);
+}
 
-float RandomHelper::Range01() { return engine::Random::Range(0.0f, 1.0f); }
+float RandomHelper::Range01() {
+    return engine::Random::Range(0.0f, 1.0f);
+}
 
 engine::Vector3 RandomHelper::RangeVector(float x, float y, float z) {
     const float rx = engine::Random::Range(-x, x);

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void SystemHelper::Utf8StringWriter::Write(std::string_view text) { buffer.append(text); }
+void SystemHelper::Utf8StringWriter::Write(std::string_view text) {
+    buffer.append(text);
+}
 
 void SystemHelper::Utf8StringWriter::WriteLine(std::string_view text) {
     buffer.append(text);
@@ -36,13 +38,21 @@ engine::DateTime SystemHelper::Clamp(const engine::DateTime& value, const engine
     return value;
 }
 
-bool SystemHelper::IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool SystemHelper::IsNullOrEmpty(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
 
-bool SystemHelper::IsNullOrEmpty(std::string_view text) { return text.empty(); }
+bool SystemHelper::IsNullOrEmpty(std::string_view text) {
+    return text.empty();
+}
 
-bool SystemHelper::IsNullOrEmpty(const std::string& text) { return text.empty(); }
+bool SystemHelper::IsNullOrEmpty(const std::string& text) {
+    return text.empty();
+}
 
-bool SystemHelper::IsNullOrEmpty(const char* text) { return text == nullptr || *text == '\0'; }
+bool SystemHelper::IsNullOrEmpty(const char* text) {
+    return text == nullptr || *text == '\0';
+}
 
 std::optional<std::string> SystemHelper::Truncate(const std::optional<std::string>& value, int maxLength,
                                                   std::string_view endings) {
@@ -80,6 +90,8 @@ std::optional<std::string> SystemHelper::RemoveBlanks(const std::optional<std::s
     return result;
 }
 
-std::string SystemHelper::deviceId() { return {}; }
+std::string SystemHelper::deviceId() {
+    return {};
+}
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/text/date_time.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/text/date_time.hpp"
 
 namespace game {
 

@@ -18,7 +18,8 @@ public:
     /// True when the target is strictly closer than `radius` metres to the transform's position.
     static bool CheckRadius(const engine::Transform& transform, engine::Vector3 targetPosition, float radius);
     /// `CheckRadius` in the ground plane.
-    static bool CheckRadiusYZero(const engine::Transform& transform, engine::Vector3 targetPosition, float radius);
+    static bool CheckRadiusYZero(const engine::Transform& transform, engine::Vector3 targetPosition,
+                                 float radius);
 };
 
 }  // namespace game

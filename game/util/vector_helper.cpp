@@ -5,9 +5,12 @@
 
 namespace game {
 
-engine::Vector3 VectorHelper::YZero(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vector3 VectorHelper::YZero(engine::Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
-bool VectorHelper::CheckFront(engine::Vector3 position, engine::Vector3 direction, engine::Vector3 targetPosition) {
+bool VectorHelper::CheckFront(engine::Vector3 position, engine::Vector3 direction,
+                              engine::Vector3 targetPosition) {
     return engine::Vector3::Dot(targetPosition - position, direction) >= 0.0f;
 }
 

@@ -11,7 +11,8 @@ public:
     /// (v.x, 0, v.z).
     static engine::Vector3 YZero(engine::Vector3 v);
     /// True when the target lies in the half-space ahead of `direction` (dot product >= 0).
-    static bool CheckFront(engine::Vector3 position, engine::Vector3 direction, engine::Vector3 targetPosition);
+    static bool CheckFront(engine::Vector3 position, engine::Vector3 direction,
+                           engine::Vector3 targetPosition);
     /// `CheckFront` with the Y terms left out.
     static bool CheckFrontYZero(engine::Vector3 position, engine::Vector3 direction,
                                 engine::Vector3 targetPosition);

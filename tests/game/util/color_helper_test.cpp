@@ -1,10 +1,10 @@
 #include "game/util/color_helper.hpp"
 
+#include "engine/core/log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/core/log.hpp"
 
 namespace game {
 namespace {
@@ -15,11 +15,8 @@ TEST(ColorHelperTest, HexToColorReadsThreeBytesAndIgnoresAlphaDigits) {
         int r, g, b;
     };
     const Case cases[] = {
-        {"4F5D73FF", 79, 93, 115},
-        {"C65D5AFF", 198, 93, 90},
-        {"c65d5a00", 198, 93, 90},
-        {"000000", 0, 0, 0},
-        {"FFFFFF", 255, 255, 255},
+        {"4F5D73FF", 79, 93, 115}, {"C65D5AFF", 198, 93, 90}, {"c65d5a00", 198, 93, 90},
+        {"000000", 0, 0, 0},       {"FFFFFF", 255, 255, 255},
     };
     for (const Case& c : cases) {
         const engine::Color color = ColorHelper::HexToColor(c.hex);

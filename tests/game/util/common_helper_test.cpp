@@ -1,14 +1,14 @@
 #include "game/util/common_helper.hpp"
 
+#include "engine/core/application.hpp"
+#include "engine/core/time.hpp"
+#include "engine/text/culture_info.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "engine/core/application.hpp"
-#include "engine/core/time.hpp"
-#include "engine/text/culture_info.hpp"
 
 namespace game {
 namespace {
@@ -35,22 +35,21 @@ TEST_P(ClockTextTest, FormatsTheRoundedDuration) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommonHelper, ClockTextTest,
-    ::testing::Values(
-        ClockCase{0.0f, "00:00.000", "00:00:00:000", "00:00:00", "0.000"},
-        ClockCase{83.5f, "01:23.500", "00:01:23:500", "00:01:23", "23.500"},
-        // Rounded to the millisecond before splitting: just short of a minute is a full minute.
-        ClockCase{59.9996f, "01:00.000", "00:01:00:000", "00:01:00", "0.000"},
-        ClockCase{3725.0f, "02:05.000", "01:02:05:000", "01:02:05", "5.000"},
-        ClockCase{3725.5f, "02:05.500", "01:02:05:500", "01:02:05", "5.500"},
-        // A half millisecond rounds away from zero.
-        ClockCase{0.0625f, "00:00.063", "00:00:00:063", "00:00:00", "0.063"},
-        // Days are dropped from the hours.
-        ClockCase{90061.0f, "01:01.000", "01:01:01:000", "01:01:01", "1.000"},
-        ClockCase{-0.001f, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
-        ClockCase{-120.0f, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
-        ClockCase{kNoTime, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
-        ClockCase{std::numeric_limits<float>::quiet_NaN(), "--:--.---", "--:--:--.---", "--:--:--.---",
-                  "---.---"}));
+    ::testing::Values(ClockCase{0.0f, "00:00.000", "00:00:00:000", "00:00:00", "0.000"},
+                      ClockCase{83.5f, "01:23.500", "00:01:23:500", "00:01:23", "23.500"},
+                      // Rounded to the millisecond before splitting: just short of a minute is a full minute.
+                      ClockCase{59.9996f, "01:00.000", "00:01:00:000", "00:01:00", "0.000"},
+                      ClockCase{3725.0f, "02:05.000", "01:02:05:000", "01:02:05", "5.000"},
+                      ClockCase{3725.5f, "02:05.500", "01:02:05:500", "01:02:05", "5.500"},
+                      // A half millisecond rounds away from zero.
+                      ClockCase{0.0625f, "00:00.063", "00:00:00:063", "00:00:00", "0.063"},
+                      // Days are dropped from the hours.
+                      ClockCase{90061.0f, "01:01.000", "01:01:01:000", "01:01:01", "1.000"},
+                      ClockCase{-0.001f, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
+                      ClockCase{-120.0f, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
+                      ClockCase{kNoTime, "--:--.---", "--:--:--.---", "--:--:--.---", "---.---"},
+                      ClockCase{std::numeric_limits<float>::quiet_NaN(), "--:--.---", "--:--:--.---",
+                                "--:--:--.---", "---.---"}));
 
 TEST(CommonHelperTest, ClockTextsDoNotDependOnTheCulture) {
     const engine::CultureInfo previous = engine::CultureInfo::Current();
@@ -70,7 +69,9 @@ TEST(CommonHelperTest, EscapeUrlEncodesReservedBytesAndBlanksAsPercentTwenty) {
         {"a+b", "a%2bb"},
         {"Bug: car/road?x=1&y=2", "Bug%3a%20car%2froad%3fx%3d1%26y%3d2"},
         {"keep-_.~*()", "keep-_.~*()"},
-        {"\xC3\xB1" "and\xC3\xBA", "%c3%b1and%c3%ba"},
+        {"\xC3\xB1"
+         "and\xC3\xBA",
+         "%c3%b1and%c3%ba"},
         {"line\nbreak", "line%0abreak"},
         {"", ""},
     };
@@ -93,13 +94,15 @@ protected:
 
 TEST_F(LinkTest, StoreLinksCarryTheApplicationIdentifier) {
     const std::string id(engine::Application::Identifier());
-    EXPECT_EQ(CommonHelper::googlePlayStoreFormatedLink(), "https://play.google.com/store/apps/details?id={0}");
+    EXPECT_EQ(CommonHelper::googlePlayStoreFormatedLink(),
+              "https://play.google.com/store/apps/details?id={0}");
     EXPECT_EQ(CommonHelper::googlePlayStoreFormatedDeepLink(), "market://details?id={0}");
     EXPECT_EQ(CommonHelper::googlePlayStoreAppLink(), "https://play.google.com/store/apps/details?id=" + id);
     EXPECT_EQ(CommonHelper::googlePlayStoreAppDeepLink(), "market://details?id=" + id);
 
     EXPECT_TRUE(CommonHelper::SetStoreHost("store.example.org"));
-    EXPECT_EQ(CommonHelper::googlePlayStoreAppLink(), "https://store.example.org/store/apps/details?id=" + id);
+    EXPECT_EQ(CommonHelper::googlePlayStoreAppLink(),
+              "https://store.example.org/store/apps/details?id=" + id);
     for (const char* bad : {"", "evil.com/path", "host?x", "a b", ".lead", "x@y"}) {
         EXPECT_FALSE(CommonHelper::SetStoreHost(bad)) << bad;
     }

@@ -1,10 +1,10 @@
 #include "game/util/debugger.hpp"
 
+#include "engine/core/log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/core/log.hpp"
 
 namespace game {
 namespace {

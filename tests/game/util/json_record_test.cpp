@@ -49,8 +49,10 @@ SIRENLINE_JSON_RECORD_NON_INTRUSIVE(Level, level, won)
 TEST(JsonRecordTest, WritesFieldsInDeclarationOrderWithEnumsAsIntegers) {
     CarStates states;
     states.carSettings = {{"Police", CarState::Locked}, {"Taxi", CarState::Unlocked}};
-    EXPECT_EQ(JSONSerialize(states), R"({"carSettings":[{"name":"Police","state":1},{"name":"Taxi","state":0}]})");
-    EXPECT_EQ(JSONSerialize(Collectables{true, 5, {0, 3}}), R"({"isDone":true,"totalItems":5,"pickedUpItems":[0,3]})");
+    EXPECT_EQ(JSONSerialize(states),
+              R"({"carSettings":[{"name":"Police","state":1},{"name":"Taxi","state":0}]})");
+    EXPECT_EQ(JSONSerialize(Collectables{true, 5, {0, 3}}),
+              R"({"isDone":true,"totalItems":5,"pickedUpItems":[0,3]})");
     EXPECT_EQ(JSONSerialize(Level{"1.50", false}), R"({"level":"1.50","won":false})");
     EXPECT_EQ(JSONSerialize(Timing{}), R"({"zeta":1.5,"alpha":0.0,"precise":0.0,"laps":[]})");
     EXPECT_EQ(JSONSerialize(CarStates{}), R"({"carSettings":[]})");
@@ -58,7 +60,10 @@ TEST(JsonRecordTest, WritesFieldsInDeclarationOrderWithEnumsAsIntegers) {
 
 TEST(JsonRecordTest, RoundTripsNestedRecords) {
     CarStates states;
-    states.carSettings = {{"Police", CarState::Unlocked}, {"\xC3\xB1" "and\xC3\xBA \"quoted\"", CarState::Locked}};
+    states.carSettings = {{"Police", CarState::Unlocked},
+                          {"\xC3\xB1"
+                           "and\xC3\xBA \"quoted\"",
+                           CarState::Locked}};
     const auto back = JSONDeserialize<CarStates>(JSONSerialize(states));
     ASSERT_TRUE(back.has_value());
     ASSERT_EQ(back->carSettings.size(), 2u);

@@ -1,13 +1,13 @@
 #include "game/util/math_helper.hpp"
 
+#include "engine/math/quaternion.hpp"
+#include "game/util/vector_helper.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <vector>
-
-#include "engine/math/quaternion.hpp"
-#include "game/util/vector_helper.hpp"
 
 namespace game {
 namespace {
@@ -20,11 +20,11 @@ TEST(MathHelperTest, UnitFactorsAndLabelsAreTheCoarseDisplayValues) {
         float expected;
     };
     const Factor factors[] = {
-        {MathHelper::ms2kmh, 3.6f},      {MathHelper::kmh2ms, 0.278f},     {MathHelper::km2m, 1000.0f},
-        {MathHelper::m2Km, 0.001f},      {MathHelper::sec2Hr, 0.0003f},    {MathHelper::sec2millis, 1000.0f},
-        {MathHelper::millis2sec, 0.001f}, {MathHelper::ms2mph, 2.237f},    {MathHelper::kmh2mph, 0.621f},
-        {MathHelper::m2mi, 0.0006f},     {MathHelper::km2mi, 0.621f},      {MathHelper::mph2ms, 0.447f},
-        {MathHelper::mph2kmh, 1.609f},   {MathHelper::mi2m, 1609.3435f},   {MathHelper::mi2km, 1.609f},
+        {MathHelper::ms2kmh, 3.6f},        {MathHelper::kmh2ms, 0.278f},   {MathHelper::km2m, 1000.0f},
+        {MathHelper::m2Km, 0.001f},        {MathHelper::sec2Hr, 0.0003f},  {MathHelper::sec2millis, 1000.0f},
+        {MathHelper::millis2sec, 0.001f},  {MathHelper::ms2mph, 2.237f},   {MathHelper::kmh2mph, 0.621f},
+        {MathHelper::m2mi, 0.0006f},       {MathHelper::km2mi, 0.621f},    {MathHelper::mph2ms, 0.447f},
+        {MathHelper::mph2kmh, 1.609f},     {MathHelper::mi2m, 1609.3435f}, {MathHelper::mi2km, 1.609f},
         {MathHelper::inv180Deg, 0.00556f},
     };
     for (const Factor& f : factors) {
@@ -73,10 +73,10 @@ TEST(MathHelperTest, SignedAngleAndAngle360AboutUp) {
         float angle360;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 0, 1}, -90.0f, 270.0f},      // cross product points down
-        {{0, 0, 1}, {1, 0, 0}, 90.0f, 90.0f},        // forward to right turns right
-        {{0, 0, 1}, {0, 0, -1}, 180.0f, 180.0f},     // opposite: +180, never -180
-        {{0, 0, 2}, {3, 0, 3}, 45.0f, 45.0f},        // lengths do not matter
+        {{1, 0, 0}, {0, 0, 1}, -90.0f, 270.0f},   // cross product points down
+        {{0, 0, 1}, {1, 0, 0}, 90.0f, 90.0f},     // forward to right turns right
+        {{0, 0, 1}, {0, 0, -1}, 180.0f, 180.0f},  // opposite: +180, never -180
+        {{0, 0, 2}, {3, 0, 3}, 45.0f, 45.0f},     // lengths do not matter
         {{0, 0, 1}, {0, 0, 1}, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -94,9 +94,9 @@ TEST(MathHelperTest, IsBetweenModes) {
         bool expected;
     };
     const Case cases[] = {
-        {1, Mode::Include, true},        {3, Mode::Include, true},       {1, Mode::NotInclude, false},
-        {2, Mode::NotInclude, true},     {1, Mode::IncludeFirst, true},  {3, Mode::IncludeFirst, false},
-        {1, Mode::IncludeSecond, false}, {3, Mode::IncludeSecond, true}, {4, Mode::Include, false},
+        {1, Mode::Include, true},         {3, Mode::Include, true},       {1, Mode::NotInclude, false},
+        {2, Mode::NotInclude, true},      {1, Mode::IncludeFirst, true},  {3, Mode::IncludeFirst, false},
+        {1, Mode::IncludeSecond, false},  {3, Mode::IncludeSecond, true}, {4, Mode::Include, false},
         {2, static_cast<Mode>(7), false},
     };
     for (const Case& c : cases) {
@@ -249,9 +249,9 @@ TEST(VectorHelperTest, FrontRadiusAndFieldOfView) {
     EXPECT_FALSE(VectorHelper::CheckRadius(at, {4, 3, 4}, 5.0f));
     EXPECT_TRUE(VectorHelper::CheckRadiusYZero(at, {4, 30, 4}, 5.0f));
 
-    EXPECT_TRUE(VectorHelper::CheckFieldOfView(at, forward, {2, 0, 3}, 30.0f));   // about 26.6 degrees
+    EXPECT_TRUE(VectorHelper::CheckFieldOfView(at, forward, {2, 0, 3}, 30.0f));      // about 26.6 degrees
     EXPECT_FALSE(VectorHelper::CheckFieldOfView(at, forward, {2, 0, 1.9f}, 45.0f));  // about 48 degrees
-    EXPECT_TRUE(VectorHelper::CheckFieldOfView(at, forward, at, 1.0f));           // degenerate: angle 0
+    EXPECT_TRUE(VectorHelper::CheckFieldOfView(at, forward, at, 1.0f));              // degenerate: angle 0
     EXPECT_FALSE(VectorHelper::CheckFieldOfView(at, forward, at, 0.0f));
     EXPECT_EQ(VectorHelper::YZero({1, 2, 3}), Vector3(1, 0, 3));
 }

@@ -1,14 +1,14 @@
 #include "game/util/random_helper.hpp"
 
+#include "engine/core/time.hpp"
+#include "engine/math/random.hpp"
+#include "engine/text/date_time.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "engine/core/time.hpp"
-#include "engine/math/random.hpp"
-#include "engine/text/date_time.hpp"
 
 namespace game {
 namespace {

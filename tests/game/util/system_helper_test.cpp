@@ -61,7 +61,13 @@ TEST(SystemHelperTest, TruncateCountsCharactersNotBytes) {
         {"", 0, ""},
         {std::nullopt, 2, std::nullopt},
         {"abc", -1, "..."},
-        {"\xC3\xB1" "and\xC3\xBA" "!", 5, "\xC3\xB1" "and\xC3\xBA" "..."},
+        {"\xC3\xB1"
+         "and\xC3\xBA"
+         "!",
+         5,
+         "\xC3\xB1"
+         "and\xC3\xBA"
+         "..."},
         {"\xC3\xA7\xC3\xA3o", 2, "\xC3\xA7\xC3\xA3..."},
     };
     for (const Case& c : cases) {
