@@ -1,3 +1,205 @@
 #include "app/game_host.hpp"
 
-int app::RunGame(const LaunchOptions&) { return 0; }
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/application.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/math/random.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/platform/window_system.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/prefs/prefs_store.hpp"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+// What one run did, for --report and --bench.
+struct RunSummary {
+    std::uint64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    int seed = 0;
+    bool paused = false;
+};
+
+int SeedFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(now).count() & 0x7fffffff);
+}
+
+bool OpenSaves(const std::filesystem::path& folder) {
+    auto store = engine::PrefsStore::Open(folder / engine::PrefsStore::kFileName);
+    if (!store) {
+        std::cerr << "sirenline: cannot open the save store in " << folder.string()
+                  << " (see the log); choose another folder with --data-dir\n";
+        return false;
+    }
+    engine::PlayerPrefs::Use(std::move(store));
+    return true;
+}
+
+std::unique_ptr<engine::Window> OpenWindow(const LaunchOptions& options) {
+    if (options.headless) {
+        return std::make_unique<engine::NullWindow>();
+    }
+    std::string error;
+    auto window = engine::OpenSdlWindow(engine::WindowOptions{}, &error);
+    if (!window) {
+        std::cerr << "sirenline: " << error << ".\n"
+                  << "Without a display, run headless, for example: ./play --headless --seconds 10\n";
+        return nullptr;
+    }
+    window->SetFrameCapture(!options.screenshot.empty());
+    return window;
+}
+
+// Sends the game to the background for one second of game clock and brings it back, as a
+// phone would when the player switches apps; headless runs use it to test save-on-pause.
+class PauseSimulation {
+public:
+    explicit PauseSimulation(std::optional<double> at) : at_(at) {}
+    void Update(double now, RunSummary& summary) {
+        if (!at_) {
+            return;
+        }
+        if (!paused_ && !done_ && now >= *at_) {
+            engine::Application::SetPaused(true);
+            paused_ = true;
+            summary.paused = true;
+        } else if (paused_ && now >= *at_ + 1.0) {
+            engine::Application::SetPaused(false);
+            paused_ = false;
+            done_ = true;
+        }
+    }
+
+private:
+    std::optional<double> at_;
+    bool paused_ = false;
+    bool done_ = false;
+};
+
+void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary) {
+    PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
+    const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double clockStart = runtime.clock().Now();
+    while (!engine::Application::QuitRequested()) {
+        const double elapsed = runtime.clock().Now() - clockStart;
+        if (limit >= 0.0 && elapsed >= limit) {
+            break;
+        }
+        if (stopSignal != 0) {
+            engine::LogInfo("run: stop signal received");
+            engine::Application::Quit();
+            break;
+        }
+        pause.Update(elapsed, summary);
+        runtime.Frame();
+    }
+    summary.frames = runtime.FramesRun();
+    summary.simulatedSeconds = runtime.clock().Now() - clockStart;
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+}
+
+void PrintReport(const LaunchOptions& options, const RunSummary& summary) {
+    nlohmann::ordered_json report;
+    report["version"] = std::string(engine::Application::Version());
+    report["mode"] = options.mode.empty() ? "menu" : options.mode;
+    report["headless"] = options.headless;
+    report["seed"] = summary.seed;
+    report["frames"] = summary.frames;
+    report["simulatedSeconds"] = summary.simulatedSeconds;
+    report["wallSeconds"] = summary.wallSeconds;
+    report["timeScale"] = engine::Time::timeScale;
+    report["pauseSimulated"] = summary.paused;
+    report["activeScene"] = engine::SceneManager::GetActiveScene().name();
+    std::cout << report.dump(2) << "\n";
+}
+
+void PrintBench(const RunSummary& summary) {
+    const double speed = summary.wallSeconds > 0.0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0;
+    std::printf("bench: %.1f simulated s in %.3f wall s, %llu frames: %.1f simulated seconds per wall second\n",
+                summary.simulatedSeconds, summary.wallSeconds, static_cast<unsigned long long>(summary.frames),
+                speed);
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    engine::Application::SetHeadless(options.headless);
+
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::PrefsStore::DefaultFolder() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::Log::OpenFile((dataDir / "sirenline.log").string());
+    engine::LogInfo("start: sirenline {} data {} headless {}", engine::Application::Version(), dataDir.string(),
+                    options.headless);
+
+    RunSummary summary;
+    summary.seed = options.seed.value_or(SeedFromClock());
+    engine::Random::InitState(summary.seed);
+
+    if (!OpenSaves(dataDir)) {
+        return 1;
+    }
+    std::unique_ptr<engine::Window> window = OpenWindow(options);
+    if (!window) {
+        return 1;
+    }
+
+    int status = 0;
+    {
+        std::unique_ptr<engine::Clock> clock;
+        if (options.headless) {
+            clock = std::make_unique<engine::VirtualClock>();
+        } else {
+            clock = std::make_unique<engine::WallClock>();
+        }
+        engine::Runtime runtime(std::move(clock));
+        engine::WindowSystem windowSystem(*window);
+        runtime.AddSystem(&windowSystem);
+
+        RunFrames(runtime, options, summary);
+
+        if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) {
+            std::cerr << "sirenline: no screenshot written to " << options.screenshot
+                      << (options.headless ? " (headless runs draw nothing)" : " (see the log)") << "\n";
+            status = 1;
+        }
+        if (options.report == "json") {
+            PrintReport(options, summary);
+        }
+        if (options.bench) {
+            PrintBench(summary);
+        }
+        runtime.RemoveSystem(&windowSystem);
+        runtime.Shutdown();
+    }
+    engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
+    engine::Log::Flush();
+    return status;
+}
+
+}  // namespace app

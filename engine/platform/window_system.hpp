@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/runtime_system.hpp"
+#include "engine/platform/window.hpp"
+
+namespace engine {
+
+/// Plugs a window into the frame loop: its events are read at the start of every frame and
+/// the frame is shown after rendering.
+class WindowSystem final : public RuntimeSystem {
+public:
+    /// `window` must outlive this system.
+    explicit WindowSystem(Window& window) : window_(window) {}
+    void PollInput() override { window_.PumpEvents(); }
+    void Render() override { window_.Present(); }
+
+private:
+    Window& window_;
+};
+
+}  // namespace engine
