@@ -1,11 +1,11 @@
 #include "engine/localization/localization_manager.hpp"
 
+#include "engine/core/log.hpp"
+#include "engine/prefs/player_prefs.hpp"
+
 #include <cassert>
 #include <cstdlib>
 #include <utility>
-
-#include "engine/core/log.hpp"
-#include "engine/prefs/player_prefs.hpp"
 
 namespace engine {
 namespace {
@@ -29,8 +29,8 @@ LocalizationState& State() {
 
 int ChooseLanguage(const TermTable& terms) {
     const std::string stored = PlayerPrefs::GetString(LocalizationManager::languagePrefsKey, "");
-    for (const std::string& code :
-         {stored, LocalizationManager::SystemLanguageCode(), std::string(LocalizationManager::fallbackLanguageCode)}) {
+    for (const std::string& code : {stored, LocalizationManager::SystemLanguageCode(),
+                                    std::string(LocalizationManager::fallbackLanguageCode)}) {
         if (!code.empty()) {
             if (const int index = terms.FindLanguage(code); index >= 0) {
                 return index;
@@ -78,7 +78,8 @@ bool LocalizationManager::LoadTermsFromText(std::string_view csvText, std::strin
 
 void LocalizationManager::UseTerms(TermTable table) {
     LocalizationState& state = State();
-    const std::string before = state.chosen ? state.terms.Languages()[static_cast<std::size_t>(state.current)].code : "";
+    const std::string before =
+        state.chosen ? state.terms.Languages()[static_cast<std::size_t>(state.current)].code : "";
     assert(!table.Languages().empty());
     state.terms = std::move(table);
     state.current = ChooseLanguage(state.terms);
@@ -88,9 +89,13 @@ void LocalizationManager::UseTerms(TermTable table) {
     }
 }
 
-const TermTable& LocalizationManager::Terms() { return ChosenState().terms; }
+const TermTable& LocalizationManager::Terms() {
+    return ChosenState().terms;
+}
 
-const std::vector<TermTable::Language>& LocalizationManager::Languages() { return Terms().Languages(); }
+const std::vector<TermTable::Language>& LocalizationManager::Languages() {
+    return Terms().Languages();
+}
 
 std::string LocalizationManager::CurrentLanguage() {
     const LocalizationState& state = ChosenState();
@@ -106,7 +111,8 @@ bool LocalizationManager::SetCurrentLanguage(std::string_view nameOrCode) {
     LocalizationState& state = ChosenState();
     const int index = state.terms.FindLanguage(nameOrCode);
     if (index < 0) {
-        LogWarn("localization: no language \"{}\" in the terms; keeping {}", nameOrCode, CurrentLanguageCode());
+        LogWarn("localization: no language \"{}\" in the terms; keeping {}", nameOrCode,
+                CurrentLanguageCode());
         return false;
     }
     const std::string& code = state.terms.Languages()[static_cast<std::size_t>(index)].code;

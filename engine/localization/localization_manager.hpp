@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/core/event.hpp"
+#include "engine/localization/term_table.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/event.hpp"
-#include "engine/localization/term_table.hpp"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/localization/term_table.hpp"
 
+#include "engine/localization/csv_parser.hpp"
+#include "engine/text/utf.hpp"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
 #include <utility>
-
-#include "engine/localization/csv_parser.hpp"
-#include "engine/text/utf.hpp"
 
 namespace engine {
 namespace {
@@ -15,7 +15,9 @@ namespace {
 // Collected problems stop at this count so a badly broken file gives a readable report.
 constexpr std::size_t maxReportedProblems = 20;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
@@ -24,8 +26,8 @@ std::string AsciiLower(std::string_view text) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // A language code: two or three letters, optionally followed by '-' or '_' and a region ("pt-br").
@@ -45,7 +47,8 @@ bool IsLanguageCode(std::string_view code) {
 }
 
 bool IsBlankRecord(const CsvParser::Record& record) {
-    return std::all_of(record.cells.begin(), record.cells.end(), [](const std::string& c) { return c.empty(); });
+    return std::all_of(record.cells.begin(), record.cells.end(),
+                       [](const std::string& c) { return c.empty(); });
 }
 
 class Problems {
@@ -103,7 +106,8 @@ void CheckCells(const CsvParser::Record& record, std::size_t columns, Problems& 
     for (std::size_t i = 0; i < record.cells.size(); ++i) {
         std::string reason;
         if (!Utf8ToUtf16(record.cells[i], &reason)) {
-            problems.Add(record.line, "cell " + std::to_string(i + 1) + " is not valid UTF-8 (" + reason + ")");
+            problems.Add(record.line,
+                         "cell " + std::to_string(i + 1) + " is not valid UTF-8 (" + reason + ")");
         }
     }
 }
@@ -140,7 +144,8 @@ std::optional<TermTable> TermTable::Parse(std::string_view text, std::string* er
             continue;
         }
         if (const auto seen = firstLines.find(key); seen != firstLines.end()) {
-            problems.Add(record.line, "term \"" + key + "\" is already defined on line " + std::to_string(seen->second));
+            problems.Add(record.line,
+                         "term \"" + key + "\" is already defined on line " + std::to_string(seen->second));
             continue;
         }
         firstLines.emplace(key, record.line);
@@ -183,9 +188,18 @@ std::optional<TermTable> TermTable::LoadFile(const std::filesystem::path& file, 
 
 std::string TermTable::LanguageName(std::string_view code) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> names{{
-        {"de", "German"}, {"en", "English"}, {"es", "Spanish"}, {"fr", "French"},
-        {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"nl", "Dutch"},
-        {"pl", "Polish"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"zh", "Chinese"},
+        {"de", "German"},
+        {"en", "English"},
+        {"es", "Spanish"},
+        {"fr", "French"},
+        {"it", "Italian"},
+        {"ja", "Japanese"},
+        {"ko", "Korean"},
+        {"nl", "Dutch"},
+        {"pl", "Polish"},
+        {"pt", "Portuguese"},
+        {"ru", "Russian"},
+        {"zh", "Chinese"},
     }};
     const std::string base = AsciiLower(code.substr(0, code.find_first_of("-_")));
     for (const auto& [known, name] : names) {
@@ -198,18 +212,22 @@ std::string TermTable::LanguageName(std::string_view code) {
 
 int TermTable::FindLanguage(std::string_view codeOrName) const {
     for (std::size_t i = 0; i < languages_.size(); ++i) {
-        if (EqualsIgnoreCase(languages_[i].code, codeOrName) || EqualsIgnoreCase(languages_[i].name, codeOrName)) {
+        if (EqualsIgnoreCase(languages_[i].code, codeOrName) ||
+            EqualsIgnoreCase(languages_[i].name, codeOrName)) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-bool TermTable::HasTerm(std::string_view term) const { return terms_.find(term) != terms_.end(); }
+bool TermTable::HasTerm(std::string_view term) const {
+    return terms_.find(term) != terms_.end();
+}
 
 std::optional<std::string> TermTable::Find(std::string_view term, int languageIndex) const {
     const auto found = terms_.find(term);
-    if (found == terms_.end() || languageIndex < 0 || static_cast<std::size_t>(languageIndex) >= found->second.size()) {
+    if (found == terms_.end() || languageIndex < 0 ||
+        static_cast<std::size_t>(languageIndex) >= found->second.size()) {
         return std::nullopt;
     }
     const std::string& text = found->second[static_cast<std::size_t>(languageIndex)];

@@ -67,15 +67,17 @@ void Encode(char32_t c, std::string& out) {
 // Ranges where upper and lower case alternate code point by code point.
 bool InAlternatingRange(char32_t c, bool& upperIsEven) {
     upperIsEven = true;
-    if ((c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) || (c >= 0x0460 && c <= 0x0481) ||
-        (c >= 0x048A && c <= 0x04BF)) {
+    if ((c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) ||
+        (c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF)) {
         return true;
     }
     upperIsEven = false;
     return (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
 }
 
-bool IsUpperAlternating(char32_t c, bool upperIsEven) { return ((c % 2) == 0) == upperIsEven; }
+bool IsUpperAlternating(char32_t c, bool upperIsEven) {
+    return ((c % 2) == 0) == upperIsEven;
+}
 
 // A code point that begins or continues a word for title case.
 bool IsWordCharacter(char32_t c) {
@@ -121,13 +123,20 @@ char32_t TextCase::UpperOf(char32_t c) {
         return IsUpperAlternating(c, upperIsEven) ? c : c - 1;
     }
     switch (c) {
-        case 0xFF: return 0x178;
-        case 0x131: return 'I';
-        case 0x17F: return 'S';
-        case 0x3C2: return 0x3A3;
-        case 0x3AC: return 0x386;
-        case 0x3CC: return 0x38C;
-        default: break;
+        case 0xFF:
+            return 0x178;
+        case 0x131:
+            return 'I';
+        case 0x17F:
+            return 'S';
+        case 0x3C2:
+            return 0x3A3;
+        case 0x3AC:
+            return 0x386;
+        case 0x3CC:
+            return 0x38C;
+        default:
+            break;
     }
     if ((c >= 0x3B1 && c <= 0x3C9) || (c >= 0x430 && c <= 0x44F)) {
         return c - 0x20;
@@ -159,11 +168,16 @@ char32_t TextCase::LowerOf(char32_t c) {
         return IsUpperAlternating(c, upperIsEven) ? c + 1 : c;
     }
     switch (c) {
-        case 0x130: return 'i';
-        case 0x178: return 0xFF;
-        case 0x386: return 0x3AC;
-        case 0x38C: return 0x3CC;
-        default: break;
+        case 0x130:
+            return 'i';
+        case 0x178:
+            return 0xFF;
+        case 0x386:
+            return 0x3AC;
+        case 0x38C:
+            return 0x3CC;
+        default:
+            break;
     }
     if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) {
         return c + 0x20;

@@ -1,12 +1,12 @@
 #include "game/ui/localization_helper.hpp"
 
-#include <cassert>
-#include <optional>
-
 #include "engine/core/log.hpp"
 #include "engine/localization/localization_manager.hpp"
 #include "engine/localization/text_case.hpp"
 #include "engine/text/text_format.hpp"
+
+#include <cassert>
+#include <optional>
 
 namespace game {
 
@@ -19,8 +19,8 @@ std::string LocalizationHelper::GetTermTranslationArgs(std::string_view key, int
         if (formatted) {
             text = std::move(*formatted);
         } else {
-            engine::LogWarn("localization: term \"{}\" in {} is not a usable format ({}); shown unformatted", key,
-                            engine::LocalizationManager::CurrentLanguageCode(), error);
+            engine::LogWarn("localization: term \"{}\" in {} is not a usable format ({}); shown unformatted",
+                            key, engine::LocalizationManager::CurrentLanguageCode(), error);
         }
     }
     return ApplyModifier(text, modifier);
@@ -28,11 +28,16 @@ std::string LocalizationHelper::GetTermTranslationArgs(std::string_view key, int
 
 std::string LocalizationHelper::ApplyModifier(std::string_view text, int modifier) {
     switch (static_cast<Modifier>(modifier)) {
-        case Modifier::ToUpper: return engine::TextCase::ToUpper(text);
-        case Modifier::ToLower: return engine::TextCase::ToLower(text);
-        case Modifier::ToUpperFirst: return engine::TextCase::UpperFirst(text);
-        case Modifier::ToTitle: return engine::TextCase::ToTitle(text);
-        case Modifier::None: break;
+        case Modifier::ToUpper:
+            return engine::TextCase::ToUpper(text);
+        case Modifier::ToLower:
+            return engine::TextCase::ToLower(text);
+        case Modifier::ToUpperFirst:
+            return engine::TextCase::UpperFirst(text);
+        case Modifier::ToTitle:
+            return engine::TextCase::ToTitle(text);
+        case Modifier::None:
+            break;
     }
     return std::string(text);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/text/culture_info.hpp"
+#include "engine/text/format_arg.hpp"
+
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "engine/text/culture_info.hpp"
-#include "engine/text/format_arg.hpp"
 
 namespace game {
 

@@ -1,14 +1,14 @@
 #include "engine/localization/localization_manager.hpp"
 
+#include "engine/core/log.hpp"
+#include "engine/prefs/player_prefs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/log.hpp"
-#include "engine/prefs/player_prefs.hpp"
 
 namespace engine {
 namespace {
@@ -50,8 +50,9 @@ protected:
 
 TEST_F(LocalizationManagerTest, LocaleNamesGiveLanguageCodes) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"en_US.UTF-8@euro", "en"}, {"fr", "fr"},
-        {"C", ""},           {"C.UTF-8", ""},  {"POSIX", ""},              {"", ""},
+        {"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"en_US.UTF-8@euro", "en"},
+        {"fr", "fr"},          {"C", ""},       {"C.UTF-8", ""},
+        {"POSIX", ""},         {"", ""},
     };
     for (const auto& [locale, code] : cases) {
         EXPECT_EQ(LocalizationManager::LanguageCodeFromLocale(locale), code) << locale;
@@ -66,9 +67,9 @@ TEST_F(LocalizationManagerTest, StartsInTheSystemLanguageInPosixOrder) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {nullptr, nullptr, "es_ES.UTF-8", "es"},  {nullptr, "pt_BR.UTF-8", "es_ES.UTF-8", "pt"},
-        {"en_GB", "pt_BR", "es_ES", "en"},        {"", "", "pt_PT", "pt"},
-        {nullptr, nullptr, "fr_FR.UTF-8", "en"},  {nullptr, nullptr, nullptr, "en"},
+        {nullptr, nullptr, "es_ES.UTF-8", "es"}, {nullptr, "pt_BR.UTF-8", "es_ES.UTF-8", "pt"},
+        {"en_GB", "pt_BR", "es_ES", "en"},       {"", "", "pt_PT", "pt"},
+        {nullptr, nullptr, "fr_FR.UTF-8", "en"}, {nullptr, nullptr, nullptr, "en"},
         {nullptr, nullptr, "C", "en"},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST_F(LocalizationManagerTest, ChoiceIsStoredAndWinsOverTheLocaleAfterARestart)
     setenv("LANG", "es_ES.UTF-8", 1);
     Load();
     ASSERT_EQ(LocalizationManager::CurrentLanguage(), "Spanish");
-    EXPECT_FALSE(PlayerPrefs::HasKey(LocalizationManager::languagePrefsKey)) << "the locale default is not stored";
+    EXPECT_FALSE(PlayerPrefs::HasKey(LocalizationManager::languagePrefsKey))
+        << "the locale default is not stored";
 
     EXPECT_TRUE(LocalizationManager::SetCurrentLanguage("Portuguese"));
     EXPECT_EQ(PlayerPrefs::GetString(LocalizationManager::languagePrefsKey), "pt");

@@ -47,8 +47,10 @@ TEST(TermTableTest, MalformedTablesReportEveryProblemWithItsLine) {
         {"key\nA\n", {"line 1: the header names no language"}},
         {"key,en,english!\nA,a,b\n", {"line 1: header cell 3"}},
         {"key,en,EN\nA,a,b\n", {"line 1: language \"en\" appears twice"}},
-        {"key,en,es\nA,a\nB,b,c,d\n", {"line 2: expected 3 cells, found 2", "line 3: expected 3 cells, found 4"}},
-        {"key,en\nA,a\n,b\nA,again\n", {"line 3: the term key is empty", "line 4: term \"A\" is already defined on line 2"}},
+        {"key,en,es\nA,a\nB,b,c,d\n",
+         {"line 2: expected 3 cells, found 2", "line 3: expected 3 cells, found 4"}},
+        {"key,en\nA,a\n,b\nA,again\n",
+         {"line 3: the term key is empty", "line 4: term \"A\" is already defined on line 2"}},
         {"key,en\nA,\"x\ny\"\nB,\xC3\x28\n", {"line 4: cell 2 is not valid UTF-8"}},
     };
     for (const Case& c : cases) {
@@ -65,8 +67,8 @@ protected:
     void SetUp() override {
         const char* root = std::getenv("SIRENLINE_TEST_TMP");
         const std::filesystem::path base = root != nullptr ? root : std::filesystem::temp_directory_path();
-        folder = base / ("term-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = base / ("term-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -1,16 +1,16 @@
 #include "game/ui/localization_helper.hpp"
 
+#include "engine/localization/localization_manager.hpp"
+#include "engine/localization/term_table.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/text/text_format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/localization/localization_manager.hpp"
-#include "engine/localization/term_table.hpp"
-#include "engine/prefs/player_prefs.hpp"
-#include "engine/text/text_format.hpp"
 
 namespace game {
 namespace {
@@ -62,7 +62,8 @@ TEST_F(LocalizationHelperTest, AMissingTermShowsItsKeyFormattedAndModified) {
     EXPECT_EQ(LocalizationHelper::GetTermTranslation("LAP_INITIAL", 1), "LAP_INITIAL");
     EXPECT_EQ(LocalizationHelper::GetTermTranslation("LAP_INITIAL", 2), "lap_initial");
     EXPECT_EQ(LocalizationHelper::GetTermTranslation("NO_TERM_{0}", 0, 7), "NO_TERM_7");
-    EXPECT_EQ(LocalizationHelper::GetTermTranslation("{0} {{raw}}"), "{0} {{raw}}") << "no arguments, no formatting";
+    EXPECT_EQ(LocalizationHelper::GetTermTranslation("{0} {{raw}}"), "{0} {{raw}}")
+        << "no arguments, no formatting";
 }
 
 TEST_F(LocalizationHelperTest, DisplayCultureFollowsTheLanguageCode) {
@@ -83,7 +84,8 @@ TEST_F(LocalizationHelperTest, DisplayCultureFollowsTheLanguageCode) {
         const engine::CultureInfo culture = LocalizationHelper::cultureInfo();
         EXPECT_EQ(culture.name, c.culture) << c.language;
         EXPECT_EQ(engine::Format(culture, "{0:N0}", 1500), c.grouped) << c.language;
-        EXPECT_EQ(LocalizationHelper::GetTermTranslation("YOU_HAVE_EARNED", 0, engine::Format(culture, "{0:N0}", 1500)),
+        EXPECT_EQ(LocalizationHelper::GetTermTranslation("YOU_HAVE_EARNED", 0,
+                                                         engine::Format(culture, "{0:N0}", 1500)),
                   c.earned)
             << c.language;
     }
@@ -100,8 +102,8 @@ TEST_F(LocalizationHelperTest, CurrentLanguageCodeMatchesExactly) {
 // The game's own term file: it loads, and every term the screens use reads in every language.
 TEST(LocalizationDataTest, EveryGameTermIsTranslatedInEveryLanguage) {
     const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" / "data" /
-        "localization.csv";
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" /
+        "data" / "localization.csv";
     std::string error;
     const auto table = engine::TermTable::LoadFile(file, &error);
     ASSERT_TRUE(table.has_value()) << error;
@@ -109,8 +111,8 @@ TEST(LocalizationDataTest, EveryGameTermIsTranslatedInEveryLanguage) {
     EXPECT_EQ(table->FindLanguage("en"), 0);
     EXPECT_GE(table->FindLanguage("es"), 0);
     EXPECT_GE(table->FindLanguage("pt"), 0);
-    for (const char* term : {"GOLD_COIN", "SILVER_COIN", "CHALLENGE", "CHALLENGE_RACE", "LAP_INITIAL", "RACE_INITIAL",
-                             "YOU_HAVE_EARNED", "HIGH", "LOW"}) {
+    for (const char* term : {"GOLD_COIN", "SILVER_COIN", "CHALLENGE", "CHALLENGE_RACE", "LAP_INITIAL",
+                             "RACE_INITIAL", "YOU_HAVE_EARNED", "HIGH", "LOW"}) {
         EXPECT_TRUE(table->HasTerm(term)) << term;
     }
     for (const std::string& term : table->TermKeys()) {

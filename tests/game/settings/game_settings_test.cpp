@@ -1,0 +1,189 @@
+#include "game/settings/game_settings.hpp"
+
+#include "engine/core/scene_manager.hpp"
+#include "game/persistence/player_prefs_helper_objects.hpp"
+#include "game/settings/game_settings_json.hpp"
+#include "tests/game/settings/game_settings_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace game::testing {
+namespace {
+
+using State = Car::GameState;
+using Class = Car::CarClass;
+
+std::vector<std::pair<std::string, State>> SavedStates() {
+    std::vector<std::pair<std::string, State>> states;
+    const auto saved = PlayerPrefsHelper::GetObject<GameSettings::PlayerPrefsGameSettings>(
+        GameSettings::playerPrefsGameSettingsKey);
+    if (saved) {
+        for (const auto& entry : saved->carSettings) {
+            states.emplace_back(entry.name, entry.state);
+        }
+    }
+    return states;
+}
+
+TEST_F(GameSettingsTest, CatalogueIsSortedByGarageOrderKeepingTemplateOrderOnTies) {
+    RegisterCatalogue(
+        {MakeCar("Third", 3), MakeCar("FirstA", 1), MakeCar("Second", 2), MakeCar("FirstB", 1)});
+    EXPECT_EQ(CatalogueNames(), (std::vector<std::string>{"FirstA", "FirstB", "Second", "Third"}));
+    for (std::size_t i = 0; i < GameSettings::GetCarSettings().size(); ++i) {
+        EXPECT_EQ(GameSettings::GetCarSettings()[i]->index, static_cast<int>(i));
+    }
+}
+
+TEST_F(GameSettingsTest, FreshStoreSavesEveryDefaultStateAndASecondStartSavesNothing) {
+    RegisterCatalogue({MakeCar("Police", 2, Class::C, State::Locked, 900, true),
+                       MakeCar("Hatch", 1, Class::C, State::Unlocked)});
+    EXPECT_EQ(GameSettings::GetCarSetting("Hatch")->currentState, State::Unlocked);
+    EXPECT_EQ(GameSettings::GetCarSetting("Police")->currentState, State::Locked);
+    EXPECT_EQ(SavedStates(), (std::vector<std::pair<std::string, State>>{{"Hatch", State::Unlocked},
+                                                                         {"Police", State::Locked}}));
+
+    // Spaced-out JSON: any save would rewrite it in the compact form.
+    const std::string spaced =
+        R"({ "carSettings" : [ {"name":"Hatch", "state":0}, {"name":"Police", "state":1} ] })";
+    ASSERT_TRUE(PlayerPrefsHelper::SetObjectText(GameSettings::playerPrefsGameSettingsKey, spaced));
+    Restart();
+    EXPECT_EQ(GameSettings::GetCarSettings().size(), 2U);
+    EXPECT_EQ(PlayerPrefsHelper::GetObjectText(GameSettings::playerPrefsGameSettingsKey), spaced);
+}
+
+TEST_F(GameSettingsTest, MergeKeepsSavedStatesMatchesNamesIgnoringCaseAndAddsNewCars) {
+    GameSettings::PlayerPrefsGameSettings saved;
+    saved.carSettings = {{"Retired", State::Unlocked},
+                         {"SPORT", State::Unlocked},
+                         {"sport", State::Locked},
+                         {"Hatch", State::Locked}};
+    ASSERT_TRUE(PlayerPrefsHelper::SetObject(GameSettings::playerPrefsGameSettingsKey, saved));
+    RegisterCatalogue({MakeCar("Hatch", 1, Class::C, State::Unlocked),
+                       MakeCar("Sport", 2, Class::B, State::Locked),
+                       MakeCar("NewInThisVersion", 3, Class::A, State::Locked)});
+
+    EXPECT_EQ(GameSettings::GetCarSetting("Hatch")->currentState, State::Locked) << "the saved state wins";
+    EXPECT_EQ(GameSettings::GetCarSetting("Sport")->currentState, State::Unlocked)
+        << "first of two saved entries";
+    EXPECT_EQ(GameSettings::GetCarSetting("NewInThisVersion")->currentState, State::Locked);
+    EXPECT_EQ(SavedStates(),
+              (std::vector<std::pair<std::string, State>>{{"Retired", State::Unlocked},
+                                                          {"SPORT", State::Unlocked},
+                                                          {"sport", State::Locked},
+                                                          {"Hatch", State::Locked},
+                                                          {"NewInThisVersion", State::Locked}}));
+}
+
+TEST_F(GameSettingsTest, UnlockCarLastsAcrossARestartAndLeavesThePlainMarker) {
+    RegisterCatalogue({MakeCar("Hatch", 1, Class::C, State::Unlocked),
+                       MakeCar("Sport", 2, Class::B, State::Locked, 40000)});
+    const auto held = GameSettings::GetCarSetting("Sport");
+    ASSERT_EQ(held->currentState, State::Locked);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Sport"));
+
+    const auto unlocked = GameSettings::UnlockCar("Sport");
+    EXPECT_EQ(unlocked, held) << "entries are shared";
+    EXPECT_EQ(held->currentState, State::Unlocked);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Sport", 0), 1) << "a plain, unscrambled integer";
+
+    Restart();
+    EXPECT_NE(GameSettings::GetCarSetting("sport"), held) << "a new process has new entries";
+    EXPECT_EQ(GameSettings::GetCarSetting("sport")->currentState, State::Unlocked);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Sport", 0), 1);
+}
+
+TEST_F(GameSettingsTest, ConfigurationFaultsRaise) {
+    RegisterCatalogue({MakeCar("Police", 1, Class::C, State::Locked, 0, true, false)});
+    EXPECT_THROW(GameSettings::UnlockCar("Unknown"), GameSettings::Error);
+    EXPECT_THROW(GameSettings::SetCarGameState("Unknown", State::Unlocked), GameSettings::Error);
+    EXPECT_THROW(GameSettings::GetFirstCivilCarSetting(false), GameSettings::Error);
+    EXPECT_THROW(GameSettings::GetFirstPoliceCarSetting(true), GameSettings::Error) << "not selectable";
+    EXPECT_THROW(GameSettings::GetFirstCarSetting(true), GameSettings::Error);
+    EXPECT_EQ(GameSettings::GetFirstPoliceCarSetting(false)->name, "Police");
+    EXPECT_EQ(GameSettings::GetRandomCarSetting(true), nullptr);
+    EXPECT_EQ(GameSettings::GetCarSetting("Unknown"), nullptr);
+}
+
+TEST_F(GameSettingsTest, AnEmptyOrMissingCatalogueStopsCreation) {
+    for (const bool registered : {true, false}) {
+        GameSettings::DestroyInstance();
+        engine::Resources::Reset();
+        if (registered) {
+            RegisterCatalogue({});
+        }
+        try {
+            GameSettings::startingCredits();
+            ADD_FAILURE() << "no error raised";
+        } catch (const GameSettings::Error& e) {
+            EXPECT_STREQ(e.what(), "carSettings == null || carSettings.Length == 0");
+        }
+        EXPECT_THROW(GameSettings::GetCarSettings(), GameSettings::Error) << "every later use raises too";
+        EXPECT_EQ(PlayerPrefsHelper::GetObjectText(GameSettings::playerPrefsGameSettingsKey), "");
+    }
+}
+
+TEST_F(GameSettingsTest, InstanceIsACopyOfTheTemplateThatSurvivesSceneChanges) {
+    RegisterCatalogue({MakeCar("Hatch", 1, Class::C, State::Unlocked)}, 3500);
+    GameSettings* settings = GameSettings::instance();
+    EXPECT_EQ(GameSettings::instance(), settings);
+    EXPECT_FALSE(settings->gameObject()->IsTemplate());
+    EXPECT_EQ(settings->gameObject()->name, "GameSettings");
+    EXPECT_EQ(settings->gameObject()->scene().name(), engine::SceneManager::DontDestroyOnLoadScene().name());
+    EXPECT_EQ(PlayerPrefsObject::credits(), 3500) << "the credits default comes from the catalogue";
+
+    engine::SceneManager::RegisterScene("Elsewhere", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("Elsewhere");
+    Step(2);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Elsewhere");
+    EXPECT_EQ(GameSettings::instance(), settings);
+}
+
+TEST_F(GameSettingsTest, SelectedCarTemplatesNeedASelectedCar) {
+    RegisterCatalogue({MakeCar("Hatch", 1, Class::C, State::Unlocked),
+                       MakeCar("Patrol", 2, Class::C, State::Unlocked, 0, true)});
+    for (const char* name : {"Hatch", "Patrol"}) {
+        engine::Resources::Register(GameSettings::GetCarResourcePath(name),
+                                    [name](const engine::InstantiateContext&) {
+                                        engine::GameObject* root = engine::GameObject::Create(name);
+                                        root->AddComponent<Car>();
+                                        return root;
+                                    });
+    }
+    EXPECT_EQ(GameSettings::GetCarResourcePath("Hatch"), "Game/Cars/Hatch");
+    PlayerPrefsObject::selectedCivilCar("Hatch");
+    PlayerPrefsObject::selectedPoliceCar("Patrol");
+    EXPECT_FALSE(GameSettings::HasCar());
+    EXPECT_TRUE(GameSettings::HasCivilCar());
+    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab(), nullptr);
+    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab(), nullptr);
+    EXPECT_EQ(GameSettings::GetSelectedCarSetting(), nullptr);
+
+    PlayerPrefsObject::selectedCar("patrol");
+    EXPECT_EQ(GameSettings::GetSelectedCarSetting()->name, "Patrol");
+    EXPECT_EQ(GameSettings::GetSelectedCarPrefab(), nullptr) << "templates are named exactly";
+    PlayerPrefsObject::selectedCar("Patrol");
+    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab()->gameObject()->name, "Hatch");
+    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab()->gameObject()->name, "Patrol");
+    EXPECT_NE(GameSettings::GetSelectedCarPrefab(), nullptr);
+    EXPECT_EQ(GameSettings::GetCarPrefab("NoSuchCar"), nullptr);
+}
+
+TEST_F(GameSettingsTest, RandomCarsComeFromTheSelectableEntries) {
+    RegisterCatalogue({MakeCar("A", 1), MakeCar("Hidden", 2, Class::C, State::Locked, 0, false, false),
+                       MakeCar("B", 3), MakeCar("C", 4)});
+    std::set<std::string> drawn;
+    std::set<std::string> drawnAny;
+    for (int i = 0; i < 300; ++i) {
+        drawn.insert(GameSettings::GetRandomCarSetting(true)->name);
+        drawnAny.insert(GameSettings::GetRandomCarSetting(false)->name);
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(drawnAny, (std::set<std::string>{"A", "B", "C", "Hidden"}));
+}
+
+}  // namespace
+}  // namespace game::testing
