@@ -187,9 +187,19 @@ T* GameObject::GetComponent() const {
         return transform_;
     } else {
         const std::size_t first = detail::kMayBeTransform<U> ? 0 : 1;
-        for (std::size_t i = first; i < components_.size(); ++i) {
-            if (T* found = detail::ComponentAs<T>(components_[i].get())) {
-                return found;
+        // Exact type first: a pointer compare per component, no cast.
+        if constexpr (std::is_base_of_v<Component, U>) {
+            for (std::size_t i = first; i < components_.size(); ++i) {
+                if (components_[i]->ExactType() == &typeid(U)) {
+                    return static_cast<T*>(components_[i].get());
+                }
+            }
+        }
+        if constexpr (!std::is_final_v<U>) {
+            for (std::size_t i = first; i < components_.size(); ++i) {
+                if (T* found = dynamic_cast<T*>(components_[i].get())) {
+                    return found;
+                }
             }
         }
         return nullptr;

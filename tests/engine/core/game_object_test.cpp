@@ -45,7 +45,8 @@ TEST_F(GameObjectTest, GetComponentFindsExactAndDerivedTypesInOrder) {
     auto* siren = car->AddComponent<Siren>();
     auto* plain = car->AddComponent<Vehicle>();
     EXPECT_EQ(car->GetComponent<PoliceCar>(), police);
-    EXPECT_EQ(car->GetComponent<Vehicle>(), police) << "first component that is a Vehicle";
+    EXPECT_EQ(car->GetComponent<Vehicle>(), plain) << "an exact match wins over an earlier derived one";
+    EXPECT_EQ(car->GetComponent<engine::Behaviour>(), police) << "otherwise the first derived one";
     EXPECT_EQ(car->GetComponent<Siren>(), siren);
     EXPECT_EQ(car->GetComponent<engine::Transform>(), car->transform());
     EXPECT_EQ(car->GetComponent<engine::Component>(), car->transform());
