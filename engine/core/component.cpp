@@ -60,9 +60,10 @@ bool Component::ReceiveMessage(std::string_view message, const std::any& arg) {
     return received;
 }
 
-void Component::ReportArgumentMismatch(std::string_view message, const Component& target, const char* expected) {
+void Component::ReportArgumentMismatch(std::string_view message, const Component& target,
+                                       const std::type_info& expected) {
     LogWarn("SendMessage '{}' to '{}': the receiver takes {} and the argument is not one; skipped", message,
-            target.Name(), expected);
+            target.Name(), Lifecycle::TypeName(expected));
 }
 
 }  // namespace engine

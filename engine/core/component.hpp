@@ -104,7 +104,7 @@ private:
     };
 
     static void ReportArgumentMismatch(std::string_view message, const Component& target,
-                                       const char* expected);
+                                       const std::type_info& expected);
 
     GameObject* gameObject_ = nullptr;
     const std::type_info* type_ = nullptr;
@@ -133,7 +133,7 @@ void Component::RegisterMessage(std::string message, void (C::*method)(A)) {
         if (const Value* value = std::any_cast<Value>(&arg)) {
             (self->*method)(*value);
         } else {
-            ReportArgumentMismatch(message, *self, typeid(Value).name());
+            ReportArgumentMismatch(message, *self, typeid(Value));
         }
     });
 }

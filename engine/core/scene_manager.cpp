@@ -448,12 +448,15 @@ std::size_t SceneManager::PendingOperations() { return Get().pending.size(); }
 void SceneManager::UnloadAll() {
     State& state = Get();
     state.pending.clear();
-    const std::vector<SceneData*> open = state.open;
-    for (SceneData* scene : open) {
-        UnloadNow(scene);
-    }
-    if (state.survive != nullptr) {
-        UnloadNow(state.survive);
+    // OnDestroy callbacks may create objects, and with them an "Untitled" scene: more rounds.
+    for (int round = 0; round < kMaxUnloadRounds && (!state.open.empty() || state.survive != nullptr); ++round) {
+        const std::vector<SceneData*> open = state.open;
+        for (SceneData* scene : open) {
+            UnloadNow(scene);
+        }
+        if (state.survive != nullptr) {
+            UnloadNow(state.survive);
+        }
     }
     state.active = nullptr;
 }

@@ -121,7 +121,8 @@ TEST_F(RuntimeTest, ShutdownQuitsDestroysEverySceneAndStopsFrames) {
     int quitting = 0;
     Application::onQuitting.Subscribe([&quitting] { ++quitting; });
     GameObject* survivor = MakeObject("AppManager");
-    survivor->AddComponent<Probe>(&journal, "survivor");
+    // Objects made by OnDestroy during shutdown must not outlive it.
+    survivor->AddComponent<Probe>(&journal, "survivor")->onDestroy = [] { GameObject::Create("Straggler"); };
     engine::SceneManager::DontDestroyOnLoad(survivor);
     MakeObject("Local")->AddComponent<Probe>(&journal, "local");
     engine::Resources::Register("T", [](const engine::InstantiateContext&) { return GameObject::Create("T"); });
