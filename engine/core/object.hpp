@@ -69,6 +69,11 @@ private:
     bool destroying_ = false;
 };
 
+/// Shorthand for Object::Destroy, for code outside components.
+inline void Destroy(Object* object, float delay = 0.0f) { Object::Destroy(object, delay); }
+/// Shorthand for Object::DestroyImmediate.
+inline void DestroyImmediate(Object* object) { Object::DestroyImmediate(object); }
+
 inline Object* Object::Resolve(std::uint64_t id) noexcept {
     const auto index = static_cast<std::uint32_t>(id);
     const auto generation = static_cast<std::uint32_t>(id >> 32U);
