@@ -1,0 +1,84 @@
+#include "content/content_registry.hpp"
+
+#include <utility>
+
+#include "content/startup_launcher.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "game/core/app_const.hpp"
+#include "game/core/app_manager.hpp"
+#include "game/core/bootstrapper.hpp"
+#include "game/core/project_app_manager.hpp"
+#include "game/persistence/security_helper.hpp"
+#include "game/settings/game_settings.hpp"
+
+namespace content {
+namespace {
+
+// Settings of the lifecycle object's template.
+constexpr const char* kContactUsAddress = "support@sirenline.example";
+constexpr const char* kContactUsSubjectKey = "CONTACT_US_SUBJECT";
+constexpr const char* kContactUsBodyKey = "CONTACT_US_BODY";
+
+// The launcher's request; an unknown mode word is reported and stands for no mode.
+struct LaunchRequest {
+    game::AppConst::GameMode mode = game::AppConst::GameMode::None;
+    std::string car;
+    bool autopilot = false;
+    std::optional<int> seed;
+};
+
+LaunchRequest ReadRequest(const ContentOptions& options) {
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed};
+    if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
+        request.mode = *mode;
+    } else {
+        engine::LogError("content: unknown mode '{}' (expected thief, police, challenge, cartest or "
+                         "multiplayer); starting without a mode",
+                         options.mode);
+    }
+    return request;
+}
+
+void RegisterStartScene(LaunchRequest request) {
+    engine::SceneManager::RegisterScene(kStartSceneName, [request](engine::Scene&) {
+        engine::GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
+        auto* launcher = engine::GameObject::Create("Loader")->AddComponent<StartupLauncher>();
+        launcher->mode = request.mode;
+        launcher->car = request.car;
+        launcher->autopilot = request.autopilot;
+        launcher->seed = request.seed;
+    });
+}
+
+engine::GameObject* BuildAppManager(const engine::InstantiateContext&) {
+    engine::GameObject* root = engine::GameObject::Create("AppManager");
+    auto* manager = root->AddComponent<game::AppManager>();
+    manager->_contactUsAddress = kContactUsAddress;
+    manager->_contactUsSubjectLocalizationKey = kContactUsSubjectKey;
+    manager->_contactUsBodyLocalizationKey = kContactUsBodyKey;
+    manager->onInitializedCallback = game::ProjectAppManager::initializedMessage;
+    root->AddComponent<game::ProjectAppManager>();
+    return root;
+}
+
+}  // namespace
+
+std::filesystem::path ContentOptions::DefaultDataDir() { return std::filesystem::path(SIRENLINE_CONTENT_DIR) / "data"; }
+
+void RegisterContent(const ContentOptions& options) {
+    if (!game::SecurityHelper::LoadPassPhraseSetting(options.dataDir / "security.json")) {
+        engine::LogWarn("content: no pass-phrase setting in {}; keeping the pass phrase in use",
+                        options.dataDir.string());
+    }
+    RegisterStartScene(ReadRequest(options));
+    engine::Resources::Register(game::AppManager::RESOURCE_NAME, BuildAppManager);
+    engine::Resources::Register(game::GameSettings::RESOURCE_NAME,
+                                [file = options.dataDir / "game_settings.json"](const engine::InstantiateContext&) {
+                                    return game::GameSettings::CreateFromFile(file);
+                                });
+}
+
+}  // namespace content

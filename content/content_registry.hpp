@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace content {
+
+/// What the executable knows when it registers the content.
+struct ContentOptions {
+    /// Requested game mode as typed on the command line ("thief", "police", "challenge",
+    /// "cartest", "multiplayer"); empty = no mode, the start-up scene hands over to the menu.
+    std::string mode;
+    /// Catalogue name of the player's car; empty = the saved choice.
+    std::string car;
+    /// An AI drives the player's car.
+    bool autopilot = false;
+    /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
+    /// object draws at start-up, so a seeded run is reproducible.
+    std::optional<int> seed;
+    /// Folder of the game's data files (game_settings.json, security.json, ...).
+    std::filesystem::path dataDir = DefaultDataDir();
+
+    /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
+    static std::filesystem::path DefaultDataDir();
+};
+
+/// Name of the start-up scene the executable loads first.
+inline constexpr const char* kStartSceneName = "StartScene";
+
+/// Registers every scene builder and template of the game, in build order: the start-up scene
+/// "StartScene" (a Bootstrapper and the start-up launcher), the templates "Core/AppManager" and
+/// "Game/GameSettings". Loads the pass-phrase setting from `<dataDir>/security.json` first (a
+/// missing or bad file is logged and the built-in default phrase stays). Registering again
+/// replaces the builders and templates (needed after an engine reset). Main thread only.
+void RegisterContent(const ContentOptions& options);
+
+}  // namespace content

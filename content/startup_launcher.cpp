@@ -1,0 +1,37 @@
+#include "content/startup_launcher.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/math/random.hpp"
+#include "game/core/app_manager.hpp"
+
+namespace content {
+
+void StartupLauncher::Start() { StartRoutine(HandOver()); }
+
+engine::Routine StartupLauncher::HandOver() {
+    // The lifecycle object woke with this scene; its start-up (and clock seeding) runs in the
+    // Start phase of this frame, possibly after this one.
+    if (!game::AppManager::initialized()) {
+        co_await engine::NextFrame{};
+    }
+    if (seed) {
+        engine::Random::InitState(*seed);
+    }
+    handedOver_ = true;
+    if (mode == game::AppConst::GameMode::None) {
+        engine::LogInfo("start: no mode requested; staying in the start-up scene");
+        co_return;
+    }
+    const std::string_view modeName = game::AppConst::GameModeName(mode);
+    if (!engine::SceneManager::IsRegistered(gameSceneName)) {
+        engine::LogWarn("start: mode '{}' requested, but this build has no scene \"{}\" yet; staying in the "
+                        "start-up scene",
+                        modeName, gameSceneName);
+        co_return;
+    }
+    engine::LogInfo("start: playing mode '{}' (car '{}', autopilot {})", modeName, car, autopilot);
+    engine::SceneManager::LoadScene(gameSceneName);
+}
+
+}  // namespace content

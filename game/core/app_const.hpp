@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// Constants shared by every scene. Never instantiated.
+///
+/// The garage scene parameter record (`garageScene`) arrives with the scene flow and its
+/// `GarageScene` type; it is not part of this class yet.
+class AppConst {
+public:
+    AppConst() = delete;
+
+    /// The game mode a session plays; stored as a 32-bit signed integer.
+    enum class GameMode : std::int32_t {
+        None = -1,
+        Thief = 0,
+        Police = 1,
+        Challenge = 2,
+        Multiplayer = 3,
+        CarTest = 4,
+    };
+
+    /// Name of the city scene that the game scene loads additively.
+    static constexpr const char* citySceneName = "CityScene";
+
+    /// Game-version setting of the online mode: always "1.0".
+    static std::string GetPhotonGameVersionSettings();
+
+    /// The command-line word of a mode ("thief", "police", "challenge", "cartest",
+    /// "multiplayer"; "" for None).
+    static std::string_view GameModeName(GameMode mode);
+    /// The mode named by `name` (ASCII case ignored; "" and "none" are None); nullopt for an
+    /// unknown word.
+    static std::optional<GameMode> ParseGameMode(std::string_view name);
+};
+
+}  // namespace game
