@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/content_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -180,6 +181,14 @@ int RunGame(const LaunchOptions& options) {
         engine::Runtime runtime(std::move(clock));
         engine::WindowSystem windowSystem(*window);
         runtime.AddSystem(&windowSystem);
+
+        content::ContentOptions contentOptions;
+        contentOptions.mode = options.mode;
+        contentOptions.car = options.car;
+        contentOptions.autopilot = options.autopilot;
+        contentOptions.seed = options.seed;
+        content::RegisterContent(contentOptions);
+        engine::SceneManager::LoadScene(content::kStartSceneName);
 
         RunFrames(runtime, options, summary);
 

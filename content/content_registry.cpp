@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/localization/localization_manager.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
@@ -72,6 +73,9 @@ void RegisterContent(const ContentOptions& options) {
     if (!game::SecurityHelper::LoadPassPhraseSetting(options.dataDir / "security.json")) {
         engine::LogWarn("content: no pass-phrase setting in {}; keeping the pass phrase in use",
                         options.dataDir.string());
+    }
+    if (!engine::LocalizationManager::LoadTermsFromFile(options.dataDir / "localization.csv")) {
+        engine::LogWarn("content: no term table in {}; texts show their keys", options.dataDir.string());
     }
     RegisterStartScene(ReadRequest(options));
     engine::Resources::Register(game::AppManager::RESOURCE_NAME, BuildAppManager);

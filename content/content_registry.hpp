@@ -30,8 +30,10 @@ inline constexpr const char* kStartSceneName = "StartScene";
 
 /// Registers every scene builder and template of the game, in build order: the start-up scene
 /// "StartScene" (a Bootstrapper and the start-up launcher), the templates "Core/AppManager" and
-/// "Game/GameSettings". Loads the pass-phrase setting from `<dataDir>/security.json` first (a
-/// missing or bad file is logged and the built-in default phrase stays). Registering again
+/// "Game/GameSettings". Loads the pass-phrase setting from `<dataDir>/security.json` and the
+/// term table from `<dataDir>/localization.csv` first (a missing or bad file is logged: the
+/// default phrase stays, texts show their keys). Install the save store before: the
+/// localization layer reads the saved language from it. Registering again
 /// replaces the builders and templates (needed after an engine reset). Main thread only.
 void RegisterContent(const ContentOptions& options);
 

@@ -4,6 +4,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/random.hpp"
 #include "game/core/app_manager.hpp"
+#include "game/settings/game_settings.hpp"
 
 namespace content {
 
@@ -18,6 +19,9 @@ engine::Routine StartupLauncher::HandOver() {
     if (seed) {
         engine::Random::InitState(*seed);
     }
+    // Every mode and the credits default need the catalogue merged with the saved car
+    // states; creating it here also records a fresh player's cars on the first start.
+    game::GameSettings::instance();
     handedOver_ = true;
     if (mode == game::AppConst::GameMode::None) {
         engine::LogInfo("start: no mode requested; staying in the start-up scene");
