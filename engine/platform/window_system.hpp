@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/runtime_system.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/platform/window.hpp"
 
 namespace engine {
@@ -11,7 +12,11 @@ class WindowSystem final : public RuntimeSystem {
 public:
     /// `window` must outlive this system.
     explicit WindowSystem(Window& window) : window_(window) {}
-    void PollInput() override { window_.PumpEvents(); }
+    void PollInput() override {
+        window_.PumpEvents();
+        Screen::width = window_.Width();
+        Screen::height = window_.Height();
+    }
     void Render() override { window_.Present(); }
 
 private:
