@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace game {
@@ -22,6 +23,9 @@ struct ClockCase {
     const char* hours;
     const char* secondsText;
 };
+
+// Names the case by its input in test listings instead of a byte dump.
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class ClockTextTest : public ::testing::TestWithParam<ClockCase> {};
 
