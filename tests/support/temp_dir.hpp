@@ -18,6 +18,8 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
     /// A path inside the folder.
     [[nodiscard]] std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    /// Writes exactly `bytes` to `name` inside the folder and returns its path.
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
 
 private:
     std::filesystem::path path_;

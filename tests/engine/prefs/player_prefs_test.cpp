@@ -1,7 +1,7 @@
 #include "engine/prefs/player_prefs.hpp"
 
 #include "engine/core/log.hpp"
-#include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/engine/prefs/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(PlayerPrefsTest, ForwardsToTheInstalledStore) {
 }
 
 TEST_F(PlayerPrefsTest, ReplacingTheStoreClosesTheOldFile) {
-    test::TempFolder folder;
+    TempDir folder;
     const auto file = folder / PrefsStore::kFileName;
     PlayerPrefs::Use(PrefsStore::Open(file));
     ASSERT_TRUE(PlayerPrefs::SetString("name", "Ada"));

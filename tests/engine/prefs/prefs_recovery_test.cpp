@@ -2,7 +2,7 @@
 #include "engine/prefs/prefs_file_check.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "tests/engine/prefs/raw_database.hpp"
-#include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/engine/prefs/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -92,7 +92,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
-    test::TempFolder folder;
+    TempDir folder;
     const fs::path file = folder / PrefsStore::kFileName;
     ASSERT_NO_FATAL_FAILURE(GetParam().make(file));
     const std::string original = test::ReadBytes(file);
@@ -107,7 +107,7 @@ TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     EXPECT_TRUE(store->Entries().empty());
     ASSERT_TRUE(store->SetInt("after", 3));
 
-    const auto moved = MovedAside(folder.Path());
+    const auto moved = MovedAside(folder.path());
     ASSERT_EQ(moved.size(), 1U);
     EXPECT_EQ(test::ReadBytes(moved[0]), original);
     EXPECT_EQ(test::ReadBytes(moved[0].string() + "-wal"), originalWal);
@@ -119,7 +119,7 @@ TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(Log::WarningCount(), before);
     EXPECT_EQ(store->GetInt("after"), 3);
-    EXPECT_EQ(MovedAside(folder.Path()).size(), 1U);
+    EXPECT_EQ(MovedAside(folder.path()).size(), 1U);
 }
 
 const DamageCase kDamageCases[] = {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(PrefsRecovery, DamagedFile, ::testing::ValuesIn(kDamage
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsRecovery, RepeatedDamageWithinOneSecondKeepsEveryCopy) {
-    test::TempFolder folder;
+    TempDir folder;
     const fs::path file = folder / "prefs.sqlite";
     std::string error;
     std::vector<fs::path> moved;
@@ -215,7 +215,7 @@ TEST(PrefsRecovery, UsableFilesAreNotMovedAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempFolder folder;
+        TempDir folder;
         const fs::path file = folder / PrefsStore::kFileName;
         test::WriteBytes(file, "");
         if (c.setup != nullptr) {
@@ -225,7 +225,7 @@ TEST(PrefsRecovery, UsableFilesAreNotMovedAside) {
         auto store = PrefsStore::Open(file);
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(Log::WarningCount(), warnings);
-        EXPECT_FALSE(AnyDamagedName(folder.Path()));
+        EXPECT_FALSE(AnyDamagedName(folder.path()));
         EXPECT_EQ(store->GetInt("kept", -1), c.setup != nullptr ? 11 : -1);
         ASSERT_TRUE(store->SetInt("new", 1));
         EXPECT_EQ(test::RawDatabase(file).Text("PRAGMA user_version"), "1");
@@ -233,7 +233,7 @@ TEST(PrefsRecovery, UsableFilesAreNotMovedAside) {
 }
 
 TEST(PrefsRecovery, UnusableLocationGivesNullAndTouchesNothing) {
-    test::TempFolder folder;
+    TempDir folder;
     test::WriteBytes(folder / "plain-file", "not a folder");
     fs::create_directories(folder / "a-folder");
     std::vector<fs::path> targets = {folder / "plain-file" / "prefs.sqlite",
@@ -273,7 +273,7 @@ TEST(PrefsRecovery, UnusableLocationGivesNullAndTouchesNothing) {
 }
 
 TEST(PrefsRecovery, KilledWriterLosesNoReportedWrite) {
-    test::TempFolder folder;
+    TempDir folder;
     const fs::path file = folder / PrefsStore::kFileName;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "tests/engine/prefs/raw_database.hpp"
-#include "tests/engine/prefs/temp_folder.hpp"
+#include "tests/engine/prefs/file_bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -35,7 +35,7 @@ protected:
         return store != nullptr;
     }
 
-    test::TempFolder folder;
+    TempDir folder;
     std::filesystem::path file = folder / PrefsStore::kFileName;
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(file);
 };

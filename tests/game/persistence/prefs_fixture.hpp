@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,36 +18,6 @@
 #include <system_error>
 
 namespace game::test {
-
-/// A fresh folder below $SIRENLINE_TEST_TMP (or /tmp), removed with its contents at scope end.
-class TempDir {
-public:
-    TempDir() {
-        const char* root = std::getenv("SIRENLINE_TEST_TMP");
-        const std::filesystem::path base = root != nullptr && *root != '\0' ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = (base / "persistence-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed below " + base.string());
-        }
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    /// Writes `text` to `name` inside the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        const auto file = path / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    std::filesystem::path path;
-};
 
 /// Every test starts on an empty in-memory store, encryption on, the default pass phrase and a
 /// fresh record object without a starting-credits hook.

@@ -142,7 +142,7 @@ TEST_F(SecurityHelperTest, PassPhraseIsASettingValidatedBeforeUse) {
 }
 
 TEST_F(SecurityHelperTest, LoadsThePassPhraseSettingFile) {
-    const test::TempDir dir;
+    const TempDir dir;
     struct Case {
         const char* name;
         std::optional<std::string> content;
@@ -157,7 +157,7 @@ TEST_F(SecurityHelperTest, LoadsThePassPhraseSettingFile) {
     };
     ASSERT_TRUE(SecurityHelper::SetPassPhrase("before"));
     for (const auto& c : rejected) {
-        const auto file = c.content ? dir.Write("security.json", *c.content) : dir.path / "absent.json";
+        const auto file = c.content ? dir.Write("security.json", *c.content) : dir / "absent.json";
         EXPECT_FALSE(SecurityHelper::LoadPassPhraseSetting(file)) << c.name;
         EXPECT_EQ(SecurityHelper::PASSWORD_HASH(), "before") << c.name;
     }
