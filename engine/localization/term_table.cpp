@@ -1,5 +1,7 @@
 #include "engine/localization/term_table.hpp"
 
+#include "engine/core/file_text.hpp"
+
 #include "engine/localization/csv_parser.hpp"
 #include "engine/text/utf.hpp"
 
@@ -163,23 +165,12 @@ std::optional<TermTable> TermTable::Parse(std::string_view text, std::string* er
 }
 
 std::optional<TermTable> TermTable::LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error != nullptr) {
-            *error = "cannot open " + file.string();
-        }
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        if (error != nullptr) {
-            *error = "cannot read " + file.string();
-        }
+    const std::optional<std::string> contents = ReadFileText(file, error);
+    if (!contents) {
         return std::nullopt;
     }
     std::string reason;
-    std::optional<TermTable> table = Parse(contents.str(), &reason);
+    std::optional<TermTable> table = Parse(*contents, &reason);
     if (!table && error != nullptr) {
         *error = file.string() + ":\n" + reason;
     }

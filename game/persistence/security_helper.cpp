@@ -1,5 +1,7 @@
 #include "game/persistence/security_helper.hpp"
 
+#include "engine/core/file_text.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/text/base64.hpp"
 #include "engine/text/culture_info.hpp"
@@ -68,14 +70,13 @@ bool SecurityHelper::SetPassPhrase(std::string passPhrase) {
 }
 
 bool SecurityHelper::LoadPassPhraseSetting(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        engine::LogError("security: cannot open the pass phrase setting {}; keeping the current pass phrase",
-                         file.string());
+    std::string problem;
+    const std::optional<std::string> text = engine::ReadFileText(file, &problem);
+    if (!text) {
+        engine::LogError("security: pass phrase setting: {}; keeping the current pass phrase", problem);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::LogError("security: {} is not a JSON object; keeping the current pass phrase", file.string());
         return false;

@@ -1,5 +1,7 @@
 #include "game/settings/game_settings_file.hpp"
 
+#include "engine/core/file_text.hpp"
+
 #include "game/settings/game_settings.hpp"
 
 #include <nlohmann/json.hpp>
@@ -315,22 +317,7 @@ bool GameSettingsFile::Apply(std::string_view text, GameSettings& target, std::s
 }
 
 std::optional<std::string> GameSettingsFile::ReadText(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error != nullptr) {
-            *error = "cannot open " + file.string();
-        }
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) {
-        if (error != nullptr) {
-            *error = "cannot read " + file.string();
-        }
-        return std::nullopt;
-    }
-    return contents.str();
+    return engine::ReadFileText(file, error);
 }
 
 }  // namespace game
