@@ -25,10 +25,12 @@ function(sirenline_module target)
   endif()
 endfunction()
 
-# sirenline_test(<target> DIR <folder> DEPS <targets>...)
+# sirenline_test(<target> DIR <folder> DEPS <targets>... [DISPLAY])
 # One GoogleTest executable per test folder; ctest lists every test case.
+# DISPLAY marks executables that open windows: under the sanitizers their leak check is off,
+# since the system's GL and D-Bus libraries leak at exit (outside our code).
 function(sirenline_test target)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "DISPLAY" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -36,6 +38,9 @@ function(sirenline_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${M_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SIRENLINE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set(test_env "SIRENLINE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(M_DISPLAY AND SIRENLINE_SANITIZE)
+    list(APPEND test_env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${test_env}")
 endfunction()
