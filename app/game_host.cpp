@@ -60,7 +60,12 @@ std::unique_ptr<engine::Window> OpenWindow(const LaunchOptions& options) {
         return std::make_unique<engine::NullWindow>();
     }
     std::string error;
-    auto window = engine::OpenSdlWindow(engine::WindowOptions{}, &error);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = options.vsync;
+    auto window = engine::OpenSdlWindow(windowOptions, &error);
     if (!window) {
         std::cerr << "sirenline: " << error << ".\n"
                   << "Without a display, run headless, for example: ./play --headless --seconds 10\n";

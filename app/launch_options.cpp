@@ -3,11 +3,37 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <utility>
 #include <iostream>
 
 #include "engine/core/application.hpp"
 
 namespace app {
+namespace {
+
+// "1920x1080" → (1920, 1080); sizes from 64 to 16384 pixels.
+std::optional<std::pair<int, int>> ParseResolution(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    int w = 0;
+    int h = 0;
+    const char* end = text.data() + text.size();
+    const auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, w);
+    const auto [hEnd, hError] = std::from_chars(text.data() + x + 1, end, h);
+    if (wError != std::errc() || hError != std::errc() || wEnd != text.data() + x || hEnd != end) {
+        return std::nullopt;
+    }
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) {
+        return std::nullopt;
+    }
+    return std::make_pair(w, h);
+}
+
+}  // namespace
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     ParseResult result;
@@ -31,6 +57,13 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
                    "Headless: send the game to the background at S seconds and bring it back")
         ->check(CLI::NonNegativeNumber);
 
+    std::string resolution;
+    cli.add_option("--resolution", resolution, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& text) { return ParseResolution(text) ? std::string() : "expected WIDTHxHEIGHT"; });
+    cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole display");
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -50,6 +83,11 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     if (o.bench) {
         o.headless = true;
     }
+    if (const auto size = ParseResolution(resolution)) {
+        o.width = size->first;
+        o.height = size->second;
+    }
+    o.vsync = !noVsync;
     return result;
 }
 

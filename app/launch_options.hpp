@@ -19,6 +19,10 @@ struct LaunchOptions {
     bool bench = false;                  ///< Headless as fast as possible, with a speed figure.
     std::string screenshot;              ///< PNG path for the last frame before exit.
     std::optional<double> simulatePause; ///< Headless: a pause and resume at this game second.
+    int width = 1280;                    ///< Window width in pixels (--resolution).
+    int height = 720;                    ///< Window height in pixels (--resolution).
+    bool fullscreen = false;             ///< Cover the whole display.
+    bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

@@ -23,6 +23,9 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--seconds", "abc"}, 2},
         {{"--report", "xml"}, 2},
         {{"stray"}, 2},
+        {{"--resolution", "800"}, 2},
+        {{"--resolution", "10x10"}, 2},
+        {{"--resolution", "800x600x2"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);
@@ -47,6 +50,18 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.report, "json");
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
     EXPECT_DOUBLE_EQ(o.simulatePause.value_or(-1), 1.0);
+}
+
+TEST(LaunchOptionsTest, ReadsTheWindowSettings) {
+    const ParseResult r = ParseLaunchOptions({"--resolution", "1920x1080", "--fullscreen", "--no-vsync"});
+    ASSERT_FALSE(r.exitCode.has_value());
+    EXPECT_EQ(r.options.width, 1920);
+    EXPECT_EQ(r.options.height, 1080);
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_FALSE(r.options.vsync);
+    const ParseResult defaults = ParseLaunchOptions({});
+    EXPECT_EQ(defaults.options.width, 1280);
+    EXPECT_TRUE(defaults.options.vsync);
 }
 
 TEST(LaunchOptionsTest, BenchImpliesHeadless) {
