@@ -1,0 +1,162 @@
+#include "engine/render/render_queue.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/glow_sprite.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/lod_group.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace engine {
+namespace {
+
+bool Drawable(const MeshRenderer& r) { return r.mesh && r.material && !r.mesh->indices.empty(); }
+
+bool InMask(const Camera& camera, const Component& c) { return camera.cullingMask.Contains(c.gameObject()->layer()); }
+
+}  // namespace
+
+void RenderQueue::BeginFrame(std::uint64_t frame) {
+    frame_ = frame;
+    MeshRenderer::lastFrame_ = frame;
+    items_.clear();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!Drawable(*r)) {
+            continue;
+        }
+        const Matrix4x4& model = r->transform()->LocalToWorldMatrix();
+        items_.push_back({r, model, TransformBounds(r->mesh->bounds, model), r->mesh->TriangleCount()});
+    }
+}
+
+void RenderQueue::Batch(const std::vector<const Item*>& visible, std::vector<RenderBatch>& batches,
+                        std::vector<Matrix4x4>& instances) {
+    batches.clear();
+    instances.clear();
+    std::vector<const Item*> sorted = visible;
+    std::sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) {
+        const Mesh* ma = a->renderer->mesh.get();
+        const Mesh* mb = b->renderer->mesh.get();
+        if (ma != mb) {
+            return ma->id() < mb->id();
+        }
+        return a->renderer->material.get() < b->renderer->material.get();
+    });
+    for (const Item* item : sorted) {
+        const Mesh* mesh = item->renderer->mesh.get();
+        const Material* material = item->renderer->material.get();
+        if (batches.empty() || batches.back().mesh != mesh || batches.back().material != material) {
+            batches.push_back({mesh, material, static_cast<std::uint32_t>(instances.size()), 0});
+        }
+        instances.push_back(item->model);
+        ++batches.back().instanceCount;
+    }
+}
+
+void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
+    out.camera = &camera;
+    out.pixelRect = camera.PixelRect();
+    out.view = camera.WorldToCameraMatrix();
+    out.projection = camera.ProjectionMatrix();
+    out.viewProjection = out.projection * out.view;
+    const Transform* t = camera.transform();
+    out.position = t->Position();
+    out.right = t->Right();
+    out.up = t->Up();
+    out.frustum = Frustum::FromMatrix(out.viewProjection);
+    for (LODGroup* group : LODGroup::All()) {
+        group->UpdateLevel(camera);
+    }
+    scratch_.clear();
+    out.triangles = 0;
+    for (const Item& item : items_) {
+        if (InMask(camera, *item.renderer) && item.renderer->PassesLod() && out.frustum.Intersects(item.bounds)) {
+            scratch_.push_back(&item);
+            item.renderer->visibleFrame_ = frame_;
+            out.triangles += item.triangles;
+        }
+    }
+    out.visibleRenderers = scratch_.size();
+    Batch(scratch_, out.batches, out.instances);
+    out.glows.clear();
+    out.particles.clear();
+    if (!camera.drawEffects) {
+        return;
+    }
+    for (const GlowSprite* glow : GlowSprite::All()) {
+        if (glow->brightness > 0.0f && InMask(camera, *glow) && out.frustum.Contains(glow->transform()->Position())) {
+            out.glows.push_back(glow);
+        }
+    }
+    for (const ParticleSystem* ps : ParticleSystem::All()) {
+        if (ps->particleCount() > 0 && InMask(camera, *ps)) {
+            out.particles.push_back(ps);
+        }
+    }
+}
+
+void RenderQueue::BuildShadow(const RenderView& view, const Light& sun, ShadowView& out) const {
+    const Camera& camera = *view.camera;
+    const float nearPlane = std::max(1e-3f, camera.nearClipPlane);
+    const float farPlane = std::max(nearPlane + 1.0f, std::min(camera.farClipPlane, RenderSettings::shadowDistance));
+    // Bounding sphere of the covered slice of the view: stable under camera rotation.
+    Vector3 corners[8];
+    Vector3 center;
+    for (int i = 0; i < 8; ++i) {
+        const float depth = (i & 4) != 0 ? farPlane : nearPlane;
+        corners[i] = camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1), depth});
+        center += corners[i] / 8.0f;
+    }
+    float radius = 1.0f;
+    for (const Vector3& c : corners) {
+        radius = std::max(radius, Vector3::Distance(c, center));
+    }
+    radius = std::ceil(radius);
+    const Vector3 dir = sun.Direction();
+    const Vector3 upHint = std::fabs(dir.y) > 0.99f ? Vector3::forward : Vector3::up;
+    // Snap the centre to whole shadow texels in light space so edges do not crawl.
+    const Matrix4x4 lightRot = Matrix4x4::LookAt(Vector3::zero, dir, upHint);
+    Vector3 ls = lightRot.MultiplyPoint3x4(center);
+    const float texel = 2.0f * radius / static_cast<float>(std::max(256, RenderSettings::shadowResolution));
+    ls.x = std::floor(ls.x / texel) * texel;
+    ls.y = std::floor(ls.y / texel) * texel;
+    center = lightRot.Inverse().MultiplyPoint3x4(ls);
+    // Casters up to this far towards the sun still throw shadows into the slice.
+    constexpr float kPullBack = 150.0f;
+    const Vector3 eye = center - dir * (radius + kPullBack);
+    const Matrix4x4 lightView = Matrix4x4::LookAt(eye, center, upHint);
+    const Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kPullBack);
+    out.lightViewProjection = lightProj * lightView;
+    const Frustum lightFrustum = Frustum::FromMatrix(out.lightViewProjection);
+    std::vector<const Item*> casters;
+    for (const Item& item : items_) {
+        if (item.renderer->castShadows && InMask(camera, *item.renderer) && item.renderer->PassesLod() &&
+            lightFrustum.Intersects(item.bounds)) {
+            casters.push_back(&item);
+        }
+    }
+    Batch(casters, out.batches, out.instances);
+    out.enabled = true;
+}
+
+bool RenderQueue::IsVisible(const MeshRenderer& renderer, const Camera& camera) {
+    if (!renderer.isActiveAndEnabled() || !Drawable(renderer) || !InMask(camera, renderer)) {
+        return false;
+    }
+    if (const LODGroup* group = renderer.lodGroup(); group != nullptr && group->isActiveAndEnabled()) {
+        const int level = group->SelectLevel(camera);
+        if (level < 0 || (renderer.lodLevels_ & (1u << static_cast<unsigned>(level))) == 0) {
+            return false;
+        }
+    }
+    const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+    return frustum.Intersects(renderer.WorldBounds());
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/math/color.hpp"
+
+namespace engine {
+
+/// Scene-wide look: fog, ambient light, shadows and sky. Static, main thread; `Reset()` restores
+/// the defaults (tests, scene changes).
+class RenderSettings {
+public:
+    /// How fog thickens with distance.
+    enum class FogMode { Linear, Exponential, ExponentialSquared };
+    /// What a camera with ClearFlags::Skybox shows behind the scene.
+    enum class SkyMode { Gradient, Procedural };
+
+    /// Fog on or off.
+    static inline bool fog = true;
+    static inline FogMode fogMode = FogMode::Linear;
+    static inline Color fogColor{0.68f, 0.76f, 0.85f, 1.0f};
+    /// Linear fog: metres from the camera where fog starts and where it is complete.
+    static inline float fogStartDistance = 60.0f;
+    static inline float fogEndDistance = 400.0f;
+    /// Exponential fog density per metre, ≥ 0.
+    static inline float fogDensity = 0.01f;
+
+    /// Light reaching every surface regardless of the sun.
+    static inline Color ambientLight{0.38f, 0.4f, 0.46f, 1.0f};
+
+    /// Sun shadows on or off.
+    static inline bool shadows = true;
+    /// Metres from the camera covered by the shadow map.
+    static inline float shadowDistance = 120.0f;
+    /// Shadow map edge in texels (power of two, 256..4096).
+    static inline int shadowResolution = 2048;
+
+    static inline SkyMode skyMode = SkyMode::Gradient;
+    static inline Color skyTopColor{0.22f, 0.42f, 0.78f, 1.0f};
+    static inline Color skyHorizonColor{0.7f, 0.8f, 0.92f, 1.0f};
+    static inline Color skyGroundColor{0.35f, 0.34f, 0.32f, 1.0f};
+
+    /// Restores every default.
+    static void Reset();
+};
+
+}  // namespace engine
