@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "game/core/garage_scene.hpp"
+
 namespace game {
 namespace {
 
@@ -31,6 +33,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+GarageScene& AppConst::garageScene() {
+    static GarageScene current;
+    return current;
+}
 
 std::string AppConst::GetPhotonGameVersionSettings() { return "1.0"; }
 

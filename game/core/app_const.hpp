@@ -7,10 +7,9 @@
 
 namespace game {
 
+struct GarageScene;
+
 /// Constants shared by every scene. Never instantiated.
-///
-/// The garage scene parameter record (`garageScene`) arrives with the scene flow and its
-/// `GarageScene` type; it is not part of this class yet.
 class AppConst {
 public:
     AppConst() = delete;
@@ -27,6 +26,10 @@ public:
 
     /// Name of the city scene that the game scene loads additively.
     static constexpr const char* citySceneName = "CityScene";
+
+    /// The parameters of the next garage visit, made on first use with idle values; whoever
+    /// opens the garage replaces it with a filled-in record before loading the garage scene.
+    static GarageScene& garageScene();
 
     /// Game-version setting of the online mode: always "1.0".
     static std::string GetPhotonGameVersionSettings();
