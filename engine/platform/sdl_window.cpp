@@ -8,6 +8,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/sdl_input.hpp"
 #include "engine/platform/window.hpp"
 
 namespace engine {
@@ -75,6 +76,7 @@ public:
 
 private:
     void Handle(const SDL_Event& event) {
+        SdlInput::Handle(event, window_);
         if (event.type == SDL_QUIT) {
             Application::Quit();
             return;
@@ -147,7 +149,7 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowOptions& options, std::string*
         }
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         return fail(std::string("no display available (") + SDL_GetError() + ")");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
