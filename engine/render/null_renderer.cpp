@@ -2,18 +2,23 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
 void NullRenderer::BeginFrame(int width, int height) {
     (void)width;
     (void)height;
+    // No GPU copies to free; drop the notices so they do not pile up.
+    (void)Mesh::TakeReleasedIds();
+    (void)Texture::TakeReleasedIds();
 }
 
 void NullRenderer::DrawView(const RenderView& view, const ShadowView& shadow) {
     if (shadow.enabled) {
         for (const RenderBatch& b : shadow.batches) {
             CountDraw(b.mesh->TriangleCount() * b.instanceCount);
+            CountShadowCasters(b.instanceCount);
         }
     }
     if (view.camera->clearFlags == Camera::ClearFlags::Skybox && view.camera->drawEffects) {

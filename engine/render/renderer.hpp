@@ -58,11 +58,13 @@ protected:
     /// Frame end (error checks).
     virtual void EndFrame() = 0;
 
-    /// Counts one draw call of `triangles` triangles into this frame's stats.
-    void CountDraw(std::size_t triangles) noexcept {
-        ++stats_.drawCalls;
+    /// Counts `calls` draw calls submitting `triangles` triangles in all into this frame's stats.
+    void CountDraw(std::size_t triangles, std::size_t calls = 1) noexcept {
+        stats_.drawCalls += calls;
         stats_.triangles += triangles;
     }
+    /// Counts instances drawn into a shadow map.
+    void CountShadowCasters(std::size_t instances) noexcept { stats_.shadowCasters += instances; }
 
 private:
     void RenderFrameUnchecked(int width, int height);

@@ -1,0 +1,234 @@
+#include "engine/render/gl_renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/gl_renderer_state.hpp"
+#include "engine/render/gl_shaders.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+namespace {
+
+void FetchMeshUniforms(unsigned int p, gl::MeshUniforms& u) {
+    auto loc = [p](const char* name) { return glGetUniformLocation(p, name); };
+    u.viewProj = loc("uViewProj");
+    u.lightViewProj = loc("uLightViewProj");
+    u.texture = loc("uTexture");
+    u.shadowMap = loc("uShadowMap");
+    u.color = loc("uColor");
+    u.atlas = loc("uAtlas");
+    u.lit = loc("uLit");
+    u.shadows = loc("uShadows");
+    u.toSun = loc("uToSun");
+    u.sunColor = loc("uSunColor");
+    u.ambient = loc("uAmbient");
+    u.shadowStrength = loc("uShadowStrength");
+    u.shadowTexel = loc("uShadowTexel");
+    u.fogMode = loc("uFogMode");
+    u.fogParams = loc("uFogParams");
+    u.fogColor = loc("uFogColor");
+    u.cameraPos = loc("uCameraPos");
+}
+
+int FogModeIndex() {
+    if (!RenderSettings::fog) {
+        return 0;
+    }
+    switch (RenderSettings::fogMode) {
+        case RenderSettings::FogMode::Linear: return 1;
+        case RenderSettings::FogMode::Exponential: return 2;
+        case RenderSettings::FogMode::ExponentialSquared: return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : state_(std::make_unique<gl::RendererState>()) {
+    gl::RendererState& s = *state_;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    s.es = version != nullptr && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
+    LogInfo("renderer: GL {} ({})", version != nullptr ? version : "?", s.es ? "ES shaders" : "core shaders");
+    s.meshProgram = gl::BuildProgram(gl::kMeshShader, s.es);
+    s.shadowProgram = gl::BuildProgram(gl::kShadowShader, s.es);
+    s.skyProgram = gl::BuildProgram(gl::kSkyShader, s.es);
+    s.billboardProgram = gl::BuildProgram(gl::kBillboardShader, s.es);
+    s.overlayProgram = gl::BuildProgram(gl::kOverlayShader, s.es);
+    s.ready = s.meshProgram != 0 && s.shadowProgram != 0 && s.skyProgram != 0 && s.billboardProgram != 0 &&
+              s.overlayProgram != 0;
+    if (s.meshProgram != 0) {
+        FetchMeshUniforms(s.meshProgram, s.mesh);
+    }
+    glGenBuffers(1, &s.mainInstances);
+    glGenBuffers(1, &s.shadowInstances);
+    gl::CreateEffectBuffers(s);
+    gl::CheckErrors("renderer set-up");
+}
+
+GlRenderer::~GlRenderer() {
+    gl::RendererState& s = *state_;
+    gl::DeleteEffectBuffers(s);
+    glDeleteBuffers(1, &s.mainInstances);
+    glDeleteBuffers(1, &s.shadowInstances);
+    for (unsigned int p : {s.meshProgram, s.shadowProgram, s.skyProgram, s.billboardProgram, s.overlayProgram}) {
+        glDeleteProgram(p);
+    }
+}
+
+bool GlRenderer::IsReady() const noexcept { return state_->ready; }
+
+void GlRenderer::BeginFrame(int width, int height) {
+    state_->width = width;
+    state_->height = height;
+    state_->cache.ReleaseDropped();
+    gl::CheckErrors("frame start");
+}
+
+void GlRenderer::DrawShadow(const ShadowView& shadow) {
+    gl::RendererState& s = *state_;
+    if (!shadow.enabled || s.shadowProgram == 0 || !s.shadowUsable) {
+        return;
+    }
+    const int resolution = std::clamp(RenderSettings::shadowResolution, 256, 4096);
+    if (!s.shadow.Ensure(resolution)) {
+        s.shadowUsable = false;
+        return;
+    }
+    const gl::ShadowPass::Counts counts = s.shadow.Render(shadow, s.cache, s.shadowProgram, s.shadowInstances);
+    CountDraw(counts.triangles, counts.calls);
+    CountShadowCasters(counts.instances);
+    gl::CheckErrors("shadow pass");
+}
+
+void GlRenderer::ClearView(const RenderView& view) {
+    gl::RendererState& s = *state_;
+    const Rect& r = view.pixelRect;
+    const auto x = static_cast<GLint>(std::lround(r.x));
+    const auto y = static_cast<GLint>(std::lround(r.y));
+    const auto w = static_cast<GLsizei>(std::lround(r.width));
+    const auto h = static_cast<GLsizei>(std::lround(r.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Camera& camera = *view.camera;
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (gl::DrawSky(s, view) > 0) {
+                CountDraw(1);
+            }
+            break;
+        case Camera::ClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+    }
+}
+
+void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
+    gl::RendererState& s = *state_;
+    const gl::MeshUniforms& u = s.mesh;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces are clockwise on screen (left-handed frame, nothing flipped).
+    glFrontFace(GL_CW);
+    glUseProgram(s.meshProgram);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
+    const bool shadows = shadow.enabled && s.shadowUsable && s.shadow.DepthTexture() != 0;
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, shadow.lightViewProjection.m);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(u.shadows, shadows ? 1 : 0);
+    const Light* sun = Light::Sun();
+    const Vector3 toSun = sun != nullptr ? -sun->Direction() : Vector3::up;
+    const Color sunColor = sun != nullptr ? sun->color * std::max(0.0f, sun->intensity) : Color::black;
+    glUniform3f(u.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(u.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    glUniform1f(u.shadowStrength, sun != nullptr ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(u.shadowTexel, s.shadow.TexelSize());
+    const Color ambient = RenderSettings::ambientLight;
+    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform1i(u.fogMode, FogModeIndex());
+    glUniform3f(u.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                std::max(0.0f, RenderSettings::fogDensity));
+    const Color fog = RenderSettings::fogColor;
+    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+    glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
+    glBindBuffer(GL_ARRAY_BUFFER, s.mainInstances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(Matrix4x4)),
+                 view.instances.data(), GL_STREAM_DRAW);
+    for (const RenderBatch& batch : view.batches) {
+        const Material& m = *batch.material;
+        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(u.atlas, m.atlasRect.x, m.atlasRect.y, m.atlasRect.width, m.atlasRect.height);
+        glUniform1i(u.lit, m.lit ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, s.cache.TextureId(m.texture.get()));
+        const gl::ResourceCache::MeshBuffers& buffers = s.cache.Buffers(*batch.mesh);
+        glBindVertexArray(buffers.vao);
+        gl::ResourceCache::BindInstances(s.mainInstances, batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        CountDraw(batch.mesh->TriangleCount() * batch.instanceCount);
+    }
+    glBindVertexArray(0);
+    gl::CheckErrors("mesh pass");
+}
+
+void GlRenderer::DrawView(const RenderView& view, const ShadowView& shadow) {
+    if (state_->meshProgram == 0) {
+        return;
+    }
+    DrawShadow(shadow);
+    ClearView(view);
+    DrawMeshes(view, shadow);
+    const auto [calls, triangles] = gl::DrawBillboards(*state_, view);
+    CountDraw(triangles, calls);
+    glDisable(GL_SCISSOR_TEST);
+    gl::CheckErrors("effects pass");
+}
+
+void GlRenderer::DrawOverlay(const DrawList2D& overlay, int width, int height) {
+    state_->width = width;
+    state_->height = height;
+    const auto [calls, triangles] = gl::DrawOverlayList(*state_, overlay);
+    CountDraw(triangles, calls);
+    gl::CheckErrors("overlay pass");
+}
+
+void GlRenderer::EndFrame() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, state_->width, state_->height);
+    gl::CheckErrors("frame end");
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+namespace gl {
+struct RendererState;
+}
+
+/// OpenGL 3.3 core (or OpenGL ES 3.0) backend: sky, sun shadow map, lit instanced meshes with
+/// fog, additive glow sprites, particles and the 2D overlay. Construct and use it with the
+/// window's GL context current on this thread; shader or GL errors are logged once each and the
+/// affected pass is skipped.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    [[nodiscard]] bool IsHeadless() const override { return false; }
+    /// True when every shader program compiled and linked.
+    [[nodiscard]] bool IsReady() const noexcept;
+
+protected:
+    void BeginFrame(int width, int height) override;
+    void DrawView(const RenderView& view, const ShadowView& shadow) override;
+    void DrawOverlay(const DrawList2D& overlay, int width, int height) override;
+    void EndFrame() override;
+
+private:
+    void DrawShadow(const ShadowView& shadow);
+    void ClearView(const RenderView& view);
+    void DrawMeshes(const RenderView& view, const ShadowView& shadow);
+
+    std::unique_ptr<gl::RendererState> state_;
+};
+
+}  // namespace engine

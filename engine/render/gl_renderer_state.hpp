@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/render/gl_resources.hpp"
+#include "engine/render/shadow_pass.hpp"
+
+namespace engine {
+class DrawList2D;
+struct RenderView;
+}  // namespace engine
+
+namespace engine::gl {
+
+/// Uniform locations of the mesh program.
+struct MeshUniforms {
+    int viewProj = -1, lightViewProj = -1, texture = -1, shadowMap = -1, color = -1, atlas = -1, lit = -1,
+        shadows = -1, toSun = -1, sunColor = -1, ambient = -1, shadowStrength = -1, shadowTexel = -1,
+        fogMode = -1, fogParams = -1, fogColor = -1, cameraPos = -1;
+};
+
+/// One corner of a camera-facing quad.
+struct BillboardVertex {
+    float position[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+/// GL objects and scratch memory of the GL backend.
+struct RendererState {
+    bool es = false;
+    bool ready = false;
+    unsigned int meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, overlayProgram = 0;
+    MeshUniforms mesh;
+    ResourceCache cache;
+    ShadowPass shadow;
+    bool shadowUsable = true;
+    unsigned int mainInstances = 0, shadowInstances = 0;
+    unsigned int emptyVao = 0;
+    unsigned int billboardVao = 0, billboardVbo = 0;
+    unsigned int overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    int width = 1;
+    int height = 1;
+    std::vector<BillboardVertex> billboards;
+};
+
+/// Draws the sky over the whole bound viewport behind everything; returns draw calls (0 or 1).
+int DrawSky(RendererState& state, const RenderView& view);
+/// Draws glows (additive) and particles (alpha blended) of `view`; returns {calls, triangles}.
+std::pair<std::size_t, std::size_t> DrawBillboards(RendererState& state, const RenderView& view);
+/// Draws the overlay over the whole target; returns {calls, triangles}.
+std::pair<std::size_t, std::size_t> DrawOverlayList(RendererState& state, const DrawList2D& overlay);
+/// Creates the vertex arrays and buffers of the sky, billboard and overlay passes.
+void CreateEffectBuffers(RendererState& state);
+/// Deletes what CreateEffectBuffers made.
+void DeleteEffectBuffers(RendererState& state);
+
+}  // namespace engine::gl

@@ -1,0 +1,153 @@
+#include "engine/render/gl_resources.hpp"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine::gl {
+namespace {
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+ResourceCache::~ResourceCache() {
+    for (auto& [id, b] : meshes_) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+    }
+    for (auto& [id, t] : textures_) {
+        glDeleteTextures(1, &t.id);
+    }
+}
+
+void ResourceCache::Upload(const Mesh& mesh, MeshBuffers& b) {
+    if (b.vao == 0) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ibo);
+    }
+    std::vector<PackedVertex> verts(mesh.positions.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const Vector3 p = mesh.positions[i];
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up;
+        const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2{};
+        const Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32(255, 255, 255, 255);
+        verts[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(PackedVertex)), verts.data(), GL_STATIC_DRAW);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(PackedVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(PackedVertex, color)));
+    for (GLuint loc = 4; loc < 8; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.indexCount = static_cast<int>(mesh.indices.size());
+    b.revision = mesh.revision();
+}
+
+const ResourceCache::MeshBuffers& ResourceCache::Buffers(const Mesh& mesh) {
+    MeshBuffers& b = meshes_[mesh.id()];
+    if (b.revision != mesh.revision()) {
+        Upload(mesh, b);
+    }
+    return b;
+}
+
+void ResourceCache::BindInstances(unsigned int buffer, std::uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    constexpr std::size_t kMatrixBytes = 16 * sizeof(float);
+    for (GLuint col = 0; col < 4; ++col) {
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kMatrixBytes),
+                              Offset(first * kMatrixBytes + col * 4 * sizeof(float)));
+    }
+}
+
+void ResourceCache::Upload(const Texture& texture, TextureEntry& entry) {
+    if (entry.id == 0) {
+        glGenTextures(1, &entry.id);
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels().data());
+    const bool mips = texture.mipmaps;
+    if (mips) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    GLint minFilter = GL_LINEAR;
+    GLint magFilter = GL_LINEAR;
+    switch (texture.filter) {
+        case Texture::FilterMode::Point:
+            minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+            magFilter = GL_NEAREST;
+            break;
+        case Texture::FilterMode::Bilinear:
+            minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            break;
+        case Texture::FilterMode::Trilinear:
+            minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            break;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    const GLint wrap = texture.wrap == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    entry.revision = texture.revision();
+}
+
+unsigned int ResourceCache::TextureId(const Texture* texture) {
+    if (texture == nullptr) {
+        texture = Texture::White().get();
+    }
+    TextureEntry& entry = textures_[texture->id()];
+    if (entry.revision != texture->revision()) {
+        Upload(*texture, entry);
+    }
+    return entry.id;
+}
+
+void ResourceCache::ReleaseDropped() {
+    for (const std::uint64_t id : Mesh::TakeReleasedIds()) {
+        if (auto it = meshes_.find(id); it != meshes_.end()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            meshes_.erase(it);
+        }
+    }
+    for (const std::uint64_t id : Texture::TakeReleasedIds()) {
+        if (auto it = textures_.find(id); it != textures_.end()) {
+            glDeleteTextures(1, &it->second.id);
+            textures_.erase(it);
+        }
+    }
+}
+
+}  // namespace engine::gl

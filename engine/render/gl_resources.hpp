@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+class Mesh;
+class Texture;
+}  // namespace engine
+
+namespace engine::gl {
+
+/// GPU copies of meshes and textures, keyed by their process-unique ids and refreshed when
+/// their revision changes. Needs a current GL context for every call, including destruction.
+class ResourceCache {
+public:
+    /// Vertex array, vertex and index buffers of one mesh.
+    struct MeshBuffers {
+        unsigned int vao = 0;
+        unsigned int vbo = 0;
+        unsigned int ibo = 0;
+        std::uint64_t revision = 0;
+        int indexCount = 0;
+    };
+
+    ResourceCache() = default;
+    ~ResourceCache();
+    ResourceCache(const ResourceCache&) = delete;
+    ResourceCache& operator=(const ResourceCache&) = delete;
+
+    /// The buffers of `mesh`, uploading it first when new or changed.
+    const MeshBuffers& Buffers(const Mesh& mesh);
+    /// The GL texture of `texture` (nullptr = white), uploading it first when new or changed.
+    unsigned int TextureId(const Texture* texture);
+    /// Points the per-instance model matrix attributes (locations 4..7) of the bound vertex
+    /// array at `buffer`, starting at instance `first`.
+    static void BindInstances(unsigned int buffer, std::uint32_t first);
+    /// Frees the GPU copies of meshes and textures destroyed since the last call.
+    void ReleaseDropped();
+
+private:
+    struct TextureEntry {
+        unsigned int id = 0;
+        std::uint64_t revision = 0;
+    };
+
+    void Upload(const Mesh& mesh, MeshBuffers& buffers);
+    static void Upload(const Texture& texture, TextureEntry& entry);
+
+    std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
+    std::unordered_map<std::uint64_t, TextureEntry> textures_;
+};
+
+}  // namespace engine::gl

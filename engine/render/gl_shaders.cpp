@@ -1,0 +1,283 @@
+#include "engine/render/gl_shaders.hpp"
+
+#include <epoxy/gl.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/log.hpp"
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a rotation-scale matrix: each column divided by its squared length.
+    vec3 c0 = aModel0.xyz;
+    vec3 c1 = aModel1.xyz;
+    vec3 c2 = aModel2.xyz;
+    vNormal = c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2));
+    vWorldPos = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec4 uAtlas;
+uniform int uLit;
+uniform int uShadows;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+
+float SunVisibility(float ndl) {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(float(i / 2) - 0.5, float(i - (i / 2) * 2) - 0.5) * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+    }
+    return sum * 0.25;
+}
+
+void main() {
+    vec4 base = texture(uTexture, uAtlas.xy + vUv * uAtlas.zw) * uColor * vColor;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float ndl = max(dot(n, uToSun), 0.0);
+        float visible = 1.0;
+        if (uShadows != 0 && ndl > 0.0) {
+            visible = mix(1.0, SunVisibility(ndl), uShadowStrength);
+        }
+        rgb = base.rgb * (uAmbient + uSunColor * (ndl * visible));
+    }
+    if (uFogMode != 0) {
+        float d = length(vWorldPos - uCameraPos);
+        float f;
+        if (uFogMode == 1) {
+            f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+        } else if (uFogMode == 2) {
+            f = 1.0 - exp(-uFogParams.z * d);
+        } else {
+            f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
+        }
+        rgb = mix(rgb, uFogColor, f);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform int uProcedural;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 rgb;
+    if (dir.y >= 0.0) {
+        rgb = mix(uHorizon, uTop, pow(dir.y, 0.6));
+    } else {
+        rgb = mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+    }
+    if (uProcedural != 0) {
+        float s = max(dot(dir, uToSun), 0.0);
+        rgb += uSunColor * (pow(s, 900.0) * 3.0 + pow(s, 12.0) * 0.25);
+    }
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTexturedFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+void ReportOnce(const std::string& key, const std::string& message) {
+    if (Reported().insert(key).second) {
+        LogError("{}", message);
+    }
+}
+
+unsigned int Compile(GLenum stage, const char* body, bool es, const char* name) {
+    const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    const char* parts[2] = {header, body};
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    const char* stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+    ReportOnce(std::string(name) + stageName, fmt::format("shader '{}' ({}) does not compile: {}", name, stageName, log));
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kShadowShader{"shadow", kShadowVertex, kShadowFragment};
+const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
+const ShaderSource kBillboardShader{"billboard", kBillboardVertex, kTexturedFragment};
+const ShaderSource kOverlayShader{"overlay", kOverlayVertex, kTexturedFragment};
+
+unsigned int BuildProgram(const ShaderSource& source, bool es) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, es, source.name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, es, source.name);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        ReportOnce(std::string(source.name) + "link", fmt::format("shader '{}' does not link: {}", source.name, log));
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool CheckErrors(const char* where) {
+    bool clean = true;
+    for (int i = 0; i < 16; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            break;
+        }
+        clean = false;
+        ReportOnce(std::string("gl:") + where + std::to_string(error),
+                   fmt::format("GL error 0x{:04x} in {}", static_cast<unsigned>(error), where));
+    }
+    return clean;
+}
+
+}  // namespace engine::gl
