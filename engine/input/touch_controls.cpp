@@ -24,6 +24,8 @@ struct ControlButton {
     bool pinned = false;
     bool visible = true;
     bool held = false;
+    // Held by a pointer, key or gamepad button: the axes read analogue sources directly.
+    bool heldDigital = false;
     bool down = false;
     bool up = false;
 };
@@ -127,16 +129,20 @@ void UpdateButton(ControlButton& b) {
         keyUp = keyUp || Input::GetGamepadButtonUp(*b.padButton);
     }
     if (!b.visible) {
-        b.held = b.down = b.up = false;
+        b.held = b.heldDigital = b.down = b.up = false;
         return;
     }
-    b.held = keyHeld || AnalogHolds(b.analog) || PointerHolds(b.rect);
+    b.heldDigital = keyHeld || PointerHolds(b.rect);
+    b.held = b.heldDigital || AnalogHolds(b.analog);
     // Key edges catch a press and release fed within one frame, which never shows as held.
     b.down = (b.held && !wasHeld) || keyDown;
     b.up = (!b.held && wasHeld) || (keyUp && !b.held);
 }
 
-float Held(std::string_view name) { return TouchControls::GetButton(name) ? 1.0f : 0.0f; }
+float Held(std::string_view name) {
+    const ControlButton* b = Find(name, false);
+    return b != nullptr && b->heldDigital ? 1.0f : 0.0f;
+}
 
 float KeyPair(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB) {
     const float plus = (Input::GetKey(plusA) || Input::GetKey(plusB)) ? 1.0f : 0.0f;
@@ -186,7 +192,7 @@ void TouchControls::ShowButton(std::string_view name, bool visible) {
     ControlButton* b = Find(name, true);
     if (b == nullptr) return;
     b->visible = visible;
-    if (!visible) b->held = b->down = b->up = false;
+    if (!visible) b->held = b->heldDigital = b->down = b->up = false;
 }
 
 void TouchControls::ShowAll(bool visible) {

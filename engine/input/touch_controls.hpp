@@ -56,7 +56,9 @@ public:
 
     /// Axis "Horizontal" (-1 left .. 1 right: Right/Left buttons, arrow/A/D keys, left stick x)
     /// or "Vertical" (-1 .. 1: Throttle/Brake buttons, arrow/W/S keys, right minus left
-    /// trigger, left stick y); the source with the largest magnitude wins. Unknown names read 0.
+    /// trigger, left stick y); the source with the largest magnitude wins, buttons counting
+    /// only when a pointer or key holds them so that the stick and triggers stay analogue.
+    /// Unknown names read 0.
     static float GetAxis(std::string_view name);
     /// True in the frame the user asked to go back: Escape (the platform maps the system back
     /// key to it) or the gamepad's Start or Back button.
