@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Light;
+class MeshRenderer;
+
+/// Developer tool: builds a city-like block of boxes into the active scene for tests,
+/// benchmarks and the 3D test view shown before the menu exists.
+///
+/// A ground plane, a grid of city blocks separated by streets, each block filled with
+/// buildings of varied heights (boxes, round towers and octagonal prisms) that share three
+/// meshes and a few materials, street-light glows, a sun and a main camera looking over the
+/// city. The same seed always builds the same city.
+class DemoScene {
+public:
+    /// Size and content of the city.
+    struct Options {
+        int blocksPerSide = 4;        ///< City blocks along X and Z, 1..64.
+        int buildingsPerBlock = 12;   ///< Buildings per block, 1..64.
+        float blockSize = 36.0f;      ///< Edge of a block in metres.
+        float streetWidth = 14.0f;    ///< Gap between blocks in metres.
+        int towerSegments = 24;       ///< Sides of the round towers, 3..128 (raises triangle counts).
+        bool glows = true;            ///< Street-light glow sprites at block corners.
+        bool smoke = false;           ///< One smoking chimney particle system.
+        std::uint32_t seed = 1;       ///< Layout seed.
+    };
+
+    /// Builds the city under one root object "DemoCity" in the active scene.
+    static DemoScene Build(const Options& options);
+    /// Builds the default city.
+    static DemoScene Build() { return Build(Options{}); }
+
+    GameObject* root = nullptr;
+    /// Main camera ("MainCamera" tag) looking over the city.
+    Camera* camera = nullptr;
+    /// The sun.
+    Light* sun = nullptr;
+    /// Every building renderer (the ground excluded).
+    std::vector<MeshRenderer*> buildings;
+    /// Renderers made, ground included.
+    std::size_t rendererCount = 0;
+    /// Triangles of every renderer, ground included.
+    std::size_t triangleCount = 0;
+};
+
+}  // namespace engine
