@@ -22,9 +22,10 @@ public:
     }
 
     ~SdlWindow() override {
+        SdlInput::CloseDevices();
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     }
 
     void PumpEvents() override {
@@ -137,7 +138,7 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowOptions& options, std::string*
         if (error != nullptr) {
             *error = what;
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         return nullptr;
     };
     // SDL would quietly fall back to an off-screen driver without a display; the player
