@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/startup_launcher.hpp"
+#include "content/ui_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -83,6 +84,7 @@ void RegisterContent(const ContentOptions& options) {
                                 [file = options.dataDir / "game_settings.json"](const engine::InstantiateContext&) {
                                     return game::GameSettings::CreateFromFile(file);
                                 });
+    RegisterUiTemplates();
 }
 
 }  // namespace content

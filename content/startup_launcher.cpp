@@ -4,6 +4,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/random.hpp"
 #include "game/core/app_manager.hpp"
+#include "game/core/loader.hpp"
 #include "game/settings/game_settings.hpp"
 
 namespace content {
@@ -24,7 +25,7 @@ engine::Routine StartupLauncher::HandOver() {
     game::GameSettings::instance();
     handedOver_ = true;
     if (mode == game::AppConst::GameMode::None) {
-        engine::LogInfo("start: no mode requested; staying in the start-up scene");
+        gameObject()->AddComponent<game::Loader>();
         co_return;
     }
     const std::string_view modeName = game::AppConst::GameModeName(mode);
@@ -35,6 +36,7 @@ engine::Routine StartupLauncher::HandOver() {
         co_return;
     }
     engine::LogInfo("start: playing mode '{}' (car '{}', autopilot {})", modeName, car, autopilot);
+    game::GameScene::gameMode = mode;
     engine::SceneManager::LoadScene(gameSceneName);
 }
 

@@ -6,19 +6,21 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/routine.hpp"
 #include "game/core/app_const.hpp"
+#include "game/core/game_scene.hpp"
 
 namespace content {
 
 /// The start-up scene's hand-over: once the lifecycle object has started, it reseeds the random
 /// generator when a seed was given and goes on to the requested mode's scene.
 ///
-/// With no mode the start-up scene stays (the menu scene arrives later). A mode whose scene is
-/// not registered in this build is logged and the start-up scene stays. The car and autopilot
-/// requests are kept for the session that reads them.
+/// With no mode it hands over to a `game::Loader` added to its object, which loads the menu
+/// (or stays when the build has no menu scene). A requested mode becomes `GameScene::gameMode`
+/// and the game scene is loaded at once; a build without that scene logs it and stays. The car
+/// and autopilot requests are kept for the session that reads them.
 class StartupLauncher : public engine::Behaviour {
 public:
     /// Name of the scene that plays a mode.
-    static constexpr const char* gameSceneName = "GameScene";
+    static constexpr const char* gameSceneName = game::GameScene::SCENE_NAME;
 
     /// Mode to play; None stays in the start-up scene.
     game::AppConst::GameMode mode = game::AppConst::GameMode::None;

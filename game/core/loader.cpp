@@ -12,7 +12,7 @@ void Loader::Start() { StartRoutine(LoadMenu()); }
 engine::Routine Loader::LoadMenu() {
     engine::LogInfo("LevelLoad");
     if (!engine::SceneManager::IsRegistered(MenuScene::SCENE_NAME)) {
-        engine::LogWarn("Loader: this build has no scene \"{}\"; staying in the start-up scene", MenuScene::SCENE_NAME);
+        engine::LogInfo("Loader: this build has no scene \"{}\"; staying in the start-up scene", MenuScene::SCENE_NAME);
         co_return;
     }
     engine::SceneManager::LoadScene(MenuScene::SCENE_NAME, engine::LoadSceneMode::Single);

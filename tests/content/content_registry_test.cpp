@@ -17,14 +17,20 @@
 #include "engine/math/random.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
+#include "game/core/game_scene.hpp"
+#include "game/core/loading_panel.hpp"
+#include "game/core/menu_scene.hpp"
 #include "game/core/project_app_manager.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/persistence/security_helper.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/localization_helper.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
@@ -73,6 +79,7 @@ protected:
         game::Bootstrapper::initializedOnce = false;
         game::PlayerPrefsHelper::enableEncryptionMode = true;
         PlayerPrefsObject::Reset();
+        game::GameScene::gameMode = game::AppConst::GameMode::None;
     }
 
     // Loads the start-up scene as the executable does and lets the start-up run.
@@ -209,7 +216,29 @@ TEST_F(ContentTest, RequestedModeGoesOnToTheGameSceneOnceItExists) {
     SceneManager::LoadScene(content::kStartSceneName);
     Step(4);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), content::StartupLauncher::gameSceneName);
+    EXPECT_EQ(game::GameScene::gameMode, game::AppConst::GameMode::Police) << "the session reads the mode there";
     EXPECT_EQ(AppManagers().size(), 1u);
+}
+
+TEST_F(ContentTest, WithoutAModeTheStartUpLoaderGoesOnToTheMenuOnceItExists) {
+    SceneManager::RegisterScene(game::MenuScene::SCENE_NAME, [](engine::Scene&) {});
+    StartGame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), game::MenuScene::SCENE_NAME);
+    EXPECT_EQ(AppManagers().size(), 1u);
+    EXPECT_NE(GameSettings::instance(), nullptr) << "the catalogue was merged before the hand-over";
+}
+
+TEST_F(ContentTest, LoadingPanelTemplateHasABarAndACaption) {
+    auto* panel = engine::Resources::Load<game::LoadingPanel>(game::LoadingPanel::RESOURCE_NAME);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->gameObject()->activeSelf()) << "hidden until shown";
+    ASSERT_TRUE(panel->progressBarImage);
+    EXPECT_EQ(panel->progressBarImage->type, engine::Image::Type::Filled);
+    ASSERT_TRUE(panel->labelText);
+    EXPECT_EQ(panel->labelText->text, game::LocalizationHelper::GetTermTranslation("LOADING"));
+    EXPECT_NE(panel->labelText->text, "LOADING") << "the term has a translation";
+    game::LoadingPanel::Show(0.5f);
+    EXPECT_FLOAT_EQ(game::LoadingPanel::progressBarValue(), 0.5f);
 }
 
 TEST_F(ContentTest, UnknownModeIsReportedAndTheStartSceneStays) {
