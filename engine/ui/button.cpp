@@ -1,0 +1,13 @@
+#include "engine/ui/button.hpp"
+
+namespace engine {
+
+void Button::Press() {
+    if (isActiveAndEnabled() && IsInteractable()) {
+        onClick.Invoke();
+    }
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+}  // namespace engine
