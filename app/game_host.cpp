@@ -5,23 +5,31 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/content_registry.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/touch_controls_system.hpp"
 #include "engine/math/random.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_system.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace app {
 namespace {
@@ -184,8 +192,24 @@ int RunGame(const LaunchOptions& options) {
             clock = std::make_unique<engine::WallClock>();
         }
         engine::Runtime runtime(std::move(clock));
+        std::unique_ptr<engine::Renderer> renderer;
+        if (options.headless) {
+            renderer = std::make_unique<engine::NullRenderer>();
+        } else {
+            renderer = std::make_unique<engine::GlRenderer>();
+        }
         engine::WindowSystem windowSystem(*window);
-        runtime.AddSystem(&windowSystem);
+        engine::InputSystem inputSystem;
+        engine::TouchControlsSystem touchControlsSystem;
+        engine::UiSystem uiSystem;
+        engine::RenderSystem renderSystem(*renderer);
+        engine::AudioSystem audioSystem;
+        // Events first; then the overlay is built (UI, then on-screen controls above it)
+        // before the renderer draws; the window presents at the end of the frame.
+        for (engine::RuntimeSystem* system : std::initializer_list<engine::RuntimeSystem*>{
+                 &windowSystem, &inputSystem, &touchControlsSystem, &uiSystem, &renderSystem, &audioSystem}) {
+            runtime.AddSystem(system);
+        }
 
         content::ContentOptions contentOptions;
         contentOptions.mode = options.mode;
@@ -208,8 +232,11 @@ int RunGame(const LaunchOptions& options) {
         if (options.bench) {
             PrintBench(summary);
         }
-        runtime.RemoveSystem(&windowSystem);
         runtime.Shutdown();
+        for (engine::RuntimeSystem* system : std::initializer_list<engine::RuntimeSystem*>{
+                 &audioSystem, &renderSystem, &uiSystem, &touchControlsSystem, &inputSystem, &windowSystem}) {
+            runtime.RemoveSystem(system);
+        }
     }
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();

@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Plugs a window into the frame loop: its events are read at the start of every frame and
-/// the frame is shown after rendering.
+/// the finished frame is shown at its end. Add it before the other systems, so that they read
+/// this frame's events; it presents in EndFrame, after every system has drawn.
 class WindowSystem final : public RuntimeSystem {
 public:
     /// `window` must outlive this system.
@@ -17,7 +18,7 @@ public:
         Screen::width = window_.Width();
         Screen::height = window_.Height();
     }
-    void Render() override { window_.Present(); }
+    void EndFrame() override { window_.Present(); }
 
 private:
     Window& window_;
