@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/glow_sprite.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_builder.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_settings.hpp"
+#include "tests/support/test_world.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    [[nodiscard]] int Sum() const { return r + g + b; }
+};
+
+/// A PNG read back for pixel checks; coordinates bottom-left like the screen.
+class Image {
+public:
+    explicit Image(const std::string& path) {
+        data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
+    }
+    ~Image() { stbi_image_free(data_); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    [[nodiscard]] bool ok() const { return data_ != nullptr; }
+    [[nodiscard]] Rgb At(Vector3 screen) const {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, width_ - 1);
+        const int y = std::clamp(height_ - 1 - static_cast<int>(screen.y), 0, height_ - 1);
+        const stbi_uc* p = data_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    stbi_uc* data_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+std::filesystem::path ArtifactDir() {
+    const char* env = std::getenv("SIRENLINE_TEST_TMP");
+    std::filesystem::path dir = env != nullptr ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
+    dir /= "render";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class GlRenderTest : public TestWorld {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        TestWorld::SetUp();
+        RenderSettings::Reset();
+        std::string error;
+        window = OpenSdlWindow(WindowOptions{"render test", 320, 240, false, false}, &error);
+        ASSERT_NE(window, nullptr) << error;
+        Screen::width = window->Width();
+        Screen::height = window->Height();
+        renderer = std::make_unique<GlRenderer>();
+    }
+    void TearDown() override {
+        if (!window) {
+            return;
+        }
+        renderer.reset();
+        TestWorld::TearDown();
+        window.reset();
+        RenderSettings::Reset();
+    }
+
+    /// Draws one frame, writes it as `name` under the artifact folder and presents it.
+    std::string Shoot(const std::string& name) {
+        renderer->Overlay().AddQuad(Rect(0, 0, 40, 40), Rect(0, 0, 1, 1), Color32(0, 255, 0, 255), nullptr);
+        renderer->RenderFrame(Screen::width, Screen::height);
+        const std::string path = (ArtifactDir() / name).string();
+        EXPECT_TRUE(window->SaveScreenshot(path));
+        window->Present();
+        return path;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(GlRenderTest, SceneWithShadowFogGlowAndOverlay) {
+    ASSERT_TRUE(renderer->IsReady());
+    auto lit = Material::Create({0.8f, 0.8f, 0.8f});
+    GameObject* ground = MakeObject("Ground");
+    ground->AddComponent<MeshRenderer>()->mesh = MeshBuilder::Plane({40, 40}, 1);
+    ground->GetComponent<MeshRenderer>()->material = lit;
+    GameObject* pillar = MakeObject("Pillar");
+    pillar->transform()->SetPosition({0, 2, 0});
+    auto* pillarRenderer = pillar->AddComponent<MeshRenderer>();
+    pillarRenderer->mesh = MeshBuilder::Box({1, 4, 1});
+    pillarRenderer->material = Material::Create({0.8f, 0.2f, 0.2f});
+    // Sun from -X towards +X at 50° down: the pillar's shadow lies along +X.
+    GameObject* sunObject = MakeObject("Sun");
+    sunObject->transform()->SetRotation(Quaternion::Euler(50, 90, 0));
+    sunObject->AddComponent<Light>()->shadowStrength = 1.0f;
+    GameObject* glowObject = MakeObject("Glow");
+    glowObject->transform()->SetPosition({-5, 7, 0});
+    auto* glow = glowObject->AddComponent<GlowSprite>();
+    glow->size = 3.0f;
+    glow->color = Color(1, 1, 1);
+    GameObject* cam = MakeObject("Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 6, -12});
+    cam->transform()->LookAt(Vector3{0, 1, 0});
+    Camera* camera = cam->AddComponent<Camera>();
+    const Vector3 shadowed = camera->WorldToScreenPoint({2.0f, 0, 0});
+    const Vector3 sunny = camera->WorldToScreenPoint({-2.0f, 0, 0});
+    const Vector3 glowPixel = camera->WorldToScreenPoint({-5, 7, 0});
+
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(1, 0, 1);
+    RenderSettings::fogStartDistance = 0.0f;
+    RenderSettings::fogEndDistance = 40.0f;
+    const std::string foggy = Shoot("scene_fog.png");
+    EXPECT_GE(renderer->stats().shadowCasters, 1u);
+    EXPECT_GE(renderer->stats().drawCalls, 5u) << "shadow, sky, meshes, glow, overlay";
+
+    RenderSettings::fog = false;
+    glow->brightness = 0.0f;
+    const std::string clear = Shoot("scene_clear.png");
+
+    const Image withFog(foggy);
+    const Image plain(clear);
+    ASSERT_TRUE(withFog.ok() && plain.ok());
+    const Rgb overlay = plain.At({20, 20, 0});
+    EXPECT_LE(overlay.r, 3);
+    EXPECT_GE(overlay.g, 252);
+    EXPECT_LE(overlay.b, 3);
+    const Rgb inShadow = plain.At(shadowed);
+    const Rgb inSun = plain.At(sunny);
+    EXPECT_LT(inShadow.Sum() * 10, inSun.Sum() * 8) << "shadow " << inShadow.Sum() << " vs sun " << inSun.Sum();
+    const Rgb fogged = withFog.At(sunny);
+    EXPECT_GT(fogged.r - fogged.g, inSun.r - inSun.g + 40) << "magenta fog pulls green down";
+    const Rgb sky = plain.At({160, 235, 0});
+    EXPECT_GT(sky.b, sky.r) << "blue sky at the top";
+    EXPECT_GT(withFog.At(glowPixel).Sum(), plain.At(glowPixel).Sum() + 60) << "the glow adds light";
+}
+
+}  // namespace
