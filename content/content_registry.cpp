@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/startup_launcher.hpp"
+#include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -52,6 +53,10 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->car = request.car;
         launcher->autopilot = request.autopilot;
         launcher->seed = request.seed;
+        // Until the menu exists, a run without a mode shows the 3D test view.
+        if (request.mode == game::AppConst::GameMode::None && !engine::SceneManager::IsRegistered("MenuScene")) {
+            BuildTestView();
+        }
     });
 }
 
