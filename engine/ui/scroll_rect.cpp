@@ -127,7 +127,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vect
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     dragging_ = true;
     velocity_ = Vector2::zero;
-    lastDragLocal_ = View()->ComputePlacement().ToLocal(data.position);
+    // From the press, so the content stays under the finger despite the drag threshold.
+    lastDragLocal_ = View()->ComputePlacement().ToLocal(data.pressPosition);
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {

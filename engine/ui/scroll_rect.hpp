@@ -87,7 +87,6 @@ private:
     Vector2 velocity_;
     Vector2 lastDragLocal_;
     bool dragging_ = false;
-    float dragScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -130,7 +130,8 @@ Toggle* UiFactory::CreateToggle(Transform* parent, const std::string& name, cons
     Image* check = AddStretchedImage(box->transform(), "Checkmark", Vector2::zero, Vector2::one, kLabelColor);
     check->rectTransform()->Stretch(4.0f, 4.0f, 4.0f, 4.0f);
     check->raycastTarget = false;
-    AddLabel(rt->transform(), "Label", label, TextAnchor::MiddleLeft, 24.0f, 0.0f);
+    // The label is part of the hit area: a click on it flips the toggle.
+    AddLabel(rt->transform(), "Label", label, TextAnchor::MiddleLeft, 24.0f, 0.0f)->raycastTarget = true;
     Toggle* toggle = rt->gameObject()->AddComponent<Toggle>();
     toggle->targetGraphic = background;
     toggle->graphic = check;
