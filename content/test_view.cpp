@@ -23,9 +23,6 @@
 namespace content {
 namespace {
 
-// The demo city's centre, where the camera looks.
-constexpr float kCityCentre = 0.0f;
-
 engine::Text* AddLabel(engine::Transform* canvas, const std::string& name, const std::string& text, int size,
                        engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box) {
     engine::Text* label = engine::UiFactory::CreateText(canvas, name, text, size);
@@ -46,8 +43,8 @@ void TestViewDirector::Update() {
     if (engine::Camera* camera = engine::Camera::main()) {
         const float radians = angle_ * engine::Mathf::Deg2Rad;
         engine::Transform* t = camera->transform();
-        t->SetPosition({kCityCentre + radius * std::sin(radians), height, kCityCentre - radius * std::cos(radians)});
-        t->LookAt(engine::Vector3{kCityCentre, 0.0f, kCityCentre}, engine::Vector3::up);
+        t->SetPosition(centre + engine::Vector3{radius * std::sin(radians), height, -radius * std::cos(radians)});
+        t->LookAt(centre, engine::Vector3::up);
     }
     if (engine::AudioSource* sound = engineSound.Get()) {
         // A slow rev so the loop is recognisably an engine.
@@ -70,9 +67,12 @@ void BuildTestView() {
     engine::DemoScene::Options city;
     city.smoke = true;
     engine::DemoScene::Build(city);
+    // The demo city spans blocks × (block + street) metres from the origin along X and Z.
+    const float extent = static_cast<float>(city.blocksPerSide) * (city.blockSize + city.streetWidth);
 
     engine::GameObject* director = engine::GameObject::Create("TestView");
     auto* view = director->AddComponent<TestViewDirector>();
+    view->centre = {extent * 0.5f, 0.0f, extent * 0.5f};
     auto* sound = director->AddComponent<engine::AudioSource>();
     sound->clip = engine::ClipSynth::Get(engine::ClipSynth::Sound::EngineLoop);
     sound->loop = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/math/vector3.hpp"
 
 namespace engine {
 class AudioSource;
@@ -21,6 +22,8 @@ public:
     float radius = 170.0f;
     /// Camera height in metres.
     float height = 70.0f;
+    /// The point the camera circles and looks at (world metres).
+    engine::Vector3 centre;
     engine::Ref<engine::Text> fpsLabel;
     engine::Ref<engine::AudioSource> engineSound;
 
