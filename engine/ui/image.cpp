@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "engine/render/draw_list_2d.hpp"
@@ -30,18 +29,32 @@ void EmitQuad(DrawList2D& list, const Graphic::DrawContext& context, const Rect&
     list.AddQuad(corners, uvs, context.color, texture);
 }
 
-// A point on the boundary of the square [-1, 1]² in direction `degrees`.
-Vector2 SquarePoint(float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float reach = std::max(std::fabs(c), std::fabs(s));
-    return {c / reach, s / reach};
+// The point at `s` along the perimeter of the square [-1, 1]² (length 8), counter-clockwise
+// from (1, 0). The centre is at distance 1 from every edge, so the fan area swept along the
+// perimeter grows linearly with s.
+Vector2 PerimeterPoint(float s) {
+    s = std::fmod(s, 8.0f);
+    if (s < 0.0f) {
+        s += 8.0f;
+    }
+    if (s < 1.0f) {
+        return {1.0f, s};
+    }
+    if (s < 3.0f) {
+        return {2.0f - s, 1.0f};
+    }
+    if (s < 5.0f) {
+        return {-1.0f, 4.0f - s};
+    }
+    if (s < 7.0f) {
+        return {s - 6.0f, -1.0f};
+    }
+    return {1.0f, s - 8.0f};
 }
 
-float Wrap360(float degrees) {
-    const float wrapped = std::fmod(degrees, 360.0f);
-    return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
+float WrapPerimeter(float s) {
+    const float wrapped = std::fmod(s, 8.0f);
+    return wrapped < 0.0f ? wrapped + 8.0f : wrapped;
 }
 
 }  // namespace
@@ -147,16 +160,17 @@ void Image::PopulateRadialFill(DrawList2D& list, const DrawContext& context, con
     if (amount <= 0.0f || local.width <= 0.0f || local.height <= 0.0f) {
         return;
     }
-    static constexpr std::array<float, 4> kOriginAngles{270.0f, 0.0f, 90.0f, 180.0f};
-    const float start = kOriginAngles[static_cast<std::size_t>(std::clamp(fillOrigin, 0, 3))];
-    const float sweep = amount * 360.0f;
+    // Perimeter positions of the bottom, right, top and left edge centres.
+    static constexpr std::array<float, 4> kOriginAt{6.0f, 0.0f, 2.0f, 4.0f};
+    const float start = kOriginAt[static_cast<std::size_t>(std::clamp(fillOrigin, 0, 3))];
+    const float sweep = amount * 8.0f;
     const float sign = fillClockwise ? -1.0f : 1.0f;
 
-    // Boundary directions: the start, every square corner passed, the end.
+    // Boundary points: the start, every square corner passed, the end.
     std::vector<float> along{0.0f};
     std::array<float, 4> corners{};
     for (int k = 0; k < 4; ++k) {
-        corners[static_cast<std::size_t>(k)] = Wrap360(sign * (45.0f + 90.0f * static_cast<float>(k) - start));
+        corners[static_cast<std::size_t>(k)] = WrapPerimeter(sign * (1.0f + 2.0f * static_cast<float>(k) - start));
     }
     std::sort(corners.begin(), corners.end());
     for (float d : corners) {
@@ -176,7 +190,7 @@ void Image::PopulateRadialFill(DrawList2D& list, const DrawContext& context, con
     fan.reserve(along.size() + 1);
     fan.push_back(vertexAt(Vector2::zero));
     for (float d : along) {
-        fan.push_back(vertexAt(SquarePoint(start + sign * d)));
+        fan.push_back(vertexAt(PerimeterPoint(start + sign * d)));
     }
     list.AddConvexPolygon(fan, TextureOf(sprite));
 }

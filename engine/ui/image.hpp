@@ -13,9 +13,9 @@ struct Sprite;
 /// Filled images show `fillAmount` of the rectangle: Horizontal from the left (origin 0) or
 /// right (1), Vertical from the bottom (0) or top (1), Radial360 sweeping around the centre
 /// from the bottom (0), right (1), top (2) or left (3), clockwise unless `fillClockwise` is
-/// false. A radial fill is emitted as one polygon fan around the centre; the swept angle is
-/// measured on the rectangle normalised to a square, so the covered area is exactly
-/// `fillAmount` of the rectangle.
+/// false. A radial fill is emitted as one polygon fan around the centre whose edge point
+/// moves at a steady rate along the rectangle's border, so the covered area is exactly
+/// `fillAmount` of the rectangle (and a quarter from an edge centre is one quadrant).
 class Image : public Graphic {
 public:
     /// How the sprite covers the rectangle.
