@@ -176,7 +176,7 @@ TEST_F(GraphicsTest, UiSystemFillsTheNullRendererOverlayInDrawOrder) {
     Renderer::SetCurrent(&renderer);
     UiSystem ui;
     runtime().AddSystem(&ui);
-    Image* back = UiFactory::CreateImage(canvas->transform(), "Back", Color::blue);
+    UiFactory::CreateImage(canvas->transform(), "Back", Color::blue);
     UiFactory::CreateImage(canvas->transform(), "Front", Color::red);
     Canvas* lower = UiFactory::CreateCanvas("Lower", -1);
     UiFactory::CreateImage(lower->transform(), "Under", Color::green);
