@@ -54,6 +54,8 @@ private:
 
     std::unique_ptr<PhysicsWorld> world_;
     int substeps_ = 4;
+    // Scaled time of the current frame, read in PollInput (fixed steps report their own time).
+    float frameTime_ = 0.0f;
 };
 
 }  // namespace engine

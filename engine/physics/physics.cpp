@@ -1,0 +1,277 @@
+#include "engine/physics/physics.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace engine {
+
+namespace {
+
+// Rays without a finite length stop here (metres): far beyond any city.
+constexpr float kLongestRay = 1e5f;
+
+std::array<std::uint32_t, 32> gIgnored{};
+std::uint64_t gGeneration = 0;
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
+bool HitsTriggers(QueryTriggerInteraction query) {
+    return query == QueryTriggerInteraction::Collide ||
+           (query == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+// Which colliders a query may report.
+struct QueryFilter {
+    std::uint32_t mask;
+    bool triggers;
+    [[nodiscard]] bool Accepts(const Collider* collider) const {
+        return collider != nullptr && (triggers || !collider->isTrigger()) &&
+               (mask & (1U << static_cast<unsigned>(collider->gameObject()->layer()))) != 0;
+    }
+};
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Ray results resolved to colliders (compound children included), closest or all.
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const PhysicsWorld& world, QueryFilter filter, bool all) : world_(world), filter_(filter), all_(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsEntry* entry = world_.EntryOf(object);
+        return entry != nullptr && entry->hasShape;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = world_.ColliderOf(result.m_collisionObject, child);
+        if (!filter_.Accepts(collider)) {
+            return m_closestHitFraction;
+        }
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) {
+            normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+        }
+        hits.push_back({collider, result.m_hitFraction, FromBt(normal.normalized())});
+        m_collisionObject = result.m_collisionObject;
+        if (!all_) {
+            m_closestHitFraction = result.m_hitFraction;
+        }
+        return m_closestHitFraction;
+    }
+
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        Vector3 normal;
+    };
+    std::vector<Hit> hits;
+
+private:
+    const PhysicsWorld& world_;
+    QueryFilter filter_;
+    bool all_;
+};
+
+PhysicsWorld* QueryWorld() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (world != nullptr) {
+        world->SyncPending();
+    }
+    return world;
+}
+
+std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction query, bool all) {
+    std::vector<RaycastHit> out;
+    PhysicsWorld* world = QueryWorld();
+    const Vector3 unit = direction.Normalized();
+    if (world == nullptr || !Finite(origin) || unit == Vector3::zero || std::isnan(maxDistance) || maxDistance <= 0.0f) {
+        return out;
+    }
+    const float length = std::min(maxDistance, kLongestRay);
+    const Vector3 end = origin + unit * length;
+    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, all);
+    world->dynamics().rayTest(ToBt(origin), ToBt(end), callback);
+    std::sort(callback.hits.begin(), callback.hits.end(),
+              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (const auto& hit : callback.hits) {
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
+        if (!seen) {
+            out.push_back({origin + unit * (length * hit.fraction), hit.normal, length * hit.fraction, hit.collider});
+        }
+        if (!all) {
+            break;
+        }
+    }
+    return out;
+}
+
+// Sphere sweep results resolved to colliders, skipping those the start sphere already overlaps.
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const PhysicsWorld& world, QueryFilter filter) : world_(world), filter_(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsEntry* entry = world_.EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return entry != nullptr && entry->hasShape;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = world_.ColliderOf(result.m_hitCollisionObject, child);
+        if (!filter_.Accepts(collider) || result.m_hitFraction <= 0.0f) {
+            return m_closestHitFraction;
+        }
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) {
+            normal = result.m_hitCollisionObject->getWorldTransform().getBasis() * normal;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        hit = {FromBt(result.m_hitPointLocal), FromBt(normal.normalized()), 0.0f, collider};
+        return m_closestHitFraction;
+    }
+
+    RaycastHit hit;
+
+private:
+    const PhysicsWorld& world_;
+    QueryFilter filter_;
+};
+
+// Colliders that touch a query object.
+class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const PhysicsWorld& world, QueryFilter filter) : world_(world), filter_(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsEntry* entry = world_.EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return entry != nullptr && entry->hasShape;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int index1) override {
+        (void)first;
+        if (point.getDistance() > 0.0f) {
+            return 0.0f;
+        }
+        Collider* collider = world_.ColliderOf(second->getCollisionObject(), index1);
+        if (filter_.Accepts(collider) && std::find(found.begin(), found.end(), collider) == found.end()) {
+            found.push_back(collider);
+        }
+        return 0.0f;
+    }
+
+    std::vector<Collider*> found;
+
+private:
+    const PhysicsWorld& world_;
+    QueryFilter filter_;
+};
+
+}  // namespace
+
+namespace detail {
+
+std::uint32_t IgnoredLayers(int layer) { return ValidLayer(layer) ? gIgnored[static_cast<std::size_t>(layer)] : 0U; }
+
+std::uint64_t LayerMatrixGeneration() { return gGeneration; }
+
+}  // namespace detail
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction query) {
+    const std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, query, false);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction query) {
+    return !Cast(origin, direction, maxDistance, layerMask, query, false).empty();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction query) {
+    return Cast(origin, direction, maxDistance, layerMask, query, true);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction query) {
+    return Raycast(start, end - start, hit, Vector3::Distance(start, end), layerMask, query);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, int layerMask, QueryTriggerInteraction query) {
+    return Raycast(start, end - start, Vector3::Distance(start, end), layerMask, query);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction query) {
+    PhysicsWorld* world = QueryWorld();
+    const Vector3 unit = direction.Normalized();
+    if (world == nullptr || !Finite(origin) || unit == Vector3::zero || !(radius > 0.0f) || !std::isfinite(radius) ||
+        std::isnan(maxDistance) || maxDistance <= 0.0f) {
+        return false;
+    }
+    const float length = std::min(maxDistance, kLongestRay);
+    btSphereShape sphere(radius);
+    SweepCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)});
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
+    world->dynamics().convexSweepTest(&sphere, from, to, callback);
+    if (callback.hit.collider == nullptr) {
+        return false;
+    }
+    hit = callback.hit;
+    hit.distance = length * callback.m_closestHitFraction;
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction query) {
+    PhysicsWorld* world = QueryWorld();
+    if (world == nullptr || !Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) {
+        return {};
+    }
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)});
+    world->dynamics().contactTest(&probe, callback);
+    return callback.found;
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        LogError("Physics::IgnoreLayerCollision: layers {} and {} must be 0..31", a, b);
+        return;
+    }
+    const auto set = [ignore](std::uint32_t& bits, int layer) {
+        const std::uint32_t bit = 1U << static_cast<unsigned>(layer);
+        bits = ignore ? (bits | bit) : (bits & ~bit);
+    };
+    set(gIgnored[static_cast<std::size_t>(a)], b);
+    set(gIgnored[static_cast<std::size_t>(b)], a);
+    ++gGeneration;
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return ValidLayer(a) && ValidLayer(b) && (gIgnored[static_cast<std::size_t>(a)] & (1U << static_cast<unsigned>(b))) != 0;
+}
+
+void Physics::ResetLayerCollisions() {
+    gIgnored.fill(0U);
+    ++gGeneration;
+}
+
+}  // namespace engine

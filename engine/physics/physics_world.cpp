@@ -1,0 +1,475 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/shape_factory.hpp"
+
+namespace engine {
+
+namespace {
+
+// Components that are enabled, whether or not a world runs; dirty ones wait for a rebuild.
+struct Registry {
+    std::unordered_set<Collider*> colliders;
+    std::unordered_set<Rigidbody*> bodies;
+    std::vector<Collider*> dirtyColliders;
+    std::vector<Rigidbody*> dirtyBodies;
+};
+
+Registry& Reg() {
+    static Registry registry;
+    return registry;
+}
+
+template <class T>
+void EraseAll(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Broadphase filter: static pairs, pairs inside one body and ignored layers never pair up.
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const PhysicsEntry* ea = world_.EntryOf(a);
+        const PhysicsEntry* eb = world_.EntryOf(b);
+        return ea != nullptr && eb != nullptr && world_.MayCollide(*ea, *eb);
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+Rigidbody* FindOwner(const Collider& collider) {
+    for (Transform* t = collider.transform(); t != nullptr; t = t->parent()) {
+        for (Rigidbody* body : t->gameObject()->GetComponents<Rigidbody>()) {
+            if (PhysicsWorld::IsRegistered(body)) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Transform* OwnerTransform(const PhysicsEntry& entry) {
+    return entry.kind == PhysicsEntry::Kind::Body ? entry.body->transform() : entry.collider->transform();
+}
+
+btTransform ColliderPose(const Collider& collider) {
+    const Transform* t = collider.transform();
+    return btTransform(ToBt(t->Rotation()), ToBt(t->TransformPoint(collider.center())));
+}
+
+bool ScaleChanged(Vector3 a, Vector3 b) { return !Vector3::Approximately(a, b, 1e-5f); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())),
+      filter_(std::make_unique<LayerFilter>(*this)),
+      contacts_(std::make_unique<ContactTracker>(*this)) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static objects are moved only through SyncTransforms, which refreshes their bounds itself.
+    dynamics_->setForceUpdateAllAabbs(false);
+    gravity_ = Physics::gravity;
+    dynamics_->setGravity(ToBt(gravity_));
+    filterGeneration_ = detail::LayerMatrixGeneration();
+    for (Collider* collider : Reg().colliders) {
+        Reg().dirtyColliders.push_back(collider);
+    }
+    for (Rigidbody* body : Reg().bodies) {
+        Reg().dirtyBodies.push_back(body);
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
+        if (entries_[static_cast<std::size_t>(i)].used) {
+            DestroyEntry(i);
+        }
+    }
+    for (Collider* collider : Reg().colliders) {
+        collider->entry_ = -1;
+    }
+    for (Rigidbody* body : Reg().bodies) {
+        body->entry_ = -1;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system != nullptr ? &system->world() : nullptr;
+}
+
+void PhysicsWorld::RegisterCollider(Collider* collider) {
+    Reg().colliders.insert(collider);
+    MarkDirty(collider);
+}
+
+void PhysicsWorld::UnregisterCollider(Collider* collider) {
+    Registry& reg = Reg();
+    if (reg.colliders.erase(collider) == 0) {
+        return;
+    }
+    EraseAll(reg.dirtyColliders, collider);
+    PhysicsWorld* world = Current();
+    if (world == nullptr || collider->entry_ < 0) {
+        collider->entry_ = -1;
+        return;
+    }
+    PhysicsEntry& entry = world->entries_[static_cast<std::size_t>(collider->entry_)];
+    if (entry.kind == PhysicsEntry::Kind::Body) {
+        std::replace(entry.children.begin(), entry.children.end(), collider, static_cast<Collider*>(nullptr));
+        MarkDirty(entry.body);
+    } else {
+        world->DestroyEntry(collider->entry_);
+    }
+    collider->entry_ = -1;
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody* body) {
+    Reg().bodies.insert(body);
+    MarkDirty(body);
+    // Colliders below it that were static or part of a body further up now belong to it.
+    for (Collider* collider : body->GetComponentsInChildren<Collider>()) {
+        MarkDirty(collider);
+    }
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody* body) {
+    Registry& reg = Reg();
+    if (reg.bodies.erase(body) == 0) {
+        return;
+    }
+    EraseAll(reg.dirtyBodies, body);
+    PhysicsWorld* world = Current();
+    if (world == nullptr) {
+        body->entry_ = -1;
+        return;
+    }
+    std::vector<Collider*> orphans;
+    if (body->entry_ >= 0) {
+        const PhysicsEntry& entry = world->entries_[static_cast<std::size_t>(body->entry_)];
+        for (Collider* child : entry.children) {
+            if (child != nullptr) {
+                orphans.push_back(child);
+            }
+        }
+        world->DestroyEntry(body->entry_);
+    }
+    for (PhysicsEntry& entry : world->entries_) {
+        if (entry.used && entry.kind == PhysicsEntry::Kind::Trigger && entry.body == body) {
+            entry.body = nullptr;
+            orphans.push_back(entry.collider);
+        }
+    }
+    body->entry_ = -1;
+    for (Collider* collider : orphans) {
+        MarkDirty(collider);
+    }
+}
+
+void PhysicsWorld::MarkDirty(Collider* collider) {
+    if (Reg().colliders.count(collider) != 0) {
+        Reg().dirtyColliders.push_back(collider);
+    }
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody* body) {
+    if (Reg().bodies.count(body) != 0) {
+        Reg().dirtyBodies.push_back(body);
+    }
+}
+
+bool PhysicsWorld::IsRegistered(const Rigidbody* body) {
+    return Reg().bodies.count(const_cast<Rigidbody*>(body)) != 0;
+}
+
+PhysicsEntry* PhysicsWorld::BodyEntry(const Rigidbody* body) {
+    PhysicsWorld* world = Current();
+    if (world == nullptr || body->entry_ < 0) {
+        return nullptr;
+    }
+    return &world->entries_[static_cast<std::size_t>(body->entry_)];
+}
+
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody* body) {
+    PhysicsEntry* entry = BodyEntry(body);
+    return entry != nullptr ? entry->Rigid() : nullptr;
+}
+
+PhysicsEntry* PhysicsWorld::EntryOf(const btCollisionObject* object) const {
+    const int index = object->getUserIndex();
+    if (index < 0 || index >= static_cast<int>(entries_.size())) {
+        return nullptr;
+    }
+    auto* entry = const_cast<PhysicsEntry*>(&entries_[static_cast<std::size_t>(index)]);
+    return entry->used && entry->object.get() == object ? entry : nullptr;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    const PhysicsEntry* entry = EntryOf(object);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    if (entry->kind != PhysicsEntry::Kind::Body) {
+        return entry->collider;
+    }
+    if (childIndex < 0 || childIndex >= static_cast<int>(entry->children.size())) {
+        return entry->children.size() == 1 ? entry->children[0] : nullptr;
+    }
+    return entry->children[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::MayCollide(const PhysicsEntry& a, const PhysicsEntry& b) const {
+    if (!a.hasShape || !b.hasShape) {
+        return false;
+    }
+    const bool aBody = a.kind == PhysicsEntry::Kind::Body;
+    const bool bBody = b.kind == PhysicsEntry::Kind::Body;
+    // Something must move: a body, or a trigger carried by one.
+    if (a.body == nullptr && b.body == nullptr) {
+        return false;
+    }
+    if (a.body != nullptr && a.body == b.body) {
+        return false;
+    }
+    if (!aBody && !bBody && a.kind == PhysicsEntry::Kind::Trigger && b.kind == PhysicsEntry::Kind::Trigger) {
+        return false;
+    }
+    return (detail::IgnoredLayers(a.layer) & (1U << static_cast<unsigned>(b.layer))) == 0;
+}
+
+int PhysicsWorld::NewEntry() {
+    int index;
+    if (!freeEntries_.empty()) {
+        index = freeEntries_.back();
+        freeEntries_.pop_back();
+    } else {
+        index = static_cast<int>(entries_.size());
+        entries_.emplace_back();
+    }
+    PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+    entry = PhysicsEntry{};
+    entry.used = true;
+    return index;
+}
+
+void PhysicsWorld::DestroyEntry(int index) {
+    PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+    if (!entry.used) {
+        return;
+    }
+    RemoveFromWorld(entry);
+    if (entry.kind == PhysicsEntry::Kind::Body) {
+        for (Collider* child : entry.children) {
+            if (child != nullptr && child->entry_ == index) {
+                child->entry_ = -1;
+            }
+        }
+        if (entry.body != nullptr && entry.body->entry_ == index) {
+            entry.body->entry_ = -1;
+        }
+    } else if (entry.collider != nullptr && entry.collider->entry_ == index) {
+        entry.collider->entry_ = -1;
+    }
+    entry = PhysicsEntry{};
+    freeEntries_.push_back(index);
+}
+
+void PhysicsWorld::AddToWorld(PhysicsEntry& entry) {
+    if (!entry.object || entry.object->getBroadphaseHandle() != nullptr) {
+        return;
+    }
+    if (btRigidBody* body = entry.Rigid()) {
+        dynamics_->addRigidBody(body);
+        if (!entry.body->useGravity()) {
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    } else {
+        dynamics_->addCollisionObject(entry.object.get());
+    }
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsEntry& entry) {
+    if (!entry.object || entry.object->getBroadphaseHandle() == nullptr) {
+        return;
+    }
+    if (btRigidBody* body = entry.Rigid()) {
+        dynamics_->removeRigidBody(body);
+    } else {
+        dynamics_->removeCollisionObject(entry.object.get());
+    }
+}
+
+void PhysicsWorld::ReAdd(PhysicsEntry& entry) {
+    RemoveFromWorld(entry);
+    AddToWorld(entry);
+}
+
+void PhysicsWorld::BuildStatic(Collider& collider) {
+    const int index = NewEntry();
+    PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+    entry.kind = collider.isTrigger() ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static;
+    entry.collider = &collider;
+    entry.body = collider.isTrigger() ? FindOwner(collider) : nullptr;
+    entry.builtScale = collider.transform()->LossyScale();
+    entry.lastMatrix = collider.transform()->LocalToWorldMatrix();
+    entry.layer = collider.gameObject()->layer();
+    ShapeHolder holder = MakeShape(collider, entry.builtScale, false);
+    entry.hasShape = holder.shape != nullptr;
+    if (!entry.hasShape) {
+        collider.entry_ = index;
+        return;
+    }
+    if (entry.kind == PhysicsEntry::Kind::Trigger) {
+        entry.object = std::make_unique<btGhostObject>();
+        entry.object->setCollisionFlags(entry.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    } else {
+        entry.object = std::make_unique<btCollisionObject>();
+        entry.object->setCollisionFlags(entry.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    }
+    // Nothing to simulate on a static: it sleeps unless a body carries it.
+    entry.object->forceActivationState(entry.body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    entry.object->setCollisionShape(holder.shape.get());
+    entry.object->setWorldTransform(ColliderPose(collider));
+    entry.object->setFriction(collider.friction());
+    entry.object->setRestitution(collider.bounciness());
+    entry.object->setUserIndex(index);
+    entry.shapes.push_back(std::move(holder));
+    collider.entry_ = index;
+    AddToWorld(entry);
+}
+
+void PhysicsWorld::ProcessDirty() {
+    Registry& reg = Reg();
+    if (reg.dirtyColliders.empty() && reg.dirtyBodies.empty()) {
+        return;
+    }
+    std::vector<Collider*> colliders;
+    colliders.swap(reg.dirtyColliders);
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(reg.dirtyBodies);
+    std::sort(colliders.begin(), colliders.end());
+    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+    for (Collider* collider : colliders) {
+        if (collider->entry_ >= 0) {
+            PhysicsEntry& entry = entries_[static_cast<std::size_t>(collider->entry_)];
+            if (entry.kind == PhysicsEntry::Kind::Body) {
+                std::replace(entry.children.begin(), entry.children.end(), collider, static_cast<Collider*>(nullptr));
+                bodies.push_back(entry.body);
+            } else {
+                DestroyEntry(collider->entry_);
+            }
+            collider->entry_ = -1;
+        }
+        Rigidbody* owner = FindOwner(*collider);
+        if (collider->isTrigger() || owner == nullptr) {
+            BuildStatic(*collider);
+        } else {
+            bodies.push_back(owner);
+        }
+    }
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    for (Rigidbody* body : bodies) {
+        if (IsRegistered(body)) {
+            BuildBody(*body);
+        }
+    }
+}
+
+void PhysicsWorld::SyncPending() { ProcessDirty(); }
+
+void PhysicsWorld::SyncForStep() {
+    ProcessDirty();
+    if (!Vector3::Approximately(gravity_, Physics::gravity, 0.0f)) {
+        gravity_ = Physics::gravity;
+        dynamics_->setGravity(ToBt(gravity_));
+    }
+    const std::uint64_t generation = detail::LayerMatrixGeneration();
+    const bool refilter = generation != filterGeneration_;
+    filterGeneration_ = generation;
+    for (PhysicsEntry& entry : entries_) {
+        if (!entry.used) {
+            continue;
+        }
+        const int layer = OwnerTransform(entry)->gameObject()->layer();
+        if (refilter || layer != entry.layer) {
+            entry.layer = layer;
+            ReAdd(entry);
+        }
+    }
+    SyncTransforms();
+    ProcessDirty();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (PhysicsEntry& entry : entries_) {
+        if (!entry.used || !entry.object) {
+            continue;
+        }
+        Transform* t = OwnerTransform(entry);
+        const Matrix4x4& matrix = t->LocalToWorldMatrix();
+        if (matrix == entry.lastMatrix) {
+            continue;
+        }
+        if (entry.kind != PhysicsEntry::Kind::Body) {
+            entry.lastMatrix = matrix;
+            if (ScaleChanged(t->LossyScale(), entry.builtScale)) {
+                MarkDirty(entry.collider);
+                continue;
+            }
+            entry.object->setWorldTransform(ColliderPose(*entry.collider));
+            dynamics_->updateSingleAabb(entry.object.get());
+            continue;
+        }
+        if (ScaleChanged(t->LossyScale(), entry.builtScale)) {
+            entry.lastMatrix = matrix;
+            MarkDirty(entry.body);
+            continue;
+        }
+        if (!entry.body->isKinematic()) {
+            TeleportFromTransform(entry);
+        }
+    }
+}
+
+void PhysicsWorld::TeleportFromTransform(PhysicsEntry& entry) {
+    btRigidBody* body = entry.Rigid();
+    if (body == nullptr) {
+        return;
+    }
+    const Transform* t = entry.body->transform();
+    const Vector3 position = t->Position();
+    const Quaternion rotation = t->Rotation();
+    const btTransform pose(ToBt(rotation), ToBt(position + rotation * entry.com));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->activate(true);
+    if (body->getBroadphaseHandle() != nullptr) {
+        dynamics_->updateSingleAabb(body);
+    }
+    entry.lastMatrix = t->LocalToWorldMatrix();
+    entry.prevPosition = entry.curPosition = position;
+    entry.prevRotation = entry.curRotation = rotation;
+    entry.frozenPosition = position;
+}
+
+}  // namespace engine
