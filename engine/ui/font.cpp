@@ -53,22 +53,14 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        LogError("Font: cannot open '{}'; text with this font draws nothing", path);
-        return nullptr;
-    }
-    std::shared_ptr<Font> font(new Font());
-    Impl& impl = *font->impl_;
-    impl.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
-    if (impl.data.empty() || offset < 0 || stbtt_InitFont(&impl.info, impl.data.data(), offset) == 0) {
-        LogError("Font: '{}' is not a TrueType font", path);
-        return nullptr;
-    }
-    std::vector<unsigned char> bitmap(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
-    std::array<std::vector<stbtt_packedchar>, kRanges.size()> packed;
+namespace {
+
+using PackedRanges = std::array<std::vector<stbtt_packedchar>, kRanges.size()>;
+
+// Packs every range into `bitmap` (kAtlasSize², one coverage byte per pixel); false when the
+// packer could not start.
+bool PackGlyphs(const std::string& path, const unsigned char* data, int offset, std::vector<unsigned char>& bitmap,
+                PackedRanges& packed) {
     std::array<stbtt_pack_range, kRanges.size()> ranges{};
     for (std::size_t i = 0; i < kRanges.size(); ++i) {
         packed[i].resize(static_cast<std::size_t>(kRanges[i].count));
@@ -80,19 +72,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     stbtt_pack_context pack{};
     if (stbtt_PackBegin(&pack, bitmap.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
         LogError("Font: cannot start packing '{}'", path);
-        return nullptr;
+        return false;
     }
-    const int packedAll = stbtt_PackFontRanges(&pack, impl.data.data(), offset, ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pack);
-    if (packedAll == 0) {
+    if (stbtt_PackFontRanges(&pack, data, offset, ranges.data(), static_cast<int>(ranges.size())) == 0) {
         LogWarn("Font: '{}' did not fit its atlas entirely; some glyphs are missing", path);
     }
+    stbtt_PackEnd(&pack);
+    return true;
+}
 
-    font->atlas_ = Texture::Create(kAtlasSize, kAtlasSize, false);
-    font->atlas_->filter = Texture::FilterMode::Bilinear;
-    font->atlas_->wrap = Texture::WrapMode::Clamp;
-    std::vector<std::uint8_t>& pixels = font->atlas_->pixels();
-    // stb rows run top-down, texture rows bottom-up.
+// White texels with the coverage in alpha; stb rows run top-down, texture rows bottom-up.
+std::shared_ptr<Texture> MakeAtlas(const std::vector<unsigned char>& bitmap) {
+    std::shared_ptr<Texture> atlas = Texture::Create(kAtlasSize, kAtlasSize, false);
+    atlas->filter = Texture::FilterMode::Bilinear;
+    atlas->wrap = Texture::WrapMode::Clamp;
+    std::vector<std::uint8_t>& pixels = atlas->pixels();
     for (int row = 0; row < kAtlasSize; ++row) {
         const std::size_t dst = static_cast<std::size_t>(kAtlasSize - 1 - row) * kAtlasSize * 4;
         for (int x = 0; x < kAtlasSize; ++x) {
@@ -101,8 +95,32 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
             pixels[p + 3] = bitmap[static_cast<std::size_t>(row) * kAtlasSize + static_cast<std::size_t>(x)];
         }
     }
-    font->atlas_->Apply();
+    atlas->Apply();
+    return atlas;
+}
 
+}  // namespace
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        LogError("Font: cannot open '{}'; text with this font draws nothing", path);
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    Impl& impl = *font->impl_;
+    impl.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&impl.info, impl.data.data(), offset) == 0) {
+        LogError("Font: '{}' is not a TrueType font", path);
+        return nullptr;
+    }
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    PackedRanges packed;
+    if (!PackGlyphs(path, impl.data.data(), offset, bitmap, packed)) {
+        return nullptr;
+    }
+    font->atlas_ = MakeAtlas(bitmap);
     const float size = static_cast<float>(kAtlasSize);
     for (std::size_t r = 0; r < kRanges.size(); ++r) {
         for (int i = 0; i < kRanges[r].count; ++i) {

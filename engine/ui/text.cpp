@@ -81,8 +81,8 @@ std::vector<Text::Line> Text::LayoutLines(float maxWidth, int size) const {
         return lines;
     }
     const float scale = static_cast<float>(std::max(size, 1)) / face->bakeSize();
-    auto measure = [&](std::size_t b, std::size_t e) { return MeasureRange(*face, b, e, scale); };
-    auto push = [&](std::size_t b, std::size_t e) {
+    const auto measure = [&](std::size_t b, std::size_t e) { return MeasureRange(*face, b, e, scale); };
+    const auto push = [&](std::size_t b, std::size_t e) {
         while (e > b && text[e - 1] == ' ') {
             --e;
         }
@@ -94,49 +94,56 @@ std::vector<Text::Line> Text::LayoutLines(float maxWidth, int size) const {
         if (paragraphEnd == std::string::npos) {
             paragraphEnd = text.size();
         }
-        std::size_t lineBegin = paragraph;
-        std::size_t lineEnd = paragraph;
-        std::size_t word = paragraph;
-        while (maxWidth > 0.0f && word < paragraphEnd) {
-            while (word < paragraphEnd && text[word] == ' ') {
-                ++word;
-            }
-            std::size_t wordEnd = text.find(' ', word);
-            wordEnd = std::min(wordEnd == std::string::npos ? paragraphEnd : wordEnd, paragraphEnd);
-            if (word >= wordEnd) {
-                break;
-            }
-            if (lineEnd == lineBegin || measure(lineBegin, wordEnd) <= maxWidth) {
-                lineEnd = wordEnd;
-            } else {
-                push(lineBegin, lineEnd);
-                lineBegin = lineEnd = word;
-                continue;
-            }
-            // A word wider than the whole line breaks between letters.
-            while (measure(lineBegin, lineEnd) > maxWidth) {
-                std::size_t cut = lineBegin;
-                for (std::size_t next = lineBegin; next < lineEnd;) {
-                    std::size_t after = next;
-                    NextCodePoint(text, after);
-                    if (after > lineEnd || measure(lineBegin, after) > maxWidth) {
-                        break;
-                    }
-                    cut = next = after;
-                }
-                if (cut == lineBegin) {
-                    NextCodePoint(text, cut);
-                    cut = std::min(cut, lineEnd);
-                }
-                push(lineBegin, cut);
-                lineBegin = cut;
-            }
-            word = wordEnd;
+        if (maxWidth > 0.0f) {
+            WrapParagraph(paragraph, paragraphEnd, maxWidth, measure, push);
+        } else {
+            push(paragraph, paragraphEnd);
         }
-        push(lineBegin, maxWidth > 0.0f ? std::max(lineEnd, lineBegin) : paragraphEnd);
         paragraph = paragraphEnd + 1;
     }
     return lines;
+}
+
+void Text::WrapParagraph(std::size_t begin, std::size_t end, float maxWidth, const Measure& measure,
+                         const Emit& push) const {
+    std::size_t lineBegin = begin;
+    std::size_t lineEnd = begin;
+    std::size_t word = begin;
+    while (word < end) {
+        while (word < end && text[word] == ' ') {
+            ++word;
+        }
+        std::size_t wordEnd = text.find(' ', word);
+        wordEnd = std::min(wordEnd == std::string::npos ? end : wordEnd, end);
+        if (word >= wordEnd) {
+            break;
+        }
+        if (lineEnd != lineBegin && measure(lineBegin, wordEnd) > maxWidth) {
+            push(lineBegin, lineEnd);
+            lineBegin = word;
+        }
+        lineEnd = wordEnd;
+        // A word wider than the whole line breaks between letters.
+        while (measure(lineBegin, lineEnd) > maxWidth) {
+            std::size_t cut = lineBegin;
+            for (std::size_t next = lineBegin; next < lineEnd;) {
+                std::size_t after = next;
+                NextCodePoint(text, after);
+                if (after > lineEnd || measure(lineBegin, after) > maxWidth) {
+                    break;
+                }
+                cut = next = after;
+            }
+            if (cut == lineBegin) {
+                NextCodePoint(text, cut);
+                cut = std::min(cut, lineEnd);
+            }
+            push(lineBegin, cut);
+            lineBegin = cut;
+        }
+        word = wordEnd;
+    }
+    push(lineBegin, std::max(lineEnd, lineBegin));
 }
 
 bool Text::Fits(const Rect& area, int size) const {
@@ -148,19 +155,31 @@ bool Text::Fits(const Rect& area, int size) const {
     return std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= area.width + 0.01f; });
 }
 
-int Text::appliedFontSize() const {
+int Text::appliedFontSize() const { return AppliedSizeIn(LocalArea()); }
+
+int Text::AppliedSizeIn(const Rect& area) const {
     if (!resizeTextForBestFit) {
         return std::max(fontSize, 1);
     }
-    const Rect area = rectTransform() != nullptr ? rectTransform()->rect() : Rect();
+    const std::shared_ptr<Font> face = UsedFont();
+    const BestFitKey key{text, area.width, area.height, resizeTextMinSize, resizeTextMaxSize, lineSpacing,
+                         horizontalOverflow, face.get()};
+    if (bestFit_.size > 0 && bestFit_.key == key) {
+        return bestFit_.size;
+    }
     const int low = std::max(resizeTextMinSize, 1);
+    int chosen = low;
     for (int size = std::max(resizeTextMaxSize, low); size > low; --size) {
         if (Fits(area, size)) {
-            return size;
+            chosen = size;
+            break;
         }
     }
-    return low;
+    bestFit_ = BestFit{key, chosen};
+    return chosen;
 }
+
+Rect Text::LocalArea() const { return rectTransform() != nullptr ? rectTransform()->rect() : Rect(); }
 
 float Text::preferredWidth() const {
     float widest = 0.0f;
@@ -171,15 +190,16 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    const float width = rectTransform() != nullptr ? rectTransform()->rect().width : 0.0f;
+    const float width = LocalArea().width;
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     const int size = std::max(fontSize, 1);
     return static_cast<float>(LayoutLines(wrap ? width : 0.0f, size).size()) * LineHeight(size);
 }
 
-std::vector<Text::Line> Text::VisibleLines() const {
-    const Rect area = rectTransform() != nullptr ? rectTransform()->rect() : Rect();
-    const int size = appliedFontSize();
+std::vector<Text::Line> Text::VisibleLines() const { return LinesIn(LocalArea()); }
+
+std::vector<Text::Line> Text::LinesIn(const Rect& area) const {
+    const int size = AppliedSizeIn(area);
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     std::vector<Line> lines = LayoutLines(wrap ? area.width : 0.0f, size);
     const float lineHeight = LineHeight(size);
@@ -197,11 +217,11 @@ void Text::OnPopulate(DrawList2D& list, const DrawContext& context) const {
     if (face == nullptr) {
         return;
     }
-    const std::vector<Line> lines = VisibleLines();
-    const int size = appliedFontSize();
+    const Rect& area = context.placement.rect;
+    const std::vector<Line> lines = LinesIn(area);
+    const int size = AppliedSizeIn(area);
     const float scale = static_cast<float>(size) / face->bakeSize();
     const float lineHeight = LineHeight(size);
-    const Rect& area = context.placement.rect;
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
     const float blockHeight = static_cast<float>(lines.size()) * lineHeight;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,9 +77,36 @@ protected:
     void OnPopulate(DrawList2D& list, const DrawContext& context) const override;
 
 private:
+    // What the best-fit size depends on; the search runs again only when it changes.
+    struct BestFitKey {
+        std::string text;
+        float width = 0.0f;
+        float height = 0.0f;
+        int minSize = 0;
+        int maxSize = 0;
+        float lineSpacing = 0.0f;
+        HorizontalWrapMode wrap = HorizontalWrapMode::Wrap;
+        const Font* font = nullptr;
+        bool operator==(const BestFitKey&) const = default;
+    };
+    struct BestFit {
+        BestFitKey key;
+        int size = 0;
+    };
+
+    using Measure = std::function<float(std::size_t, std::size_t)>;
+    using Emit = std::function<void(std::size_t, std::size_t)>;
+
     [[nodiscard]] std::shared_ptr<Font> UsedFont() const;
+    [[nodiscard]] Rect LocalArea() const;
+    void WrapParagraph(std::size_t begin, std::size_t end, float maxWidth, const Measure& measure,
+                       const Emit& push) const;
+    [[nodiscard]] int AppliedSizeIn(const Rect& area) const;
+    [[nodiscard]] std::vector<Line> LinesIn(const Rect& area) const;
     [[nodiscard]] float MeasureRange(const Font& face, std::size_t begin, std::size_t end, float scale) const;
     [[nodiscard]] bool Fits(const Rect& area, int size) const;
+
+    mutable BestFit bestFit_;
 };
 
 }  // namespace engine
