@@ -35,9 +35,10 @@ struct DefaultState {
     std::string failedPath;
 };
 
+// Never destroyed: the atlas must not outlive the texture bookkeeping during exit.
 DefaultState& Defaults() {
-    static DefaultState state;
-    return state;
+    static DefaultState* state = new DefaultState();
+    return *state;
 }
 
 }  // namespace
