@@ -1,0 +1,173 @@
+// Controller behaviour beyond raw performance: suspension at rest, reverse, handbrake,
+// the run-time setup lock, upright reset, ground surfaces and bad input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
+#include "engine/vehicle/ground_material_manager.hpp"
+#include "tests/engine/vehicle/vehicle_world.hpp"
+
+using engine::Quaternion;
+using engine::Vector3;
+using engine::VehicleSetup;
+
+class VehicleControllerTest : public VehicleWorld {
+protected:
+    // Full throttle until `speed` m/s (bounded); true when reached.
+    bool Accelerate(const TestCar& car, float speed) {
+        car.controller->throttleInput = 1.0f;
+        const bool reached = UpdateUntil(15 * kFps, [&] { return car.controller->speed() >= speed; });
+        car.controller->throttleInput = 0.0f;
+        return reached;
+    }
+};
+
+TEST_F(VehicleControllerTest, SettlesOnItsSuspensionWhetherOrNotRaysStartInsideTheBody) {
+    TestCar outside = MakeCar(VehicleSetup::ClassB(), Vector3(-5.0f, 0.0f, 0.0f));
+    TestCar inside = MakeCar(VehicleSetup::ClassB(), Vector3(5.0f, 0.0f, 0.0f), 0.0f, true);
+    Step(3 * kFps);
+    for (const TestCar* car : {&outside, &inside}) {
+        SCOPED_TRACE(car == &outside ? "rays outside" : "rays inside the body");
+        EXPECT_LT(car->body->velocity().Magnitude(), 0.05f);
+        EXPECT_GT(car->up().y, 0.999f);
+        float load = 0.0f;
+        for (const engine::Wheel& wheel : car->controller->wheels()) {
+            EXPECT_TRUE(wheel.grounded) << wheel.name;
+            EXPECT_GT(wheel.compression, 0.02f) << wheel.name;
+            EXPECT_LT(wheel.compression, wheel.suspensionDistance) << wheel.name;
+            EXPECT_NEAR(wheel.contactPoint.y, 0.0f, 0.01f) << wheel.name;
+            load += wheel.load;
+        }
+        EXPECT_NEAR(load, car->body->mass() * 9.81f, car->body->mass() * 0.3f);
+        EXPECT_NEAR(car->controller->speed(), 0.0f, 0.05f);
+    }
+}
+
+TEST_F(VehicleControllerTest, NegativeThrottleDrivesBackwardsUpToReverseTopSpeed) {
+    TestCar car = MakeCar(VehicleSetup::ClassB(), Vector3::zero);
+    Step(30);
+    car.controller->throttleInput = -1.0f;
+    Step(8 * kFps);
+    EXPECT_LT(car.controller->speed(), -3.0f);
+    EXPECT_GT(car.controller->speed(), -car.controller->maxSpeedReverse() - 0.2f);
+    EXPECT_LT(car.position().z, -10.0f);
+    EXPECT_EQ(car.controller->gear(), -1);
+}
+
+TEST_F(VehicleControllerTest, HandbrakeLocksTheRearAndSwingsItOut) {
+    TestCar plain = MakeCar(VehicleSetup::ClassB(), Vector3(-20.0f, 0.0f, 0.0f));
+    TestCar pulled = MakeCar(VehicleSetup::ClassB(), Vector3(20.0f, 0.0f, 0.0f));
+    plain.controller->throttleInput = pulled.controller->throttleInput = 1.0f;
+    ASSERT_TRUE(UpdateUntil(15 * kFps, [&] { return pulled.controller->speed() >= 18.0f; }));
+    for (TestCar* car : {&plain, &pulled}) {
+        car->controller->throttleInput = 0.0f;
+        car->controller->steerInput = 0.4f;
+    }
+    pulled.controller->handbrakeInput = 1.0f;
+    const float yawPlain = plain.object->transform()->EulerAngles().y;
+    const float yawPulled = pulled.object->transform()->EulerAngles().y;
+    Step(20);
+    for (const engine::Wheel& wheel : pulled.controller->wheels()) {
+        EXPECT_EQ(wheel.locked, wheel.handbrake) << wheel.name;
+        if (wheel.handbrake) {
+            EXPECT_LT(wheel.slip.y, -5.0f) << wheel.name << " should drag along the ground";
+        }
+    }
+    Step(25);
+    const float turnPlain = engine::Mathf::DeltaAngle(yawPlain, plain.object->transform()->EulerAngles().y);
+    const float turnPulled = engine::Mathf::DeltaAngle(yawPulled, pulled.object->transform()->EulerAngles().y);
+    EXPECT_GT(turnPulled, turnPlain + 10.0f) << "the rear did not slide out";
+    float rearSlide = 0.0f;
+    for (const engine::Wheel& wheel : pulled.controller->wheels()) {
+        rearSlide = engine::Mathf::Max(rearSlide, wheel.handbrake ? std::fabs(wheel.slip.x) : 0.0f);
+    }
+    EXPECT_GT(rearSlide, 1.15f);
+}
+
+TEST_F(VehicleControllerTest, RuntimeSetupLockRefusesSetupButNotHandling) {
+    TestCar car = MakeCar(VehicleSetup::ClassB(), Vector3::zero);
+    car.controller->allowRuntimeSetupChanges = false;
+    // Not started yet: content may still configure the car.
+    EXPECT_TRUE(car.controller->SetMaxDriveForce(5000.0f));
+    Step(2);
+    const int warnings = engine::Log::WarningCount();
+    EXPECT_FALSE(car.controller->SetMaxDriveForce(9000.0f));
+    EXPECT_FALSE(car.controller->SetMaxSpeedForward(80.0f));
+    EXPECT_FALSE(car.controller->SetWheels(VehicleSetup::ClassA().wheels));
+    EXPECT_FALSE(car.controller->ApplySetup(VehicleSetup::ClassA()));
+    EXPECT_EQ(engine::Log::WarningCount(), warnings + 4);
+    EXPECT_EQ(car.controller->maxDriveForce(), 5000.0f);
+    EXPECT_EQ(car.controller->maxSpeedForward(), VehicleSetup::ClassB().maxSpeedForward);
+    car.controller->tireFriction = 2.0f;
+    EXPECT_EQ(car.controller->tireFriction, 2.0f);
+    car.controller->allowRuntimeSetupChanges = true;
+    EXPECT_TRUE(car.controller->SetMaxDriveForce(9000.0f));
+    EXPECT_EQ(car.controller->maxDriveForce(), 9000.0f);
+}
+
+TEST_F(VehicleControllerTest, SetupSettersRejectOutOfRangeValues) {
+    TestCar car = MakeCar(VehicleSetup::ClassB(), Vector3::zero);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(car.controller->SetMaxSpeedForward(0.0f));
+    EXPECT_FALSE(car.controller->SetMaxDriveForce(-1.0f));
+    EXPECT_FALSE(car.controller->SetMaxBrakeForce(nan));
+    EXPECT_FALSE(car.controller->SetWheels({}));
+    engine::Wheel flat;
+    flat.radius = 0.0f;
+    EXPECT_FALSE(car.controller->SetWheels({flat}));
+    EXPECT_EQ(car.controller->wheels().size(), 4U);
+    EXPECT_EQ(car.controller->maxSpeedForward(), VehicleSetup::ClassB().maxSpeedForward);
+    // Non-finite inputs are treated as released controls.
+    car.controller->throttleInput = nan;
+    car.controller->steerInput = nan;
+    Step(kFps);
+    EXPECT_NEAR(car.controller->speed(), 0.0f, 0.1f);
+    EXPECT_TRUE(std::isfinite(car.position().y));
+}
+
+TEST_F(VehicleControllerTest, ResetUprightRightsAnOverturnedCarKeepingItsHeading) {
+    TestCar car = MakeCar(VehicleSetup::ClassB(), Vector3::zero);
+    car.body->SetRotation(Quaternion::Euler(10.0f, 40.0f, 170.0f));
+    car.body->SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    Step(2 * kFps);
+    EXPECT_LT(car.up().y, 0.0f) << "the car should lie on its roof";
+    const Vector3 before = car.position();
+    car.controller->ResetUpright();
+    EXPECT_NEAR(car.position().y, before.y + 1.0f, 1e-3f);
+    EXPECT_NEAR(car.up().y, 1.0f, 1e-4f);
+    EXPECT_EQ(car.body->velocity(), Vector3::zero);
+    EXPECT_EQ(car.body->angularVelocity(), Vector3::zero);
+    const Vector3 heading = car.forward();
+    EXPECT_NEAR(std::fabs(std::atan2(heading.x, heading.z) * engine::Mathf::Rad2Deg), 40.0f, 4.0f);
+    Step(2 * kFps);
+    EXPECT_GT(car.up().y, 0.99f);
+    for (const engine::Wheel& wheel : car.controller->wheels()) {
+        EXPECT_TRUE(wheel.grounded) << wheel.name;
+    }
+}
+
+TEST_F(VehicleControllerTest, GroundMaterialGripChangesCornering) {
+    engine::GameObject* ice = MakeObject("Ice");
+    ice->transform()->SetPosition(Vector3(40.0f, -0.49f, 0.0f));
+    auto* iceBox = ice->AddComponent<engine::BoxCollider>();
+    iceBox->SetSize(Vector3(40.0f, 1.0f, 400.0f));
+    iceBox->SetMaterialName("Ice");
+    engine::GameObject* table = MakeObject("Surfaces");
+    auto* surfaces = table->AddComponent<engine::GroundMaterialManager>();
+    surfaces->materials.push_back(engine::GroundMaterial{"Ice", 0.15f, 0.0f, false, false});
+
+    TestCar road = MakeCar(VehicleSetup::ClassB(), Vector3(0.0f, 0.0f, -150.0f));
+    TestCar slippery = MakeCar(VehicleSetup::ClassB(), Vector3(40.0f, 0.0f, -150.0f));
+    slippery.controller->groundMaterialManager = surfaces;
+    for (TestCar* car : {&road, &slippery}) {
+        car->controller->throttleInput = 0.4f;
+    }
+    Step(4 * kFps);
+    EXPECT_EQ(slippery.controller->wheels()[0].groundCollider, iceBox);
+    EXPECT_LT(slippery.controller->speed(), road.controller->speed() - 1.0f) << "ice gave full grip";
+}
