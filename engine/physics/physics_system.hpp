@@ -22,7 +22,10 @@ class PhysicsWorld;
 /// PollInput (frames with no fixed step) and right after every PhysicsStep, so Update,
 /// LateUpdate (cameras) and rendering all see the smoothed pose; the simulation keeps the true
 /// pose (Rigidbody::position()), and a Transform moved by game code still teleports the body.
-/// One system at a time; main thread only.
+/// Filtering: a compound body pairs by its own object's layer and takes friction and
+/// bounciness from its first collider; triggers carried by a body are synced to its pose at
+/// the start of each step. Reparenting a collider under another body is picked up when the
+/// collider or body is next re-enabled or changed. One system at a time; main thread only.
 class PhysicsSystem final : public RuntimeSystem {
 public:
     /// A new, empty physics world that becomes Current(); colliders already enabled join it.
