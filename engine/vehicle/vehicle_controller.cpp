@@ -434,7 +434,7 @@ void VehicleController::FixedUpdate() {
     frame.up = frame.rotation * Vector3::up;
     frame.forward = frame.rotation * Vector3::forward;
     frame.mass = rb->mass();
-    frame.dt = Time::deltaTime > 0.0f ? Time::deltaTime : Time::fixedDeltaTime;
+    frame.dt = Time::fixedDeltaTime;
     if (throttleInput != 0.0f || brakeInput != 0.0f || handbrakeInput != 0.0f || steerInput != 0.0f) {
         rb->WakeUp();
     }
