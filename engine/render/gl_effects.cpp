@@ -96,7 +96,8 @@ int DrawSky(RendererState& s, const RenderView& view) {
     glUniform3f(glGetUniformLocation(p, "uToSun"), toSun.x, toSun.y, toSun.z);
     color3("uSunColor", sun != nullptr ? sun->color * sun->intensity : Color::black);
     glUniform1i(glGetUniformLocation(p, "uProcedural"), RenderSettings::skyMode == RenderSettings::SkyMode::Procedural ? 1 : 0);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

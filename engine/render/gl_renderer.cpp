@@ -28,7 +28,6 @@ void FetchMeshUniforms(unsigned int p, gl::MeshUniforms& u) {
     u.color = loc("uColor");
     u.atlas = loc("uAtlas");
     u.lit = loc("uLit");
-    u.shadows = loc("uShadows");
     u.toSun = loc("uToSun");
     u.sunColor = loc("uSunColor");
     u.ambient = loc("uAmbient");
@@ -37,7 +36,6 @@ void FetchMeshUniforms(unsigned int p, gl::MeshUniforms& u) {
     u.fogMode = loc("uFogMode");
     u.fogParams = loc("uFogParams");
     u.fogColor = loc("uFogColor");
-    u.cameraPos = loc("uCameraPos");
 }
 
 int FogModeIndex() {
@@ -59,15 +57,18 @@ GlRenderer::GlRenderer() : state_(std::make_unique<gl::RendererState>()) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     s.es = version != nullptr && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
     LogInfo("renderer: GL {} ({})", version != nullptr ? version : "?", s.es ? "ES shaders" : "core shaders");
-    s.meshProgram = gl::BuildProgram(gl::kMeshShader, s.es);
+    s.meshPrograms[0] = gl::BuildProgram(gl::kMeshShader, s.es);
+    s.meshPrograms[1] = gl::BuildProgram(gl::kMeshShader, s.es, "#define SHADOWS 1\n");
     s.shadowProgram = gl::BuildProgram(gl::kShadowShader, s.es);
     s.skyProgram = gl::BuildProgram(gl::kSkyShader, s.es);
     s.billboardProgram = gl::BuildProgram(gl::kBillboardShader, s.es);
     s.overlayProgram = gl::BuildProgram(gl::kOverlayShader, s.es);
-    s.ready = s.meshProgram != 0 && s.shadowProgram != 0 && s.skyProgram != 0 && s.billboardProgram != 0 &&
+    s.ready = s.meshPrograms[0] != 0 && s.meshPrograms[1] != 0 && s.shadowProgram != 0 && s.skyProgram != 0 && s.billboardProgram != 0 &&
               s.overlayProgram != 0;
-    if (s.meshProgram != 0) {
-        FetchMeshUniforms(s.meshProgram, s.mesh);
+    for (int i = 0; i < 2; ++i) {
+        if (s.meshPrograms[i] != 0) {
+            FetchMeshUniforms(s.meshPrograms[i], s.meshUniforms[i]);
+        }
     }
     glGenBuffers(1, &s.mainInstances);
     glGenBuffers(1, &s.shadowInstances);
@@ -80,7 +81,7 @@ GlRenderer::~GlRenderer() {
     gl::DeleteEffectBuffers(s);
     glDeleteBuffers(1, &s.mainInstances);
     glDeleteBuffers(1, &s.shadowInstances);
-    for (unsigned int p : {s.meshProgram, s.shadowProgram, s.skyProgram, s.billboardProgram, s.overlayProgram}) {
+    for (unsigned int p : {s.meshPrograms[0], s.meshPrograms[1], s.shadowProgram, s.skyProgram, s.billboardProgram, s.overlayProgram}) {
         glDeleteProgram(p);
     }
 }
@@ -111,7 +112,6 @@ void GlRenderer::DrawShadow(const ShadowView& shadow) {
 }
 
 void GlRenderer::ClearView(const RenderView& view) {
-    gl::RendererState& s = *state_;
     const Rect& r = view.pixelRect;
     const auto x = static_cast<GLint>(std::lround(r.x));
     const auto y = static_cast<GLint>(std::lround(r.y));
@@ -126,10 +126,8 @@ void GlRenderer::ClearView(const RenderView& view) {
     const Camera& camera = *view.camera;
     switch (camera.clearFlags) {
         case Camera::ClearFlags::Skybox:
+            // The sky is drawn after the opaque meshes, only where they left the far depth.
             glClear(GL_DEPTH_BUFFER_BIT);
-            if (gl::DrawSky(s, view) > 0) {
-                CountDraw(1);
-            }
             break;
         case Camera::ClearFlags::SolidColor: {
             const Color c = camera.backgroundColor;
@@ -147,7 +145,12 @@ void GlRenderer::ClearView(const RenderView& view) {
 
 void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
     gl::RendererState& s = *state_;
-    const gl::MeshUniforms& u = s.mesh;
+    const bool shadows = shadow.enabled && s.shadowUsable && s.shadow.DepthTexture() != 0 && s.meshPrograms[1] != 0;
+    const unsigned int program = s.meshPrograms[shadows ? 1 : 0];
+    if (program == 0) {
+        return;
+    }
+    const gl::MeshUniforms& u = s.meshUniforms[shadows ? 1 : 0];
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -156,16 +159,14 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
     glCullFace(GL_BACK);
     // Front faces are clockwise on screen (left-handed frame, nothing flipped).
     glFrontFace(GL_CW);
-    glUseProgram(s.meshProgram);
+    glUseProgram(program);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
-    const bool shadows = shadow.enabled && s.shadowUsable && s.shadow.DepthTexture() != 0;
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, shadow.lightViewProjection.m);
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(u.shadows, shadows ? 1 : 0);
     const Light* sun = Light::Sun();
     const Vector3 toSun = sun != nullptr ? -sun->Direction() : Vector3::up;
     const Color sunColor = sun != nullptr ? sun->color * std::max(0.0f, sun->intensity) : Color::black;
@@ -180,7 +181,6 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
                 std::max(0.0f, RenderSettings::fogDensity));
     const Color fog = RenderSettings::fogColor;
     glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
-    glUniform3f(u.cameraPos, view.position.x, view.position.y, view.position.z);
     glBindBuffer(GL_ARRAY_BUFFER, s.mainInstances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(Matrix4x4)),
                  view.instances.data(), GL_STREAM_DRAW);
@@ -202,12 +202,12 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
 }
 
 void GlRenderer::DrawView(const RenderView& view, const ShadowView& shadow) {
-    if (state_->meshProgram == 0) {
-        return;
-    }
     DrawShadow(shadow);
     ClearView(view);
     DrawMeshes(view, shadow);
+    if (view.camera->clearFlags == Camera::ClearFlags::Skybox && gl::DrawSky(*state_, view) > 0) {
+        CountDraw(1);
+    }
     const auto [calls, triangles] = gl::DrawBillboards(*state_, view);
     CountDraw(triangles, calls);
     glDisable(GL_SCISSOR_TEST);

@@ -15,11 +15,11 @@ struct RenderView;
 
 namespace engine::gl {
 
-/// Uniform locations of the mesh program.
+/// Uniform locations of a mesh program (-1 where a variant lacks one).
 struct MeshUniforms {
     int viewProj = -1, lightViewProj = -1, texture = -1, shadowMap = -1, color = -1, atlas = -1, lit = -1,
-        shadows = -1, toSun = -1, sunColor = -1, ambient = -1, shadowStrength = -1, shadowTexel = -1,
-        fogMode = -1, fogParams = -1, fogColor = -1, cameraPos = -1;
+        toSun = -1, sunColor = -1, ambient = -1, shadowStrength = -1, shadowTexel = -1, fogMode = -1,
+        fogParams = -1, fogColor = -1;
 };
 
 /// One corner of a camera-facing quad.
@@ -33,8 +33,10 @@ struct BillboardVertex {
 struct RendererState {
     bool es = false;
     bool ready = false;
-    unsigned int meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, overlayProgram = 0;
-    MeshUniforms mesh;
+    /// Mesh programs without [0] and with [1] the sun's shadow lookup.
+    unsigned int meshPrograms[2] = {0, 0};
+    MeshUniforms meshUniforms[2];
+    unsigned int shadowProgram = 0, skyProgram = 0, billboardProgram = 0, overlayProgram = 0;
     ResourceCache cache;
     ShadowPass shadow;
     bool shadowUsable = true;
@@ -47,7 +49,7 @@ struct RendererState {
     std::vector<BillboardVertex> billboards;
 };
 
-/// Draws the sky over the whole bound viewport behind everything; returns draw calls (0 or 1).
+/// Draws the sky where the bound viewport still holds the far depth; returns draw calls (0 or 1).
 int DrawSky(RendererState& state, const RenderView& view);
 /// Draws glows (additive) and particles (alpha blended) of `view`; returns {calls, triangles}.
 std::pair<std::size_t, std::size_t> DrawBillboards(RendererState& state, const RenderView& view);

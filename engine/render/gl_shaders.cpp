@@ -20,12 +20,14 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out float vDepth;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
 out vec4 vShadowPos;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -34,36 +36,39 @@ void main() {
     vec3 c1 = aModel1.xyz;
     vec3 c2 = aModel2.xyz;
     vNormal = c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2));
-    vWorldPos = world.xyz;
     vUv = aUv;
     vColor = aColor;
+#ifdef SHADOWS
     vShadowPos = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
+    // Clip w is the view depth: fog by depth interpolates exactly across large triangles.
+    vDepth = gl_Position.w;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPos;
+in float vDepth;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec4 uAtlas;
 uniform int uLit;
-uniform int uShadows;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
+
+#ifdef SHADOWS
+in vec4 vShadowPos;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
 
 float SunVisibility(float ndl) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
@@ -76,8 +81,9 @@ float SunVisibility(float ndl) {
         vec2 offset = vec2(float(i / 2) - 0.5, float(i - (i / 2) * 2) - 0.5) * uShadowTexel;
         sum += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
     }
-    return sum * 0.25;
+    return mix(1.0, sum * 0.25, uShadowStrength);
 }
+#endif
 
 void main() {
     vec4 base = texture(uTexture, uAtlas.xy + vUv * uAtlas.zw) * uColor * vColor;
@@ -85,14 +91,15 @@ void main() {
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, uToSun), 0.0);
-        float visible = 1.0;
-        if (uShadows != 0 && ndl > 0.0) {
-            visible = mix(1.0, SunVisibility(ndl), uShadowStrength);
+#ifdef SHADOWS
+        if (ndl > 0.0) {
+            ndl *= SunVisibility(ndl);
         }
-        rgb = base.rgb * (uAmbient + uSunColor * (ndl * visible));
+#endif
+        rgb = base.rgb * (uAmbient + uSunColor * ndl);
     }
     if (uFogMode != 0) {
-        float d = length(vWorldPos - uCameraPos);
+        float d = vDepth;
         float f;
         if (uFogMode == 1) {
             f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -212,12 +219,12 @@ void ReportOnce(const std::string& key, const std::string& message) {
     }
 }
 
-unsigned int Compile(GLenum stage, const char* body, bool es, const char* name) {
+unsigned int Compile(GLenum stage, const char* body, bool es, const char* defines, const char* name) {
     const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                             : "#version 330 core\n";
-    const char* parts[2] = {header, body};
+    const char* parts[3] = {header, defines, body};
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -240,9 +247,9 @@ const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kBillboardShader{"billboard", kBillboardVertex, kTexturedFragment};
 const ShaderSource kOverlayShader{"overlay", kOverlayVertex, kTexturedFragment};
 
-unsigned int BuildProgram(const ShaderSource& source, bool es) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, es, source.name);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, es, source.name);
+unsigned int BuildProgram(const ShaderSource& source, bool es, const char* defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, es, defines, source.name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, es, defines, source.name);
     if (vs == 0 || fs == 0) {
         glDeleteShader(vs);
         glDeleteShader(fs);

@@ -10,7 +10,7 @@ struct ShaderSource {
     const char* fragment;
 };
 
-/// Lit and unlit opaque meshes with instancing, sun shadows and fog.
+/// Lit and unlit opaque meshes with instancing and fog; sun shadows with SHADOWS defined.
 extern const ShaderSource kMeshShader;
 /// Depth-only instanced meshes for the shadow map.
 extern const ShaderSource kShadowShader;
@@ -21,8 +21,9 @@ extern const ShaderSource kBillboardShader;
 /// Screen-pixel 2D overlay.
 extern const ShaderSource kOverlayShader;
 
-/// Compiles and links `source` (ES dialect when `es`); 0 on failure, logged once with its name.
-unsigned int BuildProgram(const ShaderSource& source, bool es);
+/// Compiles and links `source` (ES dialect when `es`) with `defines` ("#define X 1\n" lines)
+/// after the version line; 0 on failure, logged once with its name.
+unsigned int BuildProgram(const ShaderSource& source, bool es, const char* defines = "");
 
 /// Logs pending GL errors once per `where`; true when there were none.
 bool CheckErrors(const char* where);

@@ -5,9 +5,11 @@ namespace {
 
 std::uint64_t nextMeshId = 1;
 
+// Never destroyed: objects held by function statics are released during exit, possibly after
+// any ordinary static list is gone.
 std::vector<std::uint64_t>& ReleasedIds() {
-    static std::vector<std::uint64_t> ids;
-    return ids;
+    static auto* ids = new std::vector<std::uint64_t>();
+    return *ids;
 }
 
 }  // namespace

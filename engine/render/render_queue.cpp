@@ -35,18 +35,23 @@ void RenderQueue::BeginFrame(std::uint64_t frame) {
     }
 }
 
-void RenderQueue::Batch(const std::vector<const Item*>& visible, std::vector<RenderBatch>& batches,
+void RenderQueue::Batch(const std::vector<const Item*>& visible, Vector3 eye, std::vector<RenderBatch>& batches,
                         std::vector<Matrix4x4>& instances) {
     batches.clear();
     instances.clear();
     std::vector<const Item*> sorted = visible;
-    std::sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) {
+    std::sort(sorted.begin(), sorted.end(), [eye](const Item* a, const Item* b) {
         const Mesh* ma = a->renderer->mesh.get();
         const Mesh* mb = b->renderer->mesh.get();
         if (ma != mb) {
             return ma->id() < mb->id();
         }
-        return a->renderer->material.get() < b->renderer->material.get();
+        const Material* ta = a->renderer->material.get();
+        const Material* tb = b->renderer->material.get();
+        if (ta != tb) {
+            return ta < tb;
+        }
+        return a->bounds.SqrDistance(eye) < b->bounds.SqrDistance(eye);
     });
     for (const Item* item : sorted) {
         const Mesh* mesh = item->renderer->mesh.get();
@@ -83,7 +88,7 @@ void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
         }
     }
     out.visibleRenderers = scratch_.size();
-    Batch(scratch_, out.batches, out.instances);
+    Batch(scratch_, out.position, out.batches, out.instances);
     out.glows.clear();
     out.particles.clear();
     if (!camera.drawEffects) {
@@ -141,7 +146,7 @@ void RenderQueue::BuildShadow(const RenderView& view, const Light& sun, ShadowVi
             casters.push_back(&item);
         }
     }
-    Batch(casters, out.batches, out.instances);
+    Batch(casters, eye, out.batches, out.instances);
     out.enabled = true;
 }
 

@@ -36,7 +36,9 @@ private:
         std::size_t triangles;
     };
 
-    static void Batch(const std::vector<const Item*>& visible, std::vector<RenderBatch>& batches,
+    // Groups by mesh and material; inside a group instances run front to back from `eye` so
+    // the depth test rejects hidden fragments early.
+    static void Batch(const std::vector<const Item*>& visible, Vector3 eye, std::vector<RenderBatch>& batches,
                       std::vector<Matrix4x4>& instances);
 
     std::vector<Item> items_;

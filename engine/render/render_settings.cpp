@@ -12,7 +12,7 @@ void RenderSettings::Reset() {
     ambientLight = {0.38f, 0.4f, 0.46f, 1.0f};
     shadows = true;
     shadowDistance = 120.0f;
-    shadowResolution = 2048;
+    shadowResolution = 1024;
     skyMode = SkyMode::Gradient;
     skyTopColor = {0.22f, 0.42f, 0.78f, 1.0f};
     skyHorizonColor = {0.7f, 0.8f, 0.92f, 1.0f};

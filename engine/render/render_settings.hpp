@@ -31,7 +31,7 @@ public:
     /// Metres from the camera covered by the shadow map.
     static inline float shadowDistance = 120.0f;
     /// Shadow map edge in texels (power of two, 256..4096).
-    static inline int shadowResolution = 2048;
+    static inline int shadowResolution = 1024;
 
     static inline SkyMode skyMode = SkyMode::Gradient;
     static inline Color skyTopColor{0.22f, 0.42f, 0.78f, 1.0f};

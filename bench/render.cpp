@@ -1,0 +1,117 @@
+// Frame cost of the GL renderer on a city of about 2,000 objects and 100,000 triangles with
+// 40 overlay quads at 1280 × 720, with the sun's shadow map on and off. Needs a display
+// (run under xvfb-run -a -s "-screen 0 1280x720x24"); skipped without one.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/lifecycle.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/render/demo_scene.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace {
+
+class CityBench {
+public:
+    CityBench() {
+        engine::SceneManager::Reset();
+        engine::Resources::Reset();
+        engine::RoutineScheduler::Instance().Clear();
+        engine::Lifecycle::Reset();
+        engine::Time::Reset();
+        engine::Application::SetHeadless(true);
+        engine::RenderSettings::Reset();
+        window_ = engine::OpenSdlWindow(engine::WindowOptions{"render bench", 1280, 720, false, false}, &error_);
+        if (!window_) {
+            return;
+        }
+        engine::Screen::width = window_->Width();
+        engine::Screen::height = window_->Height();
+        runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
+        engine::SceneManager::CreateScene("Bench");
+        engine::DemoScene::Options options;
+        options.blocksPerSide = 10;
+        options.buildingsPerBlock = 20;
+        options.towerSegments = 36;
+        city_ = engine::DemoScene::Build(options);
+        renderer_ = std::make_unique<engine::GlRenderer>();
+        runtime_->Frame();
+    }
+    ~CityBench() {
+        renderer_.reset();
+        runtime_.reset();
+        engine::SceneManager::Reset();
+        window_.reset();
+    }
+    CityBench(const CityBench&) = delete;
+    CityBench& operator=(const CityBench&) = delete;
+
+    [[nodiscard]] bool ok() const { return window_ != nullptr && renderer_ && renderer_->IsReady(); }
+    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] const engine::DemoScene& city() const { return city_; }
+    [[nodiscard]] engine::GlRenderer& renderer() { return *renderer_; }
+
+    /// One full frame: overlay, cameras, presentation (which waits for the GPU).
+    void Frame() {
+        for (int i = 0; i < 40; ++i) {
+            const float x = 20.0f + static_cast<float>(i % 10) * 40.0f;
+            const float y = 20.0f + static_cast<float>(i / 10) * 40.0f;
+            renderer_->Overlay().AddQuad(engine::Rect(x, y, 32, 32), engine::Rect(0, 0, 1, 1),
+                                         engine::Color32(255, 255, 255, 160), nullptr);
+        }
+        renderer_->RenderFrame(engine::Screen::width, engine::Screen::height);
+        window_->Present();
+    }
+
+private:
+    std::string error_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    engine::DemoScene city_;
+};
+
+void BM_CityFrame(benchmark::State& state) {
+    CityBench bench;
+    if (!bench.ok()) {
+        state.SkipWithError(("no GL window: " + bench.error()).c_str());
+        return;
+    }
+    engine::RenderSettings::shadows = state.range(0) != 0;
+    for (int i = 0; i < 3; ++i) {
+        bench.Frame();  // uploads and shader warm-up
+    }
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        bench.Frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    const auto& stats = bench.renderer().stats();
+    state.counters["median_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
+    state.counters["objects"] = static_cast<double>(bench.city().rendererCount);
+    state.counters["scene_tris"] = static_cast<double>(bench.city().triangleCount);
+    state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["drawn_tris"] = static_cast<double>(stats.triangles);
+    state.counters["visible"] = static_cast<double>(stats.visibleRenderers);
+}
+BENCHMARK(BM_CityFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
