@@ -1,5 +1,10 @@
 #include "game/util/math_helper.hpp"
 
+#include "engine/core/game_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+
 #include "engine/math/mathf.hpp"
 
 #include <algorithm>
@@ -14,8 +19,19 @@ namespace {
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDegenerateLengthProduct = 1e-15f;
 
+// The layer of the first collider the physics world hits, the default ray cast.
+std::optional<int> PhysicsRaycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                                  engine::LayerMask layerMask) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, direction, hit, maxDistance, static_cast<int>(layerMask.value)) ||
+        hit.collider == nullptr) {
+        return std::nullopt;
+    }
+    return hit.collider->gameObject()->layer();
+}
+
 MathHelper::Raycaster& InstalledRaycaster() {
-    static MathHelper::Raycaster raycaster;
+    static MathHelper::Raycaster raycaster = PhysicsRaycast;
     return raycaster;
 }
 
@@ -26,7 +42,7 @@ engine::Vector3 GroundPlane(engine::Vector3 v) {
 }  // namespace
 
 void MathHelper::SetRaycaster(Raycaster raycaster) {
-    InstalledRaycaster() = std::move(raycaster);
+    InstalledRaycaster() = raycaster ? std::move(raycaster) : Raycaster(PhysicsRaycast);
 }
 
 float MathHelper::SignedClamp01(float value) {
@@ -97,9 +113,6 @@ bool MathHelper::IsBetween(float value, float min, float max, BetweenMode mode) 
 bool MathHelper::IsFirstHit(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
                             engine::LayerMask testMask, engine::LayerMask targetMask) {
     const Raycaster& raycaster = InstalledRaycaster();
-    if (!raycaster) {
-        return false;
-    }
     const float length = direction.Magnitude();
     const engine::Vector3 unit = length > 0.00001f ? direction / length : engine::Vector3::zero;
     const std::optional<int> layer = raycaster(origin, unit, maxDistance, targetMask);

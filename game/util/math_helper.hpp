@@ -68,7 +68,8 @@ public:
     /// of the first object hit, or nullopt when nothing is hit.
     using Raycaster = std::function<std::optional<int>(engine::Vector3 origin, engine::Vector3 direction,
                                                        float maxDistance, engine::LayerMask layerMask)>;
-    /// Installs the ray cast used by `IsFirstHit` (the physics layer does; tests may stub it).
+    /// Replaces the ray cast used by `IsFirstHit` (default: the physics world's; nullptr puts
+    /// the default back). Tests stub it.
     static void SetRaycaster(Raycaster raycaster);
 
     /// min(|value|, 1) with the sign of value; 0 and positive values give the positive result.

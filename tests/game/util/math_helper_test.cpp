@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "tests/support/test_world.hpp"
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -232,7 +240,7 @@ TEST_F(FirstHitTest, HitCountsOnlyWhenItsLayerIsInTheTestMask) {
     EXPECT_EQ(seenDirection, Vector3::zero);
 }
 
-TEST_F(FirstHitTest, NoRaycasterMeansNoHit) {
+TEST_F(FirstHitTest, AnEmptyPhysicsWorldHitsNothing) {
     const engine::LayerMask all = engine::LayerMask::Everything();
     EXPECT_FALSE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 50.0f, all, all));
 }
@@ -254,6 +262,45 @@ TEST(VectorHelperTest, FrontRadiusAndFieldOfView) {
     EXPECT_TRUE(VectorHelper::CheckFieldOfView(at, forward, at, 1.0f));              // degenerate: angle 0
     EXPECT_FALSE(VectorHelper::CheckFieldOfView(at, forward, at, 0.0f));
     EXPECT_EQ(VectorHelper::YZero({1, 2, 3}), Vector3(1, 0, 3));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class FirstHitPhysicsTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        physics_ = std::make_unique<engine::PhysicsSystem>();
+        runtime().AddSystem(physics_.get());
+    }
+    void TearDown() override {
+        runtime().RemoveSystem(physics_.get());
+        TestWorld::TearDown();
+        physics_.reset();
+    }
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+};
+
+// The default ray cast is the physics world's: a wall in front hides what stands behind it.
+TEST_F(FirstHitPhysicsTest, TheNearestColliderDecides) {
+    auto wall = MakeObject("Wall");
+    wall->SetLayer(9);
+    wall->transform()->SetPosition({0, 0, 5});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
+    auto car = MakeObject("Car");
+    car->SetLayer(8);
+    car->transform()->SetPosition({0, 0, 10});
+    car->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 4});
+    Step(2);
+    const engine::LayerMask vehicles = engine::LayerMask::Of(8);
+    const engine::LayerMask both = vehicles | engine::LayerMask::Of(9);
+    EXPECT_FALSE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 50.0f, vehicles, both));
+    EXPECT_TRUE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 50.0f, vehicles, vehicles));
+    EXPECT_FALSE(MathHelper::IsFirstHit({0, 0, 0}, {0, 0, 1}, 3.0f, vehicles, vehicles));
 }
 
 }  // namespace
