@@ -398,10 +398,9 @@ void VehicleController::SolveWheel(std::size_t index, const Frame& frame, float 
     wheel.locked = result.locked;
     wheel.angularVelocity = result.locked ? 0.0f : (contact.forwardSpeed + spin) / wheel.radius;
 
-    // Suspension acts at the contact; tyre forces act at the wheel centre, as a strut carries them.
-    frame.body->AddForceAtPosition(normal * suspensionForce, wheel.contactPoint);
+    // Suspension and tyre forces act together at the contact patch.
     const Vector3 grip = rolling * result.forwardForce + side * result.sideForce;
-    frame.body->AddForceAtPosition(grip, wheel.contactPoint + frame.up * wheel.radius);
+    frame.body->AddForceAtPosition(normal * suspensionForce + grip, wheel.contactPoint);
 }
 
 void VehicleController::UpdateOutputs(const Frame& frame) {

@@ -38,7 +38,7 @@ VehicleSetup VehicleSetup::ClassA() {
     setup.mass = 1250.0f;
     setup.centerOfMass = Vector3(0.0f, -0.12f, -0.05f);
     setup.wheels = FourWheels(2.6f, 1.6f, 0.33f, false, true, 38000.0f, 3800.0f, 0.2f);
-    setup.maxDriveForce = 9500.0f;
+    setup.maxDriveForce = 7600.0f;
     setup.maxSpeedForward = 70.0f;
     setup.maxSpeedReverse = 9.0f;
     setup.forceCurveShape = 0.6f;

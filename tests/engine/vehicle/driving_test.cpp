@@ -198,6 +198,8 @@ TEST_F(DrivingTest, TractionControlCutsWheelspinFromStandstill) {
     TestCar assisted = MakeCar(VehicleSetup::ClassA(), Vector3(-10.0f, 0.0f, 0.0f));
     TestCar raw = MakeCar(VehicleSetup::ClassA(), Vector3(10.0f, 0.0f, 0.0f));
     raw.controller->tractionControl = false;
+    // A wet road: the class A car's full drive is more than its rear tyres can take.
+    assisted.controller->tireFriction = raw.controller->tireFriction = 0.7f;
     Step(30);
     float slipAssisted = 0.0f;
     float slipRaw = 0.0f;

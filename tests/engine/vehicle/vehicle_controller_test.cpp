@@ -171,3 +171,77 @@ TEST_F(VehicleControllerTest, GroundMaterialGripChangesCornering) {
     EXPECT_EQ(slippery.controller->wheels()[0].groundCollider, iceBox);
     EXPECT_LT(slippery.controller->speed(), road.controller->speed() - 1.0f) << "ice gave full grip";
 }
+
+TEST_F(VehicleControllerTest, SteeringAidsShapeTheSteerAngle) {
+    struct Case {
+        const char* name;
+        bool limit;
+        bool assist;
+        float steer;
+        Vector3 velocity;
+        float minAngle;
+        float maxAngle;
+    };
+    const float full = VehicleSetup::ClassB().maxSteerAngle;
+    const Case cases[] = {
+        {"no aids at speed: full lock", false, false, 1.0f, Vector3(0, 0, 30), full - 0.01f, full + 0.01f},
+        {"limit at speed", true, false, 1.0f, Vector3(0, 0, 30), 1.0f, full * 0.75f},
+        {"limit stays out at walking pace", true, false, 1.0f, Vector3(0, 0, 1), full - 0.01f, full + 0.01f},
+        {"assist steers into a slide to the right", false, true, 0.0f, Vector3(4, 0, 15), 2.0f, 8.0f},
+        {"assist steers into a slide to the left", false, true, 0.0f, Vector3(-4, 0, 15), -8.0f, -2.0f},
+        {"assist ignores a straight run", false, true, 0.0f, Vector3(0.2f, 0, 15), -0.01f, 0.01f},
+    };
+    TestCar car = MakeCar(VehicleSetup::ClassB(), Vector3::zero);
+    Step(kFps);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car.controller->steeringLimit = c.limit;
+        car.controller->steeringLimitRatio = 1.0f;
+        car.controller->steeringAssist = c.assist;
+        car.controller->steerInput = c.steer;
+        // Two steps: the first measures the speed the steering limit reads.
+        for (int step = 0; step < 2; ++step) {
+            car.body->SetVelocity(c.velocity);
+            car.body->SetAngularVelocity(Vector3::zero);
+            car.controller->FixedUpdate();
+        }
+        EXPECT_GE(car.controller->steerAngle(), c.minAngle);
+        EXPECT_LE(car.controller->steerAngle(), c.maxAngle);
+        car.body->SetVelocity(Vector3::zero);
+        car.body->SetPosition(Vector3(0.0f, 0.45f, 0.0f));
+        car.body->SetRotation(Quaternion::identity);
+    }
+}
+
+TEST_F(VehicleControllerTest, AntiRollBarsReduceBodyRollInACorner) {
+    TestCar soft = MakeCar(VehicleSetup::ClassB(), Vector3(-60.0f, 0.0f, 0.0f));
+    TestCar stiff = MakeCar(VehicleSetup::ClassB(), Vector3(60.0f, 0.0f, 0.0f));
+    soft.controller->antiRoll = 0.0f;
+    stiff.controller->antiRoll = 1.0f;
+    float rollSoft = 0.0f;
+    float rollStiff = 0.0f;
+    UpdateUntil(8 * kFps, [&] {
+        for (TestCar* car : {&soft, &stiff}) {
+            car->controller->throttleInput = car->controller->speed() < 12.0f ? 0.6f : 0.1f;
+            car->controller->steerInput = car->controller->speed() > 8.0f ? 0.6f : 0.0f;
+        }
+        // Roll: how far the body's right axis tips from the horizontal, degrees.
+        rollSoft = engine::Mathf::Max(rollSoft, std::fabs((soft.body->rotation() * Vector3::right).y));
+        rollStiff = engine::Mathf::Max(rollStiff, std::fabs((stiff.body->rotation() * Vector3::right).y));
+        return false;
+    });
+    EXPECT_GT(rollSoft, 0.01f);
+    EXPECT_LT(rollStiff, rollSoft * 0.8f);
+}
+
+TEST_F(VehicleControllerTest, WithoutARigidbodyItReportsAndIdles) {
+    engine::GameObject* object = MakeObject("Shell");
+    const int errors = engine::Log::WarningCount();
+    auto* controller = object->AddComponent<engine::VehicleController>();
+    EXPECT_EQ(engine::Log::WarningCount(), errors + 1);
+    controller->throttleInput = 1.0f;
+    Step(10);
+    EXPECT_EQ(controller->speed(), 0.0f);
+    controller->ResetUpright();
+    EXPECT_NEAR(object->transform()->Position().y, 1.0f, 1e-4f);
+}

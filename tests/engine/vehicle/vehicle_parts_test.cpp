@@ -110,6 +110,7 @@ TEST_F(VehiclePartsTest, TireEffectsNeedAGroundMaterialManagerAndVisualsFollowTh
     engine::GameObject* wheelModel = MakeObject("WheelFL", car.object->transform());
     visuals->wheelModels = {wheelModel->transform()};
     car.controller->tractionControl = false;
+    car.controller->tireFriction = 0.6f;
     car.controller->throttleInput = 1.0f;
     Step(20);
     ASSERT_EQ(effects->emitters().size(), 4U);
