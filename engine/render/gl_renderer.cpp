@@ -181,9 +181,7 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
                 std::max(0.0f, RenderSettings::fogDensity));
     const Color fog = RenderSettings::fogColor;
     glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
-    glBindBuffer(GL_ARRAY_BUFFER, s.mainInstances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(Matrix4x4)),
-                 view.instances.data(), GL_STREAM_DRAW);
+    s.cache.UploadInstances(s.mainInstances, view.instances);
     for (const RenderBatch& batch : view.batches) {
         const Material& m = *batch.material;
         glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);

@@ -59,7 +59,7 @@ void ResourceCache::Upload(const Mesh& mesh, MeshBuffers& b) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(PackedVertex, color)));
-    for (GLuint loc = 4; loc < 8; ++loc) {
+    for (GLuint loc = 4; loc < 7; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
     }
@@ -79,12 +79,26 @@ const ResourceCache::MeshBuffers& ResourceCache::Buffers(const Mesh& mesh) {
     return b;
 }
 
+void ResourceCache::UploadInstances(unsigned int buffer, const std::vector<Matrix4x4>& models) {
+    rows_.resize(models.size() * 12);
+    float* out = rows_.data();
+    for (const Matrix4x4& m : models) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                *out++ = m.Get(row, col);
+            }
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rows_.size() * sizeof(float)), rows_.data(), GL_STREAM_DRAW);
+}
+
 void ResourceCache::BindInstances(unsigned int buffer, std::uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    constexpr std::size_t kMatrixBytes = 16 * sizeof(float);
-    for (GLuint col = 0; col < 4; ++col) {
-        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kMatrixBytes),
-                              Offset(first * kMatrixBytes + col * 4 * sizeof(float)));
+    constexpr std::size_t kInstanceBytes = 12 * sizeof(float);
+    for (GLuint row = 0; row < 3; ++row) {
+        glVertexAttribPointer(4 + row, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kInstanceBytes),
+                              Offset(first * kInstanceBytes + row * 4 * sizeof(float)));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/math/matrix4x4.hpp"
 
 namespace engine {
 class Mesh;
@@ -32,8 +35,10 @@ public:
     const MeshBuffers& Buffers(const Mesh& mesh);
     /// The GL texture of `texture` (nullptr = white), uploading it first when new or changed.
     unsigned int TextureId(const Texture* texture);
-    /// Points the per-instance model matrix attributes (locations 4..7) of the bound vertex
-    /// array at `buffer`, starting at instance `first`.
+    /// Uploads model matrices to `buffer` as their top three rows (affine), 48 bytes each.
+    void UploadInstances(unsigned int buffer, const std::vector<Matrix4x4>& models);
+    /// Points the per-instance matrix row attributes (locations 4..6) of the bound vertex array
+    /// at `buffer`, starting at instance `first`.
     static void BindInstances(unsigned int buffer, std::uint32_t first);
     /// Frees the GPU copies of meshes and textures destroyed since the last call.
     void ReleaseDropped();
@@ -49,6 +54,7 @@ private:
 
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
+    std::vector<float> rows_;
 };
 
 }  // namespace engine::gl

@@ -15,10 +15,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
@@ -29,12 +28,13 @@ uniform mat4 uLightViewProj;
 out vec4 vShadowPos;
 #endif
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    // Instances carry the top three rows of an affine model matrix.
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
     // Inverse-transpose of a rotation-scale matrix: each column divided by its squared length.
-    vec3 c0 = aModel0.xyz;
-    vec3 c1 = aModel1.xyz;
-    vec3 c2 = aModel2.xyz;
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
     vNormal = c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2));
     vUv = aUv;
     vColor = aColor;
@@ -76,12 +76,9 @@ float SunVisibility(float ndl) {
         return 1.0;
     }
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 offset = vec2(float(i / 2) - 0.5, float(i - (i / 2) * 2) - 0.5) * uShadowTexel;
-        sum += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
-    }
-    return mix(1.0, sum * 0.25, uShadowStrength);
+    // One comparison tap: the linear-filtered depth texture gives 2 x 2 percentage-closer filtering.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return mix(1.0, lit, uShadowStrength);
 }
 #endif
 
@@ -116,13 +113,13 @@ void main() {
 
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
 }
 )";
 

@@ -65,9 +65,7 @@ ShadowPass::Counts ShadowPass::Render(const ShadowView& view, ResourceCache& cac
     glDisable(GL_CULL_FACE);
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "uLightViewProj"), 1, GL_FALSE, view.lightViewProjection.m);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.instances.size() * sizeof(Matrix4x4)),
-                 view.instances.data(), GL_STREAM_DRAW);
+    cache.UploadInstances(instanceBuffer, view.instances);
     for (const RenderBatch& batch : view.batches) {
         const ResourceCache::MeshBuffers& buffers = cache.Buffers(*batch.mesh);
         glBindVertexArray(buffers.vao);
