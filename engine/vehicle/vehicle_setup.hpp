@@ -48,7 +48,7 @@ struct VehicleSetup {
     static VehicleSetup ClassA();
     /// A middle class B car.
     static VehicleSetup ClassB();
-    /// A modest front-driven class C car (0-100 km/h in about 12 s, about 150 km/h top).
+    /// A modest front-driven class C car (0-100 km/h in about 10 s, about 150 km/h top).
     static VehicleSetup ClassC();
     /// Four wheels at (±track/2, 0, ±wheelbase/2), front steered and the chosen axles driven,
     /// rear handbraked, with the given tyre and suspension values.

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/time.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/vehicle/gearbox.hpp"
+#include "engine/vehicle/vehicle_audio.hpp"
+#include "engine/vehicle/vehicle_camera_controller.hpp"
+#include "engine/vehicle/vehicle_view_config.hpp"
 #include "engine/vehicle/ground_material_manager.hpp"
 #include "engine/vehicle/vehicle_damage.hpp"
 #include "engine/vehicle/vehicle_rigidbody_pause.hpp"
@@ -129,4 +133,54 @@ TEST_F(VehiclePartsTest, TireEffectsNeedAGroundMaterialManagerAndVisualsFollowTh
     const Vector3 local = wheelModel->transform()->LocalPosition();
     EXPECT_NEAR(local.y, -(front.suspensionDistance - front.compression), 1e-4f);
     EXPECT_NEAR(local.x, front.position.x, 1e-4f);
+}
+
+TEST_F(VehiclePartsTest, AudioFollowsGearRpmThrottleAndSlip) {
+    TestCar car = MakeCar(engine::VehicleSetup::ClassA(), Vector3::zero);
+    auto* audio = car.object->AddComponent<engine::VehicleAudio>();
+    Step(30);
+    const float idlePitch = audio->enginePitch();
+    EXPECT_NEAR(idlePitch, audio->minEnginePitch, 1e-3f);
+    EXPECT_NEAR(audio->engineVolume(), audio->idleVolume, 1e-3f);
+    EXPECT_EQ(audio->tireVolume(), 0.0f);
+    car.controller->tractionControl = false;
+    car.controller->tireFriction = 0.6f;
+    car.controller->throttleInput = 1.0f;
+    float loudestTires = 0.0f;
+    UpdateUntil(6 * kFps, [&] {
+        loudestTires = std::fmax(loudestTires, audio->tireVolume());
+        EXPECT_EQ(audio->currentGear(), static_cast<float>(car.controller->gear()));
+        return false;
+    });
+    EXPECT_GT(loudestTires, 0.0f) << "wheelspin screeches";
+    EXPECT_GT(audio->currentGear(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->engineRpm(), car.controller->engineRpm());
+    EXPECT_GT(audio->enginePitch(), idlePitch);
+    EXPECT_NEAR(audio->engineVolume(), audio->fullThrottleVolume, 1e-3f);
+}
+
+TEST_F(VehiclePartsTest, CameraFollowsBehindOrRidesAtTheDriversEye) {
+    TestCar car = MakeCar(engine::VehicleSetup::ClassB(), Vector3(5.0f, 0.0f, 5.0f), 90.0f);
+    auto* view = car.object->AddComponent<engine::VehicleViewConfig>();
+    view->viewDistance = 8.0f;
+    engine::GameObject* cameraObject = MakeObject("Camera");
+    auto* camera = cameraObject->AddComponent<engine::VehicleCameraController>();
+    camera->target = car.object->transform();
+    Step(kFps);
+    camera->ResetCamera();
+    const Vector3 look = view->WorldLookAtPoint();
+    const Vector3 offset = cameraObject->transform()->Position() - look;
+    EXPECT_NEAR(offset.x, -8.0f, 0.3f) << "behind a car facing +x";
+    EXPECT_NEAR(offset.y, view->viewHeight, 0.3f);
+    const Vector3 facing = cameraObject->transform()->Rotation() * Vector3::forward;
+    EXPECT_GT(Vector3::Dot(facing, -offset.Normalized()), 0.999f) << "looks at the car";
+
+    camera->SetMode(engine::VehicleCameraController::Mode::Attached);
+    EXPECT_LT(Vector3::Distance(cameraObject->transform()->Position(), view->WorldDriverView()), 1e-3f);
+    car.controller->throttleInput = 1.0f;
+    Step(kFps);
+    EXPECT_LT(Vector3::Distance(cameraObject->transform()->Position(), view->WorldDriverView()), 0.05f)
+        << "rides with the car";
+    camera->NextMode();
+    EXPECT_EQ(camera->mode(), engine::VehicleCameraController::Mode::Follow);
 }
