@@ -2,11 +2,6 @@
 // controller alone (four suspension rays, tyre model, force queueing) and the whole fixed step
 // (controllers plus the Bullet step with its contact scan), for 1, 10 and 50 circling cars.
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
-
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
@@ -25,6 +20,11 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_setup.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,7 +54,8 @@ void BuildFloor() {
             indices.insert(indices.end(), {a, a + 1, a + tiles + 1, a + 1, a + tiles + 2, a + tiles + 1});
         }
     }
-    GameObject::Create("Floor")->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
+    GameObject::Create("Floor")->AddComponent<engine::MeshCollider>()->SetMesh(std::move(vertices),
+                                                                               std::move(indices));
 }
 
 int BuildBlocks() {
@@ -70,7 +71,8 @@ int BuildBlocks() {
             GameObject* block = GameObject::Create("Building");
             const float height = 10.0f + static_cast<float>((i * 7 + j * 13) % 40);
             block->transform()->SetPosition(Vector3(x, height * 0.5f, z));
-            block->AddComponent<engine::BoxCollider>()->SetSize(Vector3(pitch - 12.0f, height, pitch - 12.0f));
+            block->AddComponent<engine::BoxCollider>()->SetSize(
+                Vector3(pitch - 12.0f, height, pitch - 12.0f));
             ++built;
         }
     }
@@ -121,14 +123,15 @@ private:
         GameObject* car = GameObject::Create("Car");
         const float x = -150.0f + static_cast<float>(index % 8) * 40.0f;
         const float z = -150.0f + static_cast<float>(index / 8) * 40.0f;
-        car->transform()->SetPositionAndRotation(Vector3(x, 0.5f, z),
-                                                 engine::Quaternion::Euler(0.0f, static_cast<float>(index * 37), 0.0f));
+        car->transform()->SetPositionAndRotation(
+            Vector3(x, 0.5f, z), engine::Quaternion::Euler(0.0f, static_cast<float>(index * 37), 0.0f));
         car->AddComponent<engine::Rigidbody>();
         auto* body = car->AddComponent<engine::BoxCollider>();
         body->SetSize(Vector3(1.7f, 0.6f, 4.2f));
         body->SetCenter(Vector3(0.0f, 0.36f, 0.0f));
         auto* controller = car->AddComponent<engine::VehicleController>();
-        controller->ApplySetup(index % 2 == 0 ? engine::VehicleSetup::ClassA() : engine::VehicleSetup::ClassC());
+        controller->ApplySetup(index % 2 == 0 ? engine::VehicleSetup::ClassA()
+                                              : engine::VehicleSetup::ClassC());
         // Gentle throttle and half lock: the cars circle inside the plaza for as long as the run lasts.
         controller->throttleInput = 0.35f;
         controller->steerInput = 0.5f;
@@ -142,9 +145,9 @@ private:
 };
 
 void ReportPerCar(benchmark::State& state, int cars, const City& city) {
-    state.counters["us_per_car_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * cars * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_car_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * cars * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["buildings"] = city.buildings();
 }
 

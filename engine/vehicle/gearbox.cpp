@@ -1,8 +1,8 @@
 #include "engine/vehicle/gearbox.hpp"
 
-#include <cmath>
-
 #include "engine/math/mathf.hpp"
+
+#include <cmath>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/behaviour.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/behaviour.hpp"
 
 namespace engine {
 

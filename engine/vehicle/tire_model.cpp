@@ -1,8 +1,8 @@
 #include "engine/vehicle/tire_model.hpp"
 
-#include <cmath>
-
 #include "engine/math/mathf.hpp"
+
+#include <cmath>
 
 namespace engine {
 
@@ -35,8 +35,8 @@ TireModel::Result TireModel::SolveLocked(const Contact& contact, float maxForce)
     const float side = force * std::fabs(contact.sideSpeed) / speed;
     result.forwardForce = -std::copysign(Mathf::Min(forward, std::fabs(contact.forwardSpeed) * stopFactor),
                                          contact.forwardSpeed);
-    result.sideForce = -std::copysign(Mathf::Min(side, std::fabs(contact.sideSpeed) * stopFactor),
-                                      contact.sideSpeed);
+    result.sideForce =
+        -std::copysign(Mathf::Min(side, std::fabs(contact.sideSpeed) * stopFactor), contact.sideSpeed);
     return result;
 }
 

@@ -1,14 +1,16 @@
 #include "engine/vehicle/vehicle_audio.hpp"
 
-#include <cmath>
-
 #include "engine/audio/audio_source.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 
+#include <cmath>
+
 namespace engine {
 
-void VehicleAudio::Awake() { controller_ = GetComponent<VehicleController>(); }
+void VehicleAudio::Awake() {
+    controller_ = GetComponent<VehicleController>();
+}
 
 void VehicleAudio::Update() {
     VehicleController* controller = controller_.Get();
@@ -21,7 +23,8 @@ void VehicleAudio::Update() {
     rpm_ = controller->engineRpm();
     const float revs = Mathf::InverseLerp(box.idleRpm, box.maxRpm, rpm_);
     pitch_ = Mathf::Lerp(minEnginePitch, maxEnginePitch, revs);
-    const float throttle = std::isfinite(controller->throttleInput) ? std::fabs(controller->throttleInput) : 0.0f;
+    const float throttle =
+        std::isfinite(controller->throttleInput) ? std::fabs(controller->throttleInput) : 0.0f;
     volume_ = Mathf::Lerp(idleVolume, fullThrottleVolume, Mathf::Clamp01(throttle));
     float slip = 0.0f;
     for (const Wheel& wheel : controller->wheels()) {
@@ -29,7 +32,8 @@ void VehicleAudio::Update() {
             slip = Mathf::Max(slip, wheel.slip.Magnitude());
         }
     }
-    tireVolume_ = maxTireVolume * Mathf::Clamp01((slip - minTireSlip) / Mathf::Max(fullTireSlip - minTireSlip, 1e-3f));
+    tireVolume_ =
+        maxTireVolume * Mathf::Clamp01((slip - minTireSlip) / Mathf::Max(fullTireSlip - minTireSlip, 1e-3f));
     if (AudioSource* engine = engineSource.Get()) {
         engine->pitch = pitch_;
         engine->volume = volume_;

@@ -13,11 +13,17 @@ void VehicleCameraController::SetMode(Mode mode) {
     ResetCamera();
 }
 
-void VehicleCameraController::NextMode() { SetMode(mode_ == Mode::Attached ? Mode::Follow : Mode::Attached); }
+void VehicleCameraController::NextMode() {
+    SetMode(mode_ == Mode::Attached ? Mode::Follow : Mode::Attached);
+}
 
-void VehicleCameraController::ResetCamera() { Place(true); }
+void VehicleCameraController::ResetCamera() {
+    Place(true);
+}
 
-void VehicleCameraController::LateUpdate() { Place(false); }
+void VehicleCameraController::LateUpdate() {
+    Place(false);
+}
 
 void VehicleCameraController::Place(bool snap) {
     Transform* car = target.Get();
@@ -47,7 +53,8 @@ void VehicleCameraController::Place(bool snap) {
         followVelocity_ = Vector3::zero;
     }
     const Vector3 toCar = lookAt - position;
-    const Quaternion facing = toCar.SqrMagnitude() > 1e-6f ? Quaternion::LookRotation(toCar) : camera->Rotation();
+    const Quaternion facing =
+        toCar.SqrMagnitude() > 1e-6f ? Quaternion::LookRotation(toCar) : camera->Rotation();
     camera->SetPositionAndRotation(position, facing);
 }
 

@@ -1,8 +1,5 @@
 #include "engine/vehicle/vehicle_controller.hpp"
 
-#include <cmath>
-#include <utility>
-
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -12,6 +9,9 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/rigidbody.hpp"
+
+#include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -28,7 +28,9 @@ constexpr float kAssistDeadband = 3.0f;
 // Highest steer angle accepted by the setup, degrees.
 constexpr float kMaxSteerLimit = 80.0f;
 
-bool Finite(float value) { return std::isfinite(value); }
+bool Finite(float value) {
+    return std::isfinite(value);
+}
 
 // Sign-safe unit vector; zero stays zero.
 Vector3 Unit(Vector3 v) {
@@ -48,9 +50,13 @@ struct VehicleController::Frame {
     float dt = 0.02f;
 };
 
-VehicleController::VehicleController() { CopySetup(VehicleSetup::ClassB()); }
+VehicleController::VehicleController() {
+    CopySetup(VehicleSetup::ClassB());
+}
 
-Rigidbody* VehicleController::body() const { return rigidbody_.Get(); }
+Rigidbody* VehicleController::body() const {
+    return rigidbody_.Get();
+}
 
 bool VehicleController::SetupChangeAllowed(const char* field) const {
     if (!started_ || allowRuntimeSetupChanges) {
@@ -178,8 +184,9 @@ bool VehicleController::SetRollingResistance(float coefficient) {
 void VehicleController::CopySetup(const VehicleSetup& setup) {
     const bool allowed = allowRuntimeSetupChanges;
     allowRuntimeSetupChanges = true;
-    SetWheels(setup.wheels.empty() ? VehicleSetup::FourWheels(2.6f, 1.55f, 0.33f, false, true, 35000.0f, 3500.0f, 0.2f)
-                                   : setup.wheels);
+    SetWheels(setup.wheels.empty()
+                  ? VehicleSetup::FourWheels(2.6f, 1.55f, 0.33f, false, true, 35000.0f, 3500.0f, 0.2f)
+                  : setup.wheels);
     SetMaxDriveForce(setup.maxDriveForce);
     SetMaxSpeedForward(setup.maxSpeedForward);
     SetMaxSpeedReverse(setup.maxSpeedReverse);
@@ -215,7 +222,9 @@ void VehicleController::Awake() {
     }
 }
 
-void VehicleController::Start() { started_ = true; }
+void VehicleController::Start() {
+    started_ = true;
+}
 
 void VehicleController::ResetUpright() {
     Rigidbody* rb = body();
@@ -233,7 +242,7 @@ void VehicleController::ResetUpright() {
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         Wheel& wheel = wheels_[i];
         wheel.grounded = false;
-        wheel.groundCollider = nullptr;
+        wheel.groundCollider.Reset();
         wheel.compression = 0.0f;
         wheel.load = 0.0f;
         wheel.angularVelocity = 0.0f;
@@ -251,7 +260,8 @@ void VehicleController::CastWheel(Wheel& wheel, const Frame& frame, float& suspe
     const Vector3 down = -frame.up;
     const float length = wheel.suspensionDistance + wheel.radius;
     RaycastHit hit;
-    bool grounded = Physics::Raycast(origin, down, hit, length, wheelLayerMask, QueryTriggerInteraction::Ignore);
+    bool grounded =
+        Physics::Raycast(origin, down, hit, length, wheelLayerMask, QueryTriggerInteraction::Ignore);
     if (grounded && hit.rigidbody() == frame.body) {
         // The ray started inside the car's own body: take the nearest hit that is not the car.
         grounded = false;
@@ -267,7 +277,7 @@ void VehicleController::CastWheel(Wheel& wheel, const Frame& frame, float& suspe
     wheel.grounded = grounded;
     suspensionForce = 0.0f;
     if (!grounded) {
-        wheel.groundCollider = nullptr;
+        wheel.groundCollider.Reset();
         wheel.compression = 0.0f;
         return;
     }
@@ -283,7 +293,8 @@ void VehicleController::CastWheel(Wheel& wheel, const Frame& frame, float& suspe
         relative -= ground->GetPointVelocity(hit.point);
     }
     const float compressionSpeed = -Vector3::Dot(relative, frame.up);
-    const float force = wheel.spring * (wheel.compression + kBumpStopScale * bump) + wheel.damper * compressionSpeed;
+    const float force =
+        wheel.spring * (wheel.compression + kBumpStopScale * bump) + wheel.damper * compressionSpeed;
     suspensionForce = Mathf::Max(force, 0.0f);
 }
 
@@ -346,7 +357,8 @@ float VehicleController::UpdateSteering(const Frame& frame) const {
     return Mathf::Clamp(angle, -maxSteerAngle_, maxSteerAngle_);
 }
 
-void VehicleController::SolveWheel(std::size_t index, const Frame& frame, float suspensionForce, float totalLoad) {
+void VehicleController::SolveWheel(std::size_t index, const Frame& frame, float suspensionForce,
+                                   float totalLoad) {
     Wheel& wheel = wheels_[index];
     float& spin = spin_[index];
     wheel.steerAngle = wheel.steer ? steerAngle_ : 0.0f;
@@ -364,13 +376,14 @@ void VehicleController::SolveWheel(std::size_t index, const Frame& frame, float 
     const Vector3 rolling = Unit(Vector3::ProjectOnPlane(heading, normal));
     const Vector3 side = Vector3::Cross(normal, rolling);
     Vector3 velocity = frame.body->GetPointVelocity(wheel.contactPoint);
-    Rigidbody* ground = nullptr;
-    if (wheel.groundCollider != nullptr && (ground = wheel.groundCollider->attachedRigidbody()) != nullptr) {
+    const Collider* groundCollider = wheel.groundCollider.Get();
+    if (const Rigidbody* ground = groundCollider != nullptr ? groundCollider->attachedRigidbody() : nullptr) {
         velocity -= ground->GetPointVelocity(wheel.contactPoint);
     }
 
     const GroundMaterialManager* surfaces = groundMaterialManager.Get();
-    const GroundMaterial* surface = surfaces != nullptr ? &surfaces->GetGroundMaterial(wheel.groundCollider) : nullptr;
+    const GroundMaterial* surface =
+        surfaces != nullptr ? &surfaces->GetGroundMaterial(groundCollider) : nullptr;
     const float loadShare = suspensionForce / totalLoad;
     TireModel::Contact contact;
     contact.load = suspensionForce;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
@@ -10,6 +8,8 @@
 #include "engine/vehicle/tire_model.hpp"
 #include "engine/vehicle/vehicle_setup.hpp"
 #include "engine/vehicle/wheel.hpp"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/vehicle/vehicle_damage.hpp"
 
-#include <cmath>
-
 #include "engine/math/mathf.hpp"
 #include "engine/physics/collision.hpp"
+
+#include <cmath>
 
 namespace engine {
 
@@ -28,6 +28,8 @@ void VehicleDamage::Repair() {
     impactCount_ = 0;
 }
 
-void VehicleDamage::OnCollisionEnter(Collision& collision) { AddImpact(collision.relativeVelocity.Magnitude()); }
+void VehicleDamage::OnCollisionEnter(Collision& collision) {
+    AddImpact(collision.relativeVelocity.Magnitude());
+}
 
 }  // namespace engine

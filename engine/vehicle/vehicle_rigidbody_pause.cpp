@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void VehicleRigidbodyPause::Awake() { rigidbody_ = GetComponent<Rigidbody>(); }
+void VehicleRigidbodyPause::Awake() {
+    rigidbody_ = GetComponent<Rigidbody>();
+}
 
 void VehicleRigidbodyPause::Pause() {
     Rigidbody* rb = rigidbody_.Get();
@@ -48,6 +50,8 @@ void VehicleRigidbodyPause::Update() {
     }
 }
 
-void VehicleRigidbodyPause::OnDisable() { Resume(); }
+void VehicleRigidbodyPause::OnDisable() {
+    Resume();
+}
 
 }  // namespace engine

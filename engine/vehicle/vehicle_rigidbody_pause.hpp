@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ref.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 
 namespace engine {
@@ -11,7 +11,8 @@ class Rigidbody;
 /// Freezes the car's rigid body while the game is paused and gives it back its motion on
 /// resume: the body turns kinematic with its velocities saved, so a paused car neither falls
 /// asleep in mid-air nor drifts. It follows `Time::timeScale == 0` when `followTimeScale` is
-/// set (a manual Pause stays until Resume); Pause/Resume work directly as well. Disabling the component resumes.
+/// set (a manual Pause stays until Resume); Pause/Resume work directly as well. Disabling the component
+/// resumes.
 class VehicleRigidbodyPause : public Behaviour {
 public:
     /// Pause automatically while Time::timeScale is 0.

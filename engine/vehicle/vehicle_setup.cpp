@@ -12,8 +12,10 @@ std::vector<Wheel> VehicleSetup::FourWheels(float wheelbase, float track, float 
         float z;
         bool front;
     };
-    const Corner corners[] = {
-        {"FrontLeft", -x, z, true}, {"FrontRight", x, z, true}, {"RearLeft", -x, -z, false}, {"RearRight", x, -z, false}};
+    const Corner corners[] = {{"FrontLeft", -x, z, true},
+                              {"FrontRight", x, z, true},
+                              {"RearLeft", -x, -z, false},
+                              {"RearRight", x, -z, false}};
     std::vector<Wheel> wheels;
     wheels.reserve(4);
     for (const Corner& corner : corners) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/math/vector3.hpp"
 #include "engine/vehicle/wheel.hpp"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,11 +1,14 @@
 #include "engine/vehicle/vehicle_tire_effects.hpp"
 
 #include "engine/math/mathf.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 
 namespace engine {
 
-void VehicleTireEffects::Awake() { controller_ = GetComponent<VehicleController>(); }
+void VehicleTireEffects::Awake() {
+    controller_ = GetComponent<VehicleController>();
+}
 
 void VehicleTireEffects::Update() {
     const VehicleController* controller = controller_.Get();
@@ -24,7 +27,7 @@ void VehicleTireEffects::Update() {
             emitter = Emitter{};
             continue;
         }
-        const GroundMaterial& surface = surfaces->GetGroundMaterial(wheel.groundCollider);
+        const GroundMaterial& surface = surfaces->GetGroundMaterial(wheel.groundCollider.Get());
         const float strength = Mathf::Clamp01((wheel.slip.Magnitude() - minSlip) / span);
         emitter.surface = surface.name;
         emitter.skid = surface.skidMarks ? strength : 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-Vector3 VehicleViewConfig::WorldLookAtPoint() const { return transform()->TransformPoint(lookAtPoint); }
+Vector3 VehicleViewConfig::WorldLookAtPoint() const {
+    return transform()->TransformPoint(lookAtPoint);
+}
 
-Vector3 VehicleViewConfig::WorldDriverView() const { return transform()->TransformPoint(driverView); }
+Vector3 VehicleViewConfig::WorldDriverView() const {
+    return transform()->TransformPoint(driverView);
+}
 
 }  // namespace engine

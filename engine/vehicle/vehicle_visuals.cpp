@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void VehicleVisuals::Awake() { controller_ = GetComponent<VehicleController>(); }
+void VehicleVisuals::Awake() {
+    controller_ = GetComponent<VehicleController>();
+}
 
 void VehicleVisuals::LateUpdate() {
     const VehicleController* controller = controller_.Get();
@@ -27,7 +29,8 @@ void VehicleVisuals::LateUpdate() {
                                 Quaternion::Euler(wheel.rotationAngle, 0.0f, 0.0f));
     }
     if (Transform* wheel = steeringWheel.Get()) {
-        wheel->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, -controller->steerAngle() * steeringWheelRatio));
+        wheel->SetLocalRotation(
+            Quaternion::Euler(0.0f, 0.0f, -controller->steerAngle() * steeringWheelRatio));
     }
 }
 

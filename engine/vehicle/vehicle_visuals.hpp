@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <string>
-
+#include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+
+#include <string>
 
 namespace engine {
 
@@ -43,8 +44,8 @@ struct Wheel {
     Vector3 contactPoint;
     /// World ground normal at the contact (valid while grounded), unit length.
     Vector3 contactNormal;
-    /// The ground collider under the wheel; valid during the step that wrote it, null in the air.
-    Collider* groundCollider = nullptr;
+    /// The ground collider under the wheel (empty in the air or once that collider is gone).
+    Ref<Collider> groundCollider;
     /// Suspension compression, metres: 0 = fully extended .. suspensionDistance = bump stop.
     float compression = 0.0f;
     /// Normal load carried by the tyre this step, newtons (>= 0).

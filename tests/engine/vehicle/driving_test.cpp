@@ -1,16 +1,16 @@
 // Whole-car behaviour on flat ground: acceleration, top speed, braking, cornering, stability,
 // traction control and a wall impact, each bounded by a frame budget.
 
+#include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
+#include "engine/physics/collision.hpp"
+#include "tests/engine/vehicle/vehicle_world.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/core/time.hpp"
-#include "engine/math/mathf.hpp"
-#include "engine/physics/collision.hpp"
-#include "tests/engine/vehicle/vehicle_world.hpp"
 
 using engine::Vector3;
 using engine::VehicleSetup;
@@ -61,9 +61,8 @@ protected:
         Step(30);
         const float start = engine::Time::time;
         car.controller->throttleInput = 1.0f;
-        const bool reached = UpdateUntil(static_cast<int>(maxSeconds * kFps), [&] {
-            return car.controller->speed() >= speed;
-        });
+        const bool reached = UpdateUntil(static_cast<int>(maxSeconds * kFps),
+                                         [&] { return car.controller->speed() >= speed; });
         return reached ? engine::Time::time - start : -1.0f;
     }
 
@@ -86,7 +85,8 @@ TEST_F(DrivingTest, ClassesAccelerateToHundredWithinTheirWindows) {
         float minSeconds;
         float maxSeconds;
     };
-    const Case cases[] = {{"A", VehicleSetup::ClassA(), 4.0f, 8.0f}, {"C", VehicleSetup::ClassC(), 9.0f, 16.0f}};
+    const Case cases[] = {{"A", VehicleSetup::ClassA(), 4.0f, 8.0f},
+                          {"C", VehicleSetup::ClassC(), 9.0f, 16.0f}};
     float x = 0.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,8 @@ TEST_F(DrivingTest, TakesNinetyDegreeStreetCornerAtForty) {
         // A driver's line: in along the outer side (x = -3), out along the outer side (z = 3).
         const bool eastLeg = p.x + 3.0f > 3.0f - p.z;
         const float along = (eastLeg ? p.x + 3.0f : p.z - 3.0f) + 14.0f;
-        const Vector3 target = along <= 0.0f ? Vector3(-3.0f, 0.0f, 3.0f + along) : Vector3(-3.0f + along, 0.0f, 3.0f);
+        const Vector3 target =
+            along <= 0.0f ? Vector3(-3.0f, 0.0f, 3.0f + along) : Vector3(-3.0f + along, 0.0f, 3.0f);
         car.controller->steerInput = SteerTowards(car, target);
         HoldSpeed(car, cruise);
         if (std::fabs(p.x) < 8.0f && std::fabs(p.z) < 8.0f) {

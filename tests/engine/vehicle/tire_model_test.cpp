@@ -29,7 +29,7 @@ TEST(TireModelTest, ForcesNeverLeaveTheFrictionCircle) {
         float drive;
         float brake;
     };
-    const Case cases[] = {{20, 0, 9000, 0}, {20, 5, 0, 0},    {20, 5, 4000, 0}, {20, -3, 0, 8000},
+    const Case cases[] = {{20, 0, 9000, 0}, {20, 5, 0, 0},     {20, 5, 4000, 0}, {20, -3, 0, 8000},
                           {0, 0, 9000, 0},  {-5, 2, -9000, 0}, {30, 10, 0, 0},   {2, 0.5f, 0, 20000}};
     for (const Case& c : cases) {
         for (float antiLock : {0.0f, 1.0f}) {

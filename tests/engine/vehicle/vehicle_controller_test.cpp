@@ -1,16 +1,16 @@
 // Controller behaviour beyond raw performance: suspension at rest, reverse, handbrake,
 // the run-time setup lock, upright reset, ground surfaces and bad input.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/vehicle/ground_material_manager.hpp"
 #include "tests/engine/vehicle/vehicle_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -80,7 +80,8 @@ TEST_F(VehicleControllerTest, HandbrakeLocksTheRearAndSwingsItOut) {
     }
     Step(25);
     const float turnPlain = engine::Mathf::DeltaAngle(yawPlain, plain.object->transform()->EulerAngles().y);
-    const float turnPulled = engine::Mathf::DeltaAngle(yawPulled, pulled.object->transform()->EulerAngles().y);
+    const float turnPulled =
+        engine::Mathf::DeltaAngle(yawPulled, pulled.object->transform()->EulerAngles().y);
     EXPECT_GT(turnPulled, turnPlain + 10.0f) << "the rear did not slide out";
     float rearSlide = 0.0f;
     for (const engine::Wheel& wheel : pulled.controller->wheels()) {
@@ -168,7 +169,7 @@ TEST_F(VehicleControllerTest, GroundMaterialGripChangesCornering) {
         car->controller->throttleInput = 0.4f;
     }
     Step(4 * kFps);
-    EXPECT_EQ(slippery.controller->wheels()[0].groundCollider, iceBox);
+    EXPECT_EQ(slippery.controller->wheels()[0].groundCollider.Get(), iceBox);
     EXPECT_LT(slippery.controller->speed(), road.controller->speed() - 1.0f) << "ice gave full grip";
 }
 

@@ -1,22 +1,22 @@
 // The gearbox estimate, damage accounting, surface look-up and the small vehicle components.
 
+#include "engine/core/time.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/vehicle/gearbox.hpp"
+#include "engine/vehicle/ground_material_manager.hpp"
+#include "engine/vehicle/vehicle_audio.hpp"
+#include "engine/vehicle/vehicle_camera_controller.hpp"
+#include "engine/vehicle/vehicle_damage.hpp"
+#include "engine/vehicle/vehicle_rigidbody_pause.hpp"
+#include "engine/vehicle/vehicle_tire_effects.hpp"
+#include "engine/vehicle/vehicle_view_config.hpp"
+#include "engine/vehicle/vehicle_visuals.hpp"
+#include "tests/engine/vehicle/vehicle_world.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/core/time.hpp"
-#include "engine/physics/collision.hpp"
-#include "engine/vehicle/gearbox.hpp"
-#include "engine/vehicle/vehicle_audio.hpp"
-#include "engine/vehicle/vehicle_camera_controller.hpp"
-#include "engine/vehicle/vehicle_view_config.hpp"
-#include "engine/vehicle/ground_material_manager.hpp"
-#include "engine/vehicle/vehicle_damage.hpp"
-#include "engine/vehicle/vehicle_rigidbody_pause.hpp"
-#include "engine/vehicle/vehicle_tire_effects.hpp"
-#include "engine/vehicle/vehicle_visuals.hpp"
-#include "tests/engine/vehicle/vehicle_world.hpp"
 
 using engine::Vector3;
 
@@ -53,7 +53,8 @@ TEST_F(VehiclePartsTest, DamageCountsOnlyImpactsAboveTheThresholdAndRepairs) {
         float speed;
         float added;
     };
-    const Case cases[] = {{2.0f, 0.0f}, {3.0f, 0.0f}, {13.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {
+        {2.0f, 0.0f}, {3.0f, 0.0f}, {13.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(damage->AddImpact(c.speed), c.added) << c.speed;
     }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
@@ -15,6 +11,10 @@
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_setup.hpp"
 #include "tests/support/test_world.hpp"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 /// A car made by VehicleWorld::MakeCar.
 struct TestCar {
@@ -53,7 +53,8 @@ protected:
         const int tiles = static_cast<int>(2.0f * half / tile);
         for (int i = 0; i <= tiles; ++i) {
             for (int j = 0; j <= tiles; ++j) {
-                vertices.emplace_back(-half + static_cast<float>(i) * tile, 0.0f, -half + static_cast<float>(j) * tile);
+                vertices.emplace_back(-half + static_cast<float>(i) * tile, 0.0f,
+                                      -half + static_cast<float>(j) * tile);
             }
         }
         for (int i = 0; i < tiles; ++i) {
