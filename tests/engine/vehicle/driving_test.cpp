@@ -163,6 +163,7 @@ TEST_F(DrivingTest, TakesNinetyDegreeStreetCornerAtForty) {
         }
         return p.x > 40.0f || !onRoad;
     });
+    RecordProperty("cornerMinSpeed", std::to_string(minSpeedInCorner));
     EXPECT_TRUE(through);
     EXPECT_TRUE(onRoad) << "left the street at " << car.position().x << ", " << car.position().z;
     EXPECT_GT(minSpeedInCorner, cruise - 3.0f) << "the corner was not taken at speed";
@@ -170,29 +171,51 @@ TEST_F(DrivingTest, TakesNinetyDegreeStreetCornerAtForty) {
 }
 
 TEST_F(DrivingTest, SlalomAtSixtyKeepsTheCarUpright) {
-    TestCar car = MakeCar(VehicleSetup::ClassA(), Vector3::zero);
-    const float cruise = 60.0f / 3.6f;
-    ASSERT_GT(TimeTo(car, cruise, 10.0f), 0.0f);
-    const float startZ = car.position().z;
-    float lowestUp = 1.0f;
-    float widest = 0.0f;
-    float slowest = 100.0f;
-    const bool done = UpdateUntil(30 * kFps, [&] {
-        const Vector3 p = car.position();
-        lowestUp = engine::Mathf::Min(lowestUp, car.up().y);
-        widest = engine::Mathf::Max(widest, std::fabs(p.x));
-        slowest = engine::Mathf::Min(slowest, car.controller->speed());
-        // Gates every 18 m, 3 m either side of the line.
-        const float aheadZ = p.z + 8.0f;
-        const float targetX = 3.0f * std::sin((aheadZ - startZ) * engine::Mathf::PI / 18.0f);
-        car.controller->steerInput = SteerTowards(car, Vector3(targetX, 0.0f, aheadZ));
-        HoldSpeed(car, cruise);
-        return p.z - startZ > 250.0f;
-    });
-    EXPECT_TRUE(done);
-    EXPECT_GT(lowestUp, 0.5f);
-    EXPECT_GT(widest, 1.5f) << "the car did not weave";
-    EXPECT_GT(slowest, cruise - 5.0f);
+    struct Case {
+        const char* name;
+        float tireFriction;
+        float antiRoll;
+        bool aids;
+    };
+    // The grippiest opponent the game tunes (friction 2.5 on a soft anti-roll bar) is the worst case.
+    const Case cases[] = {
+        {"class A as built", VehicleSetup::ClassA().tireFriction, VehicleSetup::ClassA().antiRoll, true},
+        {"grippiest opponent", 2.5f, 0.2f, true},
+        {"no steering aids", 2.5f, 0.0f, false}};
+    float x = -60.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCar car = MakeCar(VehicleSetup::ClassA(), Vector3(x, 0.0f, -1500.0f));
+        car.controller->tireFriction = c.tireFriction;
+        car.controller->antiRoll = c.antiRoll;
+        car.controller->steeringLimit = car.controller->steeringAssist = c.aids;
+        const float cruise = 60.0f / 3.6f;
+        ASSERT_GT(TimeTo(car, cruise, 10.0f), 0.0f);
+        const Vector3 start = car.position();
+        float lowestUp = 1.0f;
+        float widest = 0.0f;
+        float slowest = 100.0f;
+        const bool done = UpdateUntil(30 * kFps, [&] {
+            const Vector3 p = car.position();
+            lowestUp = engine::Mathf::Min(lowestUp, car.up().y);
+            widest = engine::Mathf::Max(widest, std::fabs(p.x - start.x));
+            slowest = engine::Mathf::Min(slowest, car.controller->speed());
+            // Gates every 18 m, 3 m either side of the line.
+            const float aheadZ = p.z + 8.0f;
+            const float targetX = start.x + 3.0f * std::sin((aheadZ - start.z) * engine::Mathf::PI / 18.0f);
+            car.controller->steerInput = SteerTowards(car, Vector3(targetX, 0.0f, aheadZ));
+            HoldSpeed(car, cruise);
+            return p.z - start.z > 250.0f || lowestUp <= 0.5f;
+        });
+        RecordProperty(std::string("slalomLowestUpY ") + c.name, std::to_string(lowestUp));
+        EXPECT_TRUE(done);
+        EXPECT_GT(lowestUp, 0.5f);
+        EXPECT_GT(widest, 1.5f) << "the car did not weave";
+        EXPECT_GT(slowest, cruise - 5.0f);
+        car.controller->throttleInput = 0.0f;
+        car.controller->brakeInput = 1.0f;
+        x += 60.0f;
+    }
 }
 
 TEST_F(DrivingTest, TractionControlCutsWheelspinFromStandstill) {
