@@ -144,9 +144,10 @@ private:
     int buildings_ = 0;
 };
 
+// Seconds per car per fixed step (printed with an SI prefix: "5.2u" is 5.2 µs).
 void ReportPerCar(benchmark::State& state, int cars, const City& city) {
-    state.counters["us_per_car_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * cars * 1e-6,
+    state.counters["per_car_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * cars,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["buildings"] = city.buildings();
 }
