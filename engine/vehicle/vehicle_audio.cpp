@@ -1,6 +1,5 @@
 #include "engine/vehicle/vehicle_audio.hpp"
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/math/mathf.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 
@@ -34,13 +33,6 @@ void VehicleAudio::Update() {
     }
     tireVolume_ =
         maxTireVolume * Mathf::Clamp01((slip - minTireSlip) / Mathf::Max(fullTireSlip - minTireSlip, 1e-3f));
-    if (AudioSource* engine = engineSource.Get()) {
-        engine->pitch = pitch_;
-        engine->volume = volume_;
-    }
-    if (AudioSource* tires = tireSource.Get()) {
-        tires->volume = tireVolume_;
-    }
 }
 
 }  // namespace engine

@@ -5,19 +5,14 @@
 
 namespace engine {
 
-class AudioSource;
 class VehicleController;
 
-/// Engine and tyre sounds of a car, driven by its VehicleController: the engine source's pitch
-/// follows the gearbox's rpm and its volume the throttle; the tyre source's volume follows the
-/// largest tyre slip. The sources are content (looping clips playing on their own); empty
-/// references just leave the computed values unused. Also the car's readout of gear and rpm.
+/// The sound state of a car, refreshed every frame from its VehicleController: the gear and
+/// engine speed the instruments read, the engine pitch (following the rpm) and volume
+/// (following the throttle), and the tyre-screech volume (following the largest tyre slip).
+/// The players of the looping engine and tyre clips read these values.
 class VehicleAudio : public Behaviour {
 public:
-    /// Looping engine sound; may be empty.
-    Ref<AudioSource> engineSource;
-    /// Looping tyre-screech sound; may be empty.
-    Ref<AudioSource> tireSource;
     /// Engine pitch at idle and at the top of the rev range (0.01..3).
     float minEnginePitch = 0.6f;
     /// See minEnginePitch.
@@ -37,11 +32,11 @@ public:
     [[nodiscard]] float currentGear() const noexcept { return gear_; }
     /// Current engine speed, rpm (0 without a controller).
     [[nodiscard]] float engineRpm() const noexcept { return rpm_; }
-    /// Engine pitch written this frame.
+    /// Engine pitch for this frame (clip playback rate).
     [[nodiscard]] float enginePitch() const noexcept { return pitch_; }
-    /// Engine volume written this frame, 0..1.
+    /// Engine volume for this frame, 0..1.
     [[nodiscard]] float engineVolume() const noexcept { return volume_; }
-    /// Tyre volume written this frame, 0..1.
+    /// Tyre-screech volume for this frame, 0..1.
     [[nodiscard]] float tireVolume() const noexcept { return tireVolume_; }
 
     void Awake() override;
