@@ -20,7 +20,8 @@ namespace {
 constexpr float kKmh100 = 100.0f / 3.6f;
 
 // Counts impacts (collisions starting faster than 5 m/s) against the object named "Wall" and
-// keeps the first enter's speed; the slow re-touch as the car rolls back is no impact.
+// keeps the first enter's speed; the nose touching again under 1 m/s as it settles from the dive is
+// no impact.
 class ImpactProbe : public engine::Behaviour {
 public:
     void OnCollisionEnter(engine::Collision& collision) override {
