@@ -19,9 +19,16 @@ layout(location = 4) in vec4 aRow0;
 layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+// Diffuse lighting per vertex (exact for flat faces under a directional sun); only the shadow
+// lookup, texture and fog run per fragment.
+out vec3 vAmbientPart;
+out vec3 vSunPart;
 out vec2 vUv;
-out vec4 vColor;
 out float vDepth;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
@@ -31,13 +38,20 @@ void main() {
     // Instances carry the top three rows of an affine model matrix.
     vec4 p = vec4(aPosition, 1.0);
     vec4 world = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
-    // Inverse-transpose of a rotation-scale matrix: each column divided by its squared length.
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    vNormal = c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2));
+    vec3 base = uColor.rgb * aColor.rgb;
+    if (uLit != 0) {
+        // Inverse-transpose of a rotation-scale matrix: each column divided by its squared length.
+        vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+        vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+        vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+        vec3 n = normalize(c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2)));
+        vAmbientPart = base * uAmbient;
+        vSunPart = base * uSunColor * max(dot(n, uToSun), 0.0);
+    } else {
+        vAmbientPart = base;
+        vSunPart = vec3(0.0);
+    }
     vUv = aUv;
-    vColor = aColor;
 #ifdef SHADOWS
     vShadowPos = uLightViewProj * world;
 #endif
@@ -48,17 +62,12 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vAmbientPart;
+in vec3 vSunPart;
 in vec2 vUv;
-in vec4 vColor;
 in float vDepth;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec4 uAtlas;
-uniform int uLit;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
@@ -70,31 +79,23 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 
-float SunVisibility(float ndl) {
+float SunVisibility() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
-    float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
     // One comparison tap: the linear-filtered depth texture gives 2 x 2 percentage-closer filtering.
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 2.0 * uShadowTexel));
     return mix(1.0, lit, uShadowStrength);
 }
 #endif
 
 void main() {
-    vec4 base = texture(uTexture, uAtlas.xy + vUv * uAtlas.zw) * uColor * vColor;
-    vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, uToSun), 0.0);
+    vec3 light = vSunPart;
 #ifdef SHADOWS
-        if (ndl > 0.0) {
-            ndl *= SunVisibility(ndl);
-        }
+    light *= SunVisibility();
 #endif
-        rgb = base.rgb * (uAmbient + uSunColor * ndl);
-    }
+    vec3 rgb = (vAmbientPart + light) * texture(uTexture, uAtlas.xy + vUv * uAtlas.zw).rgb;
     if (uFogMode != 0) {
         float d = vDepth;
         float f;
@@ -107,7 +108,7 @@ void main() {
         }
         rgb = mix(rgb, uFogColor, f);
     }
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(rgb, 1.0);
 }
 )";
 
