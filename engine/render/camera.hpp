@@ -60,6 +60,7 @@ public:
     float depth = 0.0f;
     /// Normalised viewport (0..1 of the screen, bottom-left origin).
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// What the viewport is cleared to before drawing.
     ClearFlags clearFlags = ClearFlags::Skybox;
     /// Clear colour for ClearFlags::SolidColor.
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};

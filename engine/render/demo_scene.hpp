@@ -37,6 +37,7 @@ public:
     /// Builds the default city.
     static DemoScene Build() { return Build(Options{}); }
 
+    /// Parent of everything built.
     GameObject* root = nullptr;
     /// Main camera ("MainCamera" tag) looking over the city.
     Camera* camera = nullptr;

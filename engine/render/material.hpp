@@ -18,6 +18,7 @@ public:
     static std::shared_ptr<Material> Create(Color color = Color::white, bool lit = true,
                                             std::string name = "Material");
 
+    /// Label for logs and tools.
     std::string name;
     /// Tint multiplied with the texture and the vertex colours (alpha < 1 is not sorted; keep opaque).
     Color color = Color::white;

@@ -17,6 +17,7 @@ namespace engine {
 /// (left-handed frame). After editing the arrays call Apply() so bounds and GPU copies follow.
 class Mesh {
 public:
+    /// An empty mesh with a fresh id.
     Mesh();
     ~Mesh();
     Mesh(const Mesh&) = delete;
@@ -43,11 +44,17 @@ public:
     /// Ids of meshes destroyed since the last call, so backends can free their GPU copies.
     static std::vector<std::uint64_t> TakeReleasedIds();
 
+    /// Label for logs and tools.
     std::string name;
+    /// Vertex positions, metres, local space.
     std::vector<Vector3> positions;
+    /// Unit normals, one per vertex.
     std::vector<Vector3> normals;
+    /// Texture coordinates 0..1 (repeat beyond), one per vertex.
     std::vector<Vector2> uvs;
+    /// Vertex colours multiplied with the material, one per vertex.
     std::vector<Color32> colors;
+    /// Three vertex indices per triangle.
     std::vector<std::uint32_t> indices;
     /// Local-space box around the positions (kept by Apply / RecalculateBounds).
     Bounds bounds;

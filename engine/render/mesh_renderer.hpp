@@ -37,7 +37,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Geometry drawn; nullptr = nothing drawn.
     std::shared_ptr<Mesh> mesh;
+    /// Surface look; nullptr = nothing drawn.
     std::shared_ptr<Material> material;
     /// Drawn into the sun's shadow map.
     bool castShadows = true;

@@ -65,16 +65,19 @@ public:
     float startSpeed = 1.2f;
     /// Cone half-angle in degrees around local +Y, 0..90.
     float coneAngle = 20.0f;
-    /// Size over life: metres at birth and at death.
+    /// Size over life: metres at birth.
     float startSize = 0.3f;
+    /// Size over life: metres at death (linear in between).
     float endSize = 1.2f;
-    /// Colour over life: at birth and at death (alpha fades).
+    /// Colour over life: at birth.
     Color startColor{0.45f, 0.45f, 0.45f, 0.6f};
+    /// Colour over life: at death (alpha fades linearly to it).
     Color endColor{0.6f, 0.6f, 0.6f, 0.0f};
     /// World acceleration in m/s² (smoke rises gently).
     Vector3 acceleration{0.0f, 0.4f, 0.0f};
     /// Most live particles, ≥ 0.
     int maxParticles = 200;
+    /// World: particles stay where emitted; Local: they move with the object.
     SimulationSpace simulationSpace = SimulationSpace::World;
     /// Emits from the first enabled frame.
     bool playOnAwake = true;

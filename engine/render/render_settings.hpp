@@ -15,10 +15,13 @@ public:
 
     /// Fog on or off.
     static inline bool fog = true;
+    /// Fog curve.
     static inline FogMode fogMode = FogMode::Linear;
+    /// Colour distant surfaces fade to.
     static inline Color fogColor{0.68f, 0.76f, 0.85f, 1.0f};
-    /// Linear fog: metres from the camera where fog starts and where it is complete.
+    /// Linear fog: view depth in metres where fog starts.
     static inline float fogStartDistance = 60.0f;
+    /// Linear fog: view depth in metres where fog is complete.
     static inline float fogEndDistance = 400.0f;
     /// Exponential fog density per metre, ≥ 0.
     static inline float fogDensity = 0.01f;
@@ -33,9 +36,13 @@ public:
     /// Shadow map edge in texels (power of two, 256..4096).
     static inline int shadowResolution = 1024;
 
+    /// Sky look for ClearFlags::Skybox cameras.
     static inline SkyMode skyMode = SkyMode::Gradient;
+    /// Sky colour straight up.
     static inline Color skyTopColor{0.22f, 0.42f, 0.78f, 1.0f};
+    /// Sky colour at the horizon.
     static inline Color skyHorizonColor{0.7f, 0.8f, 0.92f, 1.0f};
+    /// Colour below the horizon.
     static inline Color skyGroundColor{0.35f, 0.34f, 0.32f, 1.0f};
 
     /// Restores every default.
