@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/navigation/nav_mesh_build_settings.hpp"
+#include "engine/navigation/nav_mesh_data.hpp"
+#include "engine/navigation/nav_mesh_source.hpp"
+
+namespace engine {
+
+/// Baked meshes kept on disk, keyed by their input so a changed city or setting rebakes.
+///
+/// Key: FNV-1a 64 over the vertex, index and area arrays and every result-shaping setting.
+/// File `<folder>/<name>-<key as 16 hex digits>.navmesh`, little-endian: a 40-byte header
+/// (magic "SLNAVMSH", version, reserved, key, payload size, FNV-1a 64 of the payload) then the
+/// payload (grid origin, tile size, capacities, tiles with their Detour bytes). A file with a
+/// bad magic, version, key or checksum, or of the wrong size, is not trusted: it is rebaked
+/// and replaced by writing a temporary file and renaming it over the old one.
+class NavMeshCache {
+public:
+    /// A cache in `folder` (created on first write).
+    explicit NavMeshCache(std::filesystem::path folder);
+
+    /// The mesh for `source` baked with `settings`: read from the cache when the file is
+    /// sound, else baked and stored. nullopt when the bake fails; a failed write is logged
+    /// and the baked mesh still returned.
+    std::optional<NavMeshData> LoadOrBake(const NavMeshSource& source, const NavMeshBuildSettings& settings);
+
+    /// The cache key of `source` with `settings`.
+    static std::uint64_t Key(const NavMeshSource& source, const NavMeshBuildSettings& settings);
+    /// The file that holds (or would hold) that bake.
+    [[nodiscard]] std::filesystem::path FileFor(const NavMeshSource& source, const NavMeshBuildSettings& settings) const;
+    /// Writes `data` under `key` to `path` atomically; false with `error` set on failure.
+    static bool Write(const std::filesystem::path& path, std::uint64_t key, const NavMeshData& data,
+                      std::string& error);
+    /// Reads the mesh stored under `key`; nullopt with `error` set when missing or unsound.
+    static std::optional<NavMeshData> Read(const std::filesystem::path& path, std::uint64_t key,
+                                           const NavMeshBuildSettings& settings, std::string& error);
+
+    /// Bakes run by LoadOrBake.
+    [[nodiscard]] int bakeCount() const noexcept { return bakeCount_; }
+    /// Meshes served from disk.
+    [[nodiscard]] int hitCount() const noexcept { return hitCount_; }
+    /// Files found but not trusted (damaged or stale).
+    [[nodiscard]] int rejectedCount() const noexcept { return rejectedCount_; }
+    /// The folder.
+    [[nodiscard]] const std::filesystem::path& folder() const noexcept { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    int bakeCount_ = 0;
+    int hitCount_ = 0;
+    int rejectedCount_ = 0;
+};
+
+}  // namespace engine
