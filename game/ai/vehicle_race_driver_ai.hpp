@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/behaviour.hpp"
+
+namespace game {
+
+/// The AI driver of a race opponent following a spline track. It sits on every car template
+/// and grows its driving with the race work; `Car::SetMode` removes it from every car that is
+/// not a race opponent.
+class VehicleRaceDriverAI : public engine::Behaviour {};
+
+}  // namespace game
