@@ -364,11 +364,15 @@ float Spline::GetNearestPointTF(Vector3 localPoint, int startSegment, int endSeg
     float bestSqr = std::numeric_limits<float>::infinity();
     int segment = start;
     for (int visited = 0; visited < count; ++visited) {
-        float sqr = 0.0f;
-        const float tf = NearestInSegment(localPoint, segment, sqr);
-        if (sqr < bestSqr) {
-            bestSqr = sqr;
-            bestTF = tf;
+        // Segments whose bounding sphere lies farther than the best point so far are skipped.
+        const float bound = segments_[static_cast<std::size_t>(segment)].DistanceBound(localPoint);
+        if (bound <= 0.0f || bound * bound <= bestSqr) {
+            float sqr = 0.0f;
+            const float tf = NearestInSegment(localPoint, segment, sqr);
+            if (sqr < bestSqr) {
+                bestSqr = sqr;
+                bestTF = tf;
+            }
         }
         if (segment == end) {
             break;

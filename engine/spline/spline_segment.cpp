@@ -47,6 +47,22 @@ void SplineSegment::Build(Vector3 p1, Vector3 p2, Vector3 m1, Vector3 m2, Vector
             cumulative_[i] = cumulative_[i - 1] + ArcLength(static_cast<float>(i - 1) / static_cast<float>(samples), t);
         }
     }
+    Vector3 lo = points_[0];
+    Vector3 hi = points_[0];
+    float longestChord = 0.0f;
+    for (int i = 0; i <= samples; ++i) {
+        lo = Vector3::Min(lo, points_[i]);
+        hi = Vector3::Max(hi, points_[i]);
+        if (i > 0) {
+            longestChord = std::max(longestChord, Vector3::Distance(points_[i - 1], points_[i]));
+        }
+    }
+    boundsCenter_ = (lo + hi) * 0.5f;
+    boundsRadius_ = 0.0f;
+    for (const Vector3& p : points_) {
+        boundsRadius_ = std::max(boundsRadius_, Vector3::Distance(p, boundsCenter_));
+    }
+    boundsRadius_ += longestChord;
 }
 
 Vector3 SplineSegment::Position(float t) const {

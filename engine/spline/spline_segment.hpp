@@ -41,6 +41,10 @@ public:
     /// Parameter t of the curve point nearest to `point`; `sqrDistance` gets its squared distance.
     [[nodiscard]] float NearestLocalF(Vector3 point, float& sqrDistance) const;
 
+    /// Lower bound in metres on the distance from `point` to any point of the segment.
+    [[nodiscard]] float DistanceBound(Vector3 point) const {
+        return Vector3::Distance(point, boundsCenter_) - boundsRadius_;
+    }
     /// Arc length of the whole segment in metres.
     [[nodiscard]] float Length() const noexcept { return cumulative_.empty() ? 0.0f : cumulative_.back(); }
     /// Number of sample intervals in the table (at least kMinSamples).
@@ -64,6 +68,10 @@ private:
     Vector3 d_;
     Vector3 upStart_ = Vector3::up;
     Vector3 upEnd_ = Vector3::up;
+    // Sphere holding the whole curve: the samples' box centre, radius to the farthest
+    // sample plus the largest chord (a cubic strays less than a chord from its samples).
+    Vector3 boundsCenter_;
+    float boundsRadius_ = 0.0f;
     std::vector<Vector3> points_;
     std::vector<Vector3> tangents_;
     std::vector<float> cumulative_;
