@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/car_templates.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
@@ -90,6 +91,7 @@ void RegisterContent(const ContentOptions& options) {
                                     return game::GameSettings::CreateFromFile(file);
                                 });
     RegisterUiTemplates();
+    RegisterCarTemplates(options);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/startup_launcher.hpp"
 
+#include "content/test_ground.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/random.hpp"
@@ -24,6 +25,12 @@ engine::Routine StartupLauncher::HandOver() {
     // states; creating it here also records a fresh player's cars on the first start.
     game::GameSettings::instance();
     handedOver_ = true;
+    const bool testDrive = !car.empty() && engine::SceneManager::IsRegistered(kTestGroundSceneName);
+    if (mode == game::AppConst::GameMode::None && testDrive) {
+        engine::LogInfo("start: test-driving car '{}' on \"{}\"", car, kTestGroundSceneName);
+        engine::SceneManager::LoadScene(kTestGroundSceneName);
+        co_return;
+    }
     if (mode == game::AppConst::GameMode::None) {
         gameObject()->AddComponent<game::Loader>();
         co_return;

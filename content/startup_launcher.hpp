@@ -13,7 +13,8 @@ namespace content {
 /// The start-up scene's hand-over: once the lifecycle object has started, it reseeds the random
 /// generator when a seed was given and goes on to the requested mode's scene.
 ///
-/// With no mode it hands over to a `game::Loader` added to its object, which loads the menu
+/// With no mode but a car, it loads the drivable scene "TestGround" with that car. With
+/// neither it hands over to a `game::Loader` added to its object, which loads the menu
 /// (or stays when the build has no menu scene). A requested mode becomes `GameScene::gameMode`
 /// and the game scene is loaded at once; a build without that scene logs it and stays. The car
 /// and autopilot requests are kept for the session that reads them.

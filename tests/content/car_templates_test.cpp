@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/car_templates.hpp"
+#include "content/content_registry.hpp"
+#include "content/test_ground.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/glow_sprite.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/input/touch_controls.hpp"
+#include "engine/input/touch_controls_system.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/lod_group.hpp"
+#include "engine/vehicle/vehicle_controller.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/ai/vehicle_police_ai.hpp"
+#include "game/ai/vehicle_thief_ai.hpp"
+#include "game/core/app_manager.hpp"
+#include "game/core/bootstrapper.hpp"
+#include "game/core/game_scene.hpp"
+#include "game/persistence/player_prefs_helper.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/settings/game_settings.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/vehicle_touch_input.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace {
+
+using engine::GameObject;
+using game::Car;
+using game::GameSettings;
+
+// The game's content on a running physics world, an in-memory save store and touch controls
+// fed by the keyboard.
+class CarContentTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        ResetGame();
+        engine::Input::Reset();
+        engine::TouchControls::Reset();
+        engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
+        physics_ = std::make_unique<engine::PhysicsSystem>();
+        runtime().AddSystem(physics_.get());
+        runtime().AddSystem(&touchControls_);
+        content::RegisterContent(options);
+    }
+
+    void TearDown() override {
+        GameSettings::DestroyInstance();
+        TestWorld::TearDown();
+        physics_.reset();
+        ResetGame();
+        engine::Input::Reset();
+        engine::TouchControls::Reset();
+        engine::PlayerPrefs::Use(nullptr);
+    }
+
+    static void ResetGame() {
+        game::AppManager::Reset();
+        game::Bootstrapper::initializedOnce = false;
+        game::PlayerPrefsHelper::enableEncryptionMode = true;
+        game::PlayerPrefsObject::Reset();
+        game::GameScene::gameMode = game::AppConst::GameMode::None;
+    }
+
+    static Car* PlayerCar() {
+        for (Car* car : GameObject::FindObjectsOfType<Car>()) {
+            if (car->mode == Car::Mode::Player) {
+                return car;
+            }
+        }
+        return nullptr;
+    }
+
+    content::ContentOptions options;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+    engine::TouchControlsSystem touchControls_;
+};
+
+TEST_F(CarContentTest, EveryCatalogueCarHasACompleteTemplate) {
+    const auto& settings = GameSettings::GetCarSettings();
+    ASSERT_EQ(settings.size(), 13u);
+    const int vehicleLayer = engine::LayerMask::NameToLayer("Vehicle");
+    EXPECT_EQ(vehicleLayer, content::kVehicleLayer);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Building"), content::kBuildingLayer);
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting->name);
+        const Car* carTemplate = engine::Resources::Load<Car>(GameSettings::GetCarResourcePath(setting->name));
+        ASSERT_NE(carTemplate, nullptr);
+        Car* car = Car::InstantiateCar(carTemplate, Car::Mode::None);
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->gameObject()->name, setting->name);
+        EXPECT_EQ(car->gameObject()->layer(), vehicleLayer);
+        const auto* controller = car->GetComponent<engine::VehicleController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->wheels().size(), 4u);
+        for (const char* child : {"BrakeLigths", "DriverFrontPivot", "Audio"}) {
+            EXPECT_NE(car->transform()->Find(child), nullptr) << child;
+        }
+        const auto groups = car->GetComponentsInChildren<engine::LODGroup>(true);
+        ASSERT_FALSE(groups.empty());
+        for (const engine::LODGroup* group : groups) {
+            EXPECT_EQ(group->lodCount(), content::kCarLodLevels);
+        }
+        EXPECT_TRUE(car->carInterior);
+        EXPECT_TRUE(car->rearViewCamera);
+        EXPECT_FALSE(car->rearViewCamera->IsEnabled());
+        EXPECT_EQ(car->brakeLights.size(), 2u);
+        EXPECT_TRUE(car->engineDamageParticleSystem);
+        EXPECT_TRUE(car->positionSensorTransform);
+        EXPECT_EQ(!car->policeLights.empty(), setting->isPoliceCar);
+        EXPECT_EQ(static_cast<bool>(car->policeSiren), setting->isPoliceCar);
+        engine::Object::DestroyImmediate(car->gameObject());
+    }
+}
+
+// An AI role keeps only the far levels of detail, and the renderers of the dropped levels go.
+TEST_F(CarContentTest, PoliceCopyKeepsTheFarLevelsOfDetail) {
+    const Car* carTemplate = engine::Resources::Load<Car>(GameSettings::GetCarResourcePath("PatrolSedan"));
+    ASSERT_NE(carTemplate, nullptr);
+    const std::size_t allRenderers = carTemplate->GetComponentsInChildren<engine::MeshRenderer>(true).size();
+    Car* car = Car::InstantiateCar(carTemplate, Car::Mode::Police);
+    ASSERT_NE(car, nullptr);
+    Step();
+    EXPECT_EQ(car->GetComponent<game::VehicleThiefAI>(), nullptr);
+    EXPECT_NE(car->GetComponent<game::VehiclePoliceAI>(), nullptr);
+    const auto groups = car->GetComponentsInChildren<engine::LODGroup>(true);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front()->lodCount(), 3);
+    EXPECT_LT(car->GetComponentsInChildren<engine::MeshRenderer>(true).size(), allRenderers);
+    EXPECT_EQ(car->transform()->Find("DriverFrontPivot"), nullptr);
+}
+
+TEST_F(CarContentTest, ClassesRankByTopSpeedAndPower) {
+    float slowestA = 1e9f;
+    float fastestC = 0.0f;
+    for (const auto& setting : GameSettings::GetCarSettings()) {
+        const auto* controller = engine::Resources::Load<engine::VehicleController>(
+            GameSettings::GetCarResourcePath(setting->name));
+        ASSERT_NE(controller, nullptr) << setting->name;
+        if (setting->carClass == Car::CarClass::A) {
+            slowestA = std::min(slowestA, controller->maxSpeedForward());
+        } else if (setting->carClass == Car::CarClass::C) {
+            fastestC = std::max(fastestC, controller->maxSpeedForward());
+        }
+    }
+    EXPECT_GT(slowestA, fastestC);
+}
+
+TEST_F(CarContentTest, TestGroundCarDrivesForwardUnderThrottle) {
+    engine::SceneManager::LoadScene(content::kTestGroundSceneName);
+    Step(30);
+    Car* car = PlayerCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->gameObject()->name, GameSettings::GetCarSettings().front()->name);
+    ASSERT_NE(car->GetComponent<game::VehicleTouchInput>(), nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const float startZ = car->transform()->Position().z;
+    engine::Input::SetKey(engine::KeyCode::UpArrow, true);
+    StepSeconds(3.0f);
+    EXPECT_GT(car->speed(), 5.0f);
+    EXPECT_GT(car->transform()->Position().z, startZ + 5.0f);
+}
+
+TEST_F(CarContentTest, ACarWithoutAModeStartsOnTheTestGround) {
+    options.car = "Supercar";
+    content::RegisterContent(options);
+    engine::SceneManager::LoadScene(content::kStartSceneName);
+    Step(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), content::kTestGroundSceneName);
+    Car* car = PlayerCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->gameObject()->name, "Supercar");
+}
+
+}  // namespace
