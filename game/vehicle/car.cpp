@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio_source.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/physics/collider.hpp"
-#include "engine/physics/collision.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/glow_sprite.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
@@ -27,7 +23,6 @@
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/ai/vehicle_race_driver_ai.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/map_marker.hpp"
 #include "game/online/car_photon_view_controller.hpp"
 #include "game/online/photon_view.hpp"
@@ -70,28 +65,6 @@ template <class T>
 void DestroyObjectOf(const engine::Ref<T>& ref) {
     if (T* component = ref.Get()) {
         engine::Destroy(component->gameObject());
-    }
-}
-
-void SetLightsActive(const std::vector<engine::Ref<engine::GlowSprite>>& lights, bool active) {
-    for (const engine::Ref<engine::GlowSprite>& light : lights) {
-        if (engine::GlowSprite* sprite = light.Get()) {
-            engine::GameObject* object = sprite->gameObject();
-            if (object->activeSelf() != active) {
-                object->SetActive(active);
-            }
-        }
-    }
-}
-
-// Plays or stops `system` and every particle system below it.
-void SetSmokePlaying(engine::ParticleSystem& system, bool play) {
-    for (engine::ParticleSystem* part : system.GetComponentsInChildren<engine::ParticleSystem>(true)) {
-        if (play) {
-            part->Play();
-        } else {
-            part->Stop();
-        }
     }
 }
 
@@ -440,273 +413,6 @@ void Car::SetLODs(engine::LODGroup& group, const std::vector<int>& indexLODs,
         }
     }
     group.SetLODs(std::move(kept));
-}
-
-void Car::OnEnable() {
-    if (VehicleHealth* hitPoints = health.Get()) {
-        hitPoints->onDecrease.Subscribe(this, &Car::OnHealthDecrease);
-        subscribedHealth_ = hitPoints;
-    }
-    if (MapMarker* marker = mapMarker.Get()) {
-        marker->Show();
-    }
-    if (radarMarker) {
-        if (engine::Image* image = radarMarker->marker.Get()) {
-            image->gameObject()->SetActive(true);
-        }
-    }
-}
-
-void Car::OnDisable() {
-    if (VehicleHealth* hitPoints = subscribedHealth_.Get()) {
-        hitPoints->onDecrease.Unsubscribe(this, &Car::OnHealthDecrease);
-    }
-    subscribedHealth_.Reset();
-    if (MapMarker* marker = mapMarker.Get()) {
-        marker->Hide();
-    }
-    if (radarMarker) {
-        if (engine::Image* image = radarMarker->marker.Get()) {
-            image->gameObject()->SetActive(false);
-        }
-    }
-}
-
-void Car::Update() {
-    const engine::VehicleController* drive = controller.Get();
-    SetBrakeLights(drive != nullptr && (drive->brakeInput > 0.0f || drive->handbrakeInput > 0.0f));
-    UpdateSmoke();
-}
-
-void Car::SetBrakeLights(bool on) { SetLightsActive(brakeLights, on); }
-
-void Car::UpdateSmoke() {
-    const engine::VehicleDamage* carDamage = damage.Get();
-    if (carDamage == nullptr) {
-        return;
-    }
-    const float meshDamage = carDamage->meshDamage();
-    if (!playingEffects && meshDamage > kSmokeMeshDamage) {
-        PlayEffects();
-        playingEffects = true;
-    } else if (playingEffects && meshDamage <= kSmokeMeshDamage) {
-        StopEffects();
-        playingEffects = false;
-    }
-}
-
-void Car::OnHealthDecrease(VehicleHealth* decreased) {
-    if ((mode == Mode::Police || mode == Mode::Thief) && decreased != nullptr &&
-        decreased->currentHealth() < kSmokeHealth) {
-        PlayEffects();
-    }
-}
-
-void Car::PlayEffects() {
-    engine::ParticleSystem* smoke = engineDamageParticleSystem.Get();
-    if (smoke != nullptr && !smoke->isPlaying() && PlayerPrefsObject::enableFX()) {
-        SetSmokePlaying(*smoke, true);
-    }
-}
-
-void Car::StopEffects() {
-    engine::ParticleSystem* smoke = engineDamageParticleSystem.Get();
-    if (smoke != nullptr && smoke->isPlaying()) {
-        SetSmokePlaying(*smoke, false);
-    }
-}
-
-void Car::TurnOnPoliceLights() {
-    if (policeLights.empty()) {
-        return;
-    }
-    const engine::VehicleCameraController* camera = cameraController.Get();
-    if (camera != nullptr && camera->mode() == engine::VehicleCameraController::Mode::Attached) {
-        return;
-    }
-    SetLightsActive(policeLights, true);
-}
-
-void Car::TurnOffPoliceLights() { SetLightsActive(policeLights, false); }
-
-void Car::PlayPoliceSiren() {
-    engine::AudioSource* siren = policeSiren.Get();
-    if (siren != nullptr && !siren->isPlaying()) {
-        siren->Play();
-    }
-}
-
-void Car::StopPoliceSiren() {
-    engine::AudioSource* siren = policeSiren.Get();
-    if (siren != nullptr && siren->isPlaying()) {
-        siren->Stop();
-    }
-}
-
-bool Car::IsPoliceSirenPlaying() const {
-    const engine::AudioSource* siren = policeSiren.Get();
-    return siren != nullptr && siren->isPlaying();
-}
-
-void Car::TogglePoliceSiren(std::optional<bool> enable) {
-    if (IsPoliceSirenPlaying() || enable == false) {
-        StopPoliceSiren();
-        TurnOffPoliceLights();
-    } else {
-        PlayPoliceSiren();
-        TurnOnPoliceLights();
-    }
-}
-
-void Car::OnCameraChanged(engine::VehicleCameraController::Mode cameraMode) {
-    const bool attached = cameraMode == engine::VehicleCameraController::Mode::Attached;
-    if (engine::GameObject* interior = carInterior.Get()) {
-        interior->SetActive(attached);
-        if (hideMeshInInteriorCam) {
-            for (const engine::Ref<engine::GameObject>& lod : lods) {
-                if (engine::GameObject* object = lod.Get()) {
-                    object->SetActive(!attached);
-                }
-            }
-        }
-        for (const engine::Ref<engine::MeshRenderer>& renderer : policeRenderersHideOnAttachCamera) {
-            if (engine::MeshRenderer* alive = renderer.Get()) {
-                alive->SetEnabled(!attached);
-            }
-        }
-    }
-    if (isPoliceCar() && IsPoliceSirenPlaying()) {
-        if (attached) {
-            TurnOffPoliceLights();
-        } else {
-            TurnOnPoliceLights();
-        }
-    }
-}
-
-void Car::RearViewCamera() {
-    engine::Camera* rear = rearViewCamera.Get();
-    if (rear == nullptr || rear->isActiveAndEnabled()) {
-        return;
-    }
-    currentCamera = engine::Camera::main();
-    if (engine::Camera* current = currentCamera.Get()) {
-        current->SetEnabled(false);
-    }
-    rear->SetEnabled(true);
-}
-
-void Car::RestoreCurrentCamera() {
-    engine::Camera* rear = rearViewCamera.Get();
-    if (rear == nullptr) {
-        return;
-    }
-    if (engine::Camera* current = currentCamera.Get()) {
-        current->SetEnabled(true);
-    }
-    rear->SetEnabled(false);
-}
-
-bool Car::Unlock() {
-    const auto setting = gameSetting();
-    if (!setting) {
-        return false;
-    }
-    auto unlocked = GameSettings::UnlockCar(setting->name);
-    if (!unlocked) {
-        return false;
-    }
-    gameSetting_ = unlocked;
-    return unlocked->currentState == GameState::Unlocked;
-}
-
-void Car::Repair() {
-    if (engine::VehicleDamage* carDamage = damage.Get()) {
-        carDamage->Repair();
-    }
-}
-
-void Car::ResetCar(engine::Vector3 position, engine::Quaternion rotation) {
-    transform()->SetPositionAndRotation(position, rotation);
-    ResetCar1(rotation);
-}
-
-void Car::ResetCar1(engine::Quaternion rotation) {
-    transform()->SetRotation(rotation);
-    if (auto* body = GetComponent<engine::Rigidbody>()) {
-        body->SetPosition(transform()->Position());
-        body->SetRotation(rotation);
-        body->SetVelocity(engine::Vector3{});
-        body->SetAngularVelocity(engine::Vector3{});
-    }
-    if (engine::VehicleController* drive = controller.Get()) {
-        drive->steerInput = 0.0f;
-        drive->throttleInput = 0.0f;
-        drive->brakeInput = 0.0f;
-        drive->handbrakeInput = 0.0f;
-    }
-    if (gameObject()->activeInHierarchy()) {
-        StartRoutine(ResetCameraRoutine());
-    }
-}
-
-engine::Routine Car::ResetCameraRoutine() {
-    co_await engine::NextFrame{};
-    if (engine::VehicleCameraController* camera = cameraController.Get()) {
-        camera->ResetCamera();
-    }
-}
-
-void Car::OnTriggerEnter(engine::Collider* other) {
-    if (other == nullptr || !other->CompareTag("Coin") || mode != Mode::Player) {
-        return;
-    }
-    engine::LogInfo("Collidecoins");
-    if (Gameplay* session = Gameplay::_instance()) {
-        session->Addamount();
-    }
-    engine::Destroy(other->gameObject());
-}
-
-void Car::OnCollisionEnter(engine::Collision& collision) {
-    if (onCollisionEnter.Count() > 0) {
-        onCollisionEnter.Invoke(this, collision);
-    }
-}
-
-void Car::OnCollisionStay(engine::Collision& collision) {
-    engine::GameObject* other =
-        collision.collider != nullptr ? collision.collider->gameObject() : collision.gameObject;
-    const Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
-    if (otherCar == nullptr || otherCar->mode != Mode::Player) {
-        return;
-    }
-    Gameplay* session = Gameplay::_instance();
-    if (session == nullptr || session->gameMode != AppConst::GameMode::Thief) {
-        return;
-    }
-    WearDownStamina();
-    engine::LogInfo("PoliceCollide");
-}
-
-void Car::WearDownStamina() {
-    Gameplay& session = *Gameplay::_instance();
-    session.currenthealth -= session.damage1;
-    engine::Image* gauge = session.policestaminaimage.Get();
-    if (gauge != nullptr) {
-        gauge->fillAmount = session.currenthealth / 100.0f;
-    }
-    if (session.currenthealth > 0.0f) {
-        return;
-    }
-    session.currenthealth = 100.0f;
-    if (gauge != nullptr) {
-        gauge->fillAmount = 1.0f;
-        if (engine::Transform* parent = gauge->transform()->parent()) {
-            parent->gameObject()->SetActive(false);
-        }
-    }
-    session.catching();
 }
 
 }  // namespace game
