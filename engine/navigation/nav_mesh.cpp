@@ -86,10 +86,10 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
         return false;
     }
     static std::vector<dtPolyRef> polys(NavMeshInstance::kMaxPathPolys);
-    int polyCount = 0;
-    const dtStatus found = mesh->query()->findPath(ends.startRef, ends.endRef, &ends.start.x, &ends.end.x, &filter,
-                                                   polys.data(), &polyCount, NavMeshInstance::kMaxPathPolys);
-    if (dtStatusFailed(found) || polyCount == 0) {
+    bool complete = false;
+    const int polyCount = mesh->search().Find(*mesh->mesh(), ends.startRef, ends.endRef, ends.start, ends.end, filter,
+                                              polys.data(), NavMeshInstance::kMaxPathPolys, complete);
+    if (polyCount == 0) {
         return false;
     }
     Vector3 end = ends.end;
@@ -106,7 +106,7 @@ bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMes
     for (int i = 0; i < cornerCount; ++i) {
         path.corners.push_back(ToVector3(&straight[static_cast<std::size_t>(i) * 3]));
     }
-    const bool partial = !reached || dtStatusDetail(found, DT_PARTIAL_RESULT);
+    const bool partial = !reached || !complete;
     path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
     return !path.corners.empty();
 }

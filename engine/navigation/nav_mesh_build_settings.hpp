@@ -32,13 +32,13 @@ struct NavMeshBuildSettings {
     /// Vertical voxel size in metres (> 0).
     float cellHeight = 0.2f;
     /// Tile side in cells (>= 16), or 0 for one tile over the whole world.
-    int tileSize = 128;
+    int tileSize = 256;
     /// Regions smaller than this many square metres are dropped.
     float minRegionArea = 4.0f;
     /// Regions smaller than this many square metres merge into neighbours.
     float mergeRegionArea = 100.0f;
     /// Longest polygon edge along the border, metres (0 = unlimited).
-    float maxEdgeLength = 12.0f;
+    float maxEdgeLength = 0.0f;
     /// Largest distance of a simplified border from the voxel outline, in cells.
     float maxSimplificationError = 1.3f;
     /// Detail mesh sampling distance in cells (0 = no detail samples).

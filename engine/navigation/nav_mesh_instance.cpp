@@ -70,6 +70,7 @@ std::shared_ptr<NavMeshInstance> NavMeshInstance::Create(const NavMeshData& data
         LogError("navmesh '{}': query setup failed", data.settings.name);
         return nullptr;
     }
+    instance->search_ = std::make_unique<NavPathSearch>(kMaxNodes);
     return instance;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/math/vector3.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/navigation/nav_mesh_data.hpp"
+#include "engine/navigation/nav_path_search.hpp"
 
 namespace engine {
 
@@ -55,6 +56,8 @@ public:
     [[nodiscard]] dtNavMesh* mesh() const noexcept { return mesh_; }
     /// The query object (not thread-safe: main thread only).
     [[nodiscard]] dtNavMeshQuery* query() const noexcept { return query_; }
+    /// The path search (main thread only).
+    [[nodiscard]] NavPathSearch& search() const noexcept { return *search_; }
     /// The bake settings.
     [[nodiscard]] const NavMeshBuildSettings& settings() const noexcept { return settings_; }
     /// Polygons over every tile.
@@ -65,6 +68,7 @@ private:
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<NavPathSearch> search_;
     NavMeshBuildSettings settings_;
     int polygonCount_ = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+// Internal to engine/navigation: includes Detour; only the library's .cpp files include it.
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+
+#include "engine/math/vector3.hpp"
+
+namespace engine {
+
+/// Weighted A* over the polygons of a Detour mesh.
+///
+/// Detour's own search scales its heuristic by 0.999; on a grid city every staircase between
+/// two far corners costs the same, so it expands nearly every polygon in the rectangle between
+/// them. Here the straight-line heuristic is weighted by kHeuristicWeight, which drives the
+/// search along the way to the target; the path found costs at most that factor more than
+/// the cheapest (on a street grid it is almost always one of the cheapest staircases). Step
+/// costs follow Detour: distance between polygon portal midpoints times the area cost of the
+/// polygon being left. Main thread only.
+class NavPathSearch {
+public:
+    /// Weight of the heuristic (>= 1; 1 is plain A*).
+    static constexpr float kHeuristicWeight = 2.0f;
+
+    /// A search with room for `maxNodes` polygons (<= 65535).
+    explicit NavPathSearch(int maxNodes);
+
+    /// Polygon corridor from `startRef` (at `start`) towards `endRef` (at `end`) into `path`;
+    /// returns its length (0 when start is refused). When the target is unreachable or the
+    /// node pool runs out, the corridor ends at the polygon nearest the target and
+    /// `complete` is false.
+    int Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef endRef, Vector3 start, Vector3 end,
+             const dtQueryFilter& filter, dtPolyRef* path, int maxPath, bool& complete);
+
+private:
+    dtNodePool pool_;
+    dtNodeQueue open_;
+};
+
+}  // namespace engine
