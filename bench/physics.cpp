@@ -1,8 +1,12 @@
 // Cost of one 0.02 s physics step on a city-sized static world (a ground plate and a grid of
 // about 3000 building boxes) with 1, 10 and 50 awake dynamic boxes driving between them.
+// BM_PhysicsStep pushes the boxes on without limit, so long runs end with them falling past the
+// edge of the ground; BM_PhysicsStepOnGround holds them at cruising speed on the ground for the
+// whole run (the cost of a step with every box in contact).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,5 +103,37 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["objects"] = city.system().ObjectCount();
 }
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepOnGround(benchmark::State& state) {
+    City city(static_cast<int>(state.range(0)));
+    // Drag caps the speed near 10 m/s; boxes near the far edge go back a whole number of blocks,
+    // so they stay in the same street.
+    constexpr float kWrapZ = (kGrid - 3) * kBlock;
+    constexpr float kWrapBy = (kGrid - 6) * kBlock;
+    for (engine::Rigidbody* body : city.bodies()) {
+        body->SetDrag(0.5f);
+    }
+    for (auto _ : state) {
+        for (engine::Rigidbody* body : city.bodies()) {
+            body->AddForce({0, 0, 6000});
+            if (const Vector3 p = body->position(); p.z > kWrapZ) {
+                body->SetPosition({p.x, p.y, p.z - kWrapBy});
+            }
+        }
+        city.system().PhysicsStep(0.02f);
+    }
+    benchmark::DoNotOptimize(city.bodies().front()->position());
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::kIs1000);
+    state.counters["lowest_y"] = [&] {
+        float lowest = 1e9f;
+        for (const engine::Rigidbody* body : city.bodies()) {
+            lowest = std::min(lowest, body->position().y);
+        }
+        return lowest;
+    }();
+}
+BENCHMARK(BM_PhysicsStepOnGround)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -46,7 +46,10 @@ void Broadcast(Collider* collider, const char* hook, F&& call) {
 }  // namespace
 
 Vector3 ContactTracker::PointVelocity(Collider* collider, Vector3 point, bool preStep) const {
-    Rigidbody* body = collider != nullptr ? collider->attachedRigidbody() : nullptr;
+    return PointVelocity(collider != nullptr ? collider->attachedRigidbody() : nullptr, point, preStep);
+}
+
+Vector3 ContactTracker::PointVelocity(const Rigidbody* body, Vector3 point, bool preStep) const {
     const PhysicsEntry* entry = body != nullptr ? PhysicsWorld::BodyEntry(body) : nullptr;
     if (entry == nullptr) {
         return Vector3::zero;
@@ -58,11 +61,13 @@ Vector3 ContactTracker::PointVelocity(Collider* collider, Vector3 point, bool pr
     return linear + Vector3::Cross(angular, arm);
 }
 
-void ContactTracker::AddPoint(Collider* first, Collider* second, Vector3 point, Vector3 normalOnSecond, float distance,
+void ContactTracker::AddPoint(Side first, Side second, Vector3 point, Vector3 normalOnSecond, float distance,
                               float impulse) {
-    const bool ordered = first->Id() < second->Id();
-    Collider* a = ordered ? first : second;
-    Collider* b = ordered ? second : first;
+    const bool ordered = first.collider->Id() < second.collider->Id();
+    Collider* a = ordered ? first.collider : second.collider;
+    Collider* b = ordered ? second.collider : first.collider;
+    const Rigidbody* bodyA = ordered ? first.body : second.body;
+    const Rigidbody* bodyB = ordered ? second.body : first.body;
     // Bullet's normal points from the second object towards the first.
     const Vector3 normalTowardsA = ordered ? normalOnSecond : -normalOnSecond;
     Pair& pair = current_[{a->Id(), b->Id()}];
@@ -75,7 +80,7 @@ void ContactTracker::AddPoint(Collider* first, Collider* second, Vector3 point, 
     pair.impulse += normalTowardsA * impulse;
     if (distance < pair.deepest) {
         pair.deepest = distance;
-        pair.relativeVelocity = PointVelocity(b, point, true) - PointVelocity(a, point, true);
+        pair.relativeVelocity = PointVelocity(bodyB, point, true) - PointVelocity(bodyA, point, true);
     }
 }
 
@@ -85,8 +90,16 @@ void ContactTracker::Scan() {
     const int count = dispatcher->getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) {
+            continue;
+        }
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
+        const PhysicsEntry* firstEntry = world_.EntryOf(first);
+        const PhysicsEntry* secondEntry = world_.EntryOf(second);
+        if (firstEntry == nullptr || secondEntry == nullptr) {
+            continue;
+        }
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > kTouchDistance) {
@@ -98,20 +111,23 @@ void ContactTracker::Scan() {
                 continue;
             }
             const Vector3 where = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-            AddPoint(a, b, where, FromBt(point.m_normalWorldOnB), point.getDistance(), point.getAppliedImpulse());
+            AddPoint({a, firstEntry->body}, {b, secondEntry->body}, where, FromBt(point.m_normalWorldOnB),
+                     point.getDistance(), point.getAppliedImpulse());
         }
     }
 }
 
 void ContactTracker::Dispatch() {
-    std::map<Key, Pair> previous;
-    previous.swap(previous_);
-    previous_ = current_;
-    for (const auto& [key, pair] : current_) {
+    // This step's pairs become the previous set before any callback runs; the next Scan refills
+    // current_.
+    std::map<Key, Pair> previous = std::move(previous_);
+    previous_ = std::move(current_);
+    current_.clear();
+    for (const auto& [key, pair] : previous_) {
         Raise(pair, previous.count(key) != 0 ? Phase::Stay : Phase::Enter);
     }
     for (const auto& [key, pair] : previous) {
-        if (current_.count(key) == 0) {
+        if (previous_.count(key) == 0) {
             Raise(pair, Phase::Exit);
         }
     }

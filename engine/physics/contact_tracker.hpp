@@ -15,6 +15,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
 
 /// Turns Bullet's contact manifolds after a fixed step into enter/stay/exit callbacks by
 /// comparing this step's touching collider pairs with the previous step's.
@@ -47,11 +48,17 @@ private:
         float deepest = 1e30f;
     };
 
-    void AddPoint(Collider* first, Collider* second, Vector3 point, Vector3 normalOnSecond, float distance,
-                  float impulse);
+    // One side of a contact: the collider and the body its Bullet object belongs to (or nullptr).
+    struct Side {
+        Collider* collider;
+        const Rigidbody* body;
+    };
+
+    void AddPoint(Side first, Side second, Vector3 point, Vector3 normalOnSecond, float distance, float impulse);
     void Raise(const Pair& pair, Phase phase);
     void RaiseCollision(const Pair& pair, Phase phase, bool sideA);
     [[nodiscard]] Vector3 PointVelocity(Collider* collider, Vector3 point, bool preStep) const;
+    [[nodiscard]] Vector3 PointVelocity(const Rigidbody* body, Vector3 point, bool preStep) const;
 
     PhysicsWorld& world_;
     std::map<Key, Pair> previous_;

@@ -173,8 +173,9 @@ void PhysicsWorld::UnregisterBody(Rigidbody* body) {
         }
         world->DestroyEntry(body->entry_);
     }
-    for (PhysicsEntry& entry : world->entries_) {
-        if (entry.used && entry.kind == PhysicsEntry::Kind::Trigger && entry.body == body) {
+    for (int index : world->active_) {
+        PhysicsEntry& entry = world->entries_[static_cast<std::size_t>(index)];
+        if (entry.kind == PhysicsEntry::Kind::Trigger && entry.body == body) {
             entry.body = nullptr;
             orphans.push_back(entry.collider);
         }
@@ -276,6 +277,7 @@ void PhysicsWorld::DestroyEntry(int index) {
     if (!entry.used) {
         return;
     }
+    Untrack(entry);
     RemoveFromWorld(entry);
     if (entry.kind == PhysicsEntry::Kind::Body) {
         for (Collider* child : entry.children) {
@@ -297,6 +299,23 @@ void PhysicsWorld::AddToWorld(PhysicsEntry& entry) {
     if (!entry.object || entry.object->getBroadphaseHandle() != nullptr) {
         return;
     }
+    if (entry.kind == PhysicsEntry::Kind::Static) {
+        // Only the broadphase needs a static: kept out of Bullet's object array, it costs the
+        // per-object passes of every step (bounds, islands, kinematic state) nothing. The filter
+        // is the one addCollisionObject gives; -1 is the island tag of a static.
+        btCollisionObject* object = entry.object.get();
+        btVector3 lo;
+        btVector3 hi;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
+        object->setBroadphaseHandle(broadphase_->createProxy(
+            lo, hi, object->getCollisionShape()->getShapeType(), object, btBroadphaseProxy::StaticFilter,
+            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, dispatcher_.get()));
+        entry.detached = true;
+        ++detachedCount_;
+        return;
+    }
     if (btRigidBody* body = entry.Rigid()) {
         dynamics_->addRigidBody(body);
         if (!entry.body->useGravity()) {
@@ -309,6 +328,15 @@ void PhysicsWorld::AddToWorld(PhysicsEntry& entry) {
 
 void PhysicsWorld::RemoveFromWorld(PhysicsEntry& entry) {
     if (!entry.object || entry.object->getBroadphaseHandle() == nullptr) {
+        return;
+    }
+    if (entry.detached) {
+        btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        broadphase_->destroyProxy(proxy, dispatcher_.get());
+        entry.object->setBroadphaseHandle(nullptr);
+        entry.detached = false;
+        --detachedCount_;
         return;
     }
     if (btRigidBody* body = entry.Rigid()) {
@@ -355,6 +383,40 @@ void PhysicsWorld::BuildStatic(Collider& collider) {
     entry.shapes.push_back(std::move(holder));
     collider.entry_ = index;
     AddToWorld(entry);
+    Track(index);
+}
+
+void PhysicsWorld::Track(int index) {
+    PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+    entry.watched = entry.kind != PhysicsEntry::Kind::Body && entry.body == nullptr;
+    if (entry.watched) {
+        entry.slot = static_cast<int>(watched_.size());
+        watched_.push_back({entry.collider->transform(), entry.collider->gameObject(), index, entry.layer});
+    } else {
+        entry.slot = static_cast<int>(active_.size());
+        active_.push_back(index);
+    }
+}
+
+void PhysicsWorld::Untrack(PhysicsEntry& entry) {
+    if (entry.slot < 0) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    if (entry.watched) {
+        watched_[slot] = watched_.back();
+        watched_.pop_back();
+        if (slot < watched_.size()) {
+            entries_[static_cast<std::size_t>(watched_[slot].entry)].slot = static_cast<int>(slot);
+        }
+    } else {
+        active_[slot] = active_.back();
+        active_.pop_back();
+        if (slot < active_.size()) {
+            entries_[static_cast<std::size_t>(active_[slot])].slot = static_cast<int>(slot);
+        }
+    }
+    entry.slot = -1;
 }
 
 void PhysicsWorld::ProcessDirty() {
@@ -404,50 +466,96 @@ void PhysicsWorld::SyncForStep() {
         dynamics_->setGravity(ToBt(gravity_));
     }
     const std::uint64_t generation = detail::LayerMatrixGeneration();
-    const bool refilter = generation != filterGeneration_;
-    filterGeneration_ = generation;
-    for (PhysicsEntry& entry : entries_) {
-        if (!entry.used) {
-            continue;
+    if (generation != filterGeneration_) {
+        filterGeneration_ = generation;
+        for (PhysicsEntry& entry : entries_) {
+            if (entry.used) {
+                entry.layer = OwnerTransform(entry)->gameObject()->layer();
+                ReAdd(entry);
+            }
         }
-        const int layer = OwnerTransform(entry)->gameObject()->layer();
-        if (refilter || layer != entry.layer) {
-            entry.layer = layer;
-            ReAdd(entry);
+        for (Watch& watch : watched_) {
+            watch.layer = entries_[static_cast<std::size_t>(watch.entry)].layer;
         }
     }
     SyncTransforms();
+    SyncWatched();
     ProcessDirty();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (PhysicsEntry& entry : entries_) {
-        if (!entry.used || !entry.object) {
-            continue;
+    for (int index : active_) {
+        PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+        const int layer = OwnerTransform(entry)->gameObject()->layer();
+        if (layer != entry.layer) {
+            entry.layer = layer;
+            ReAdd(entry);
         }
-        Transform* t = OwnerTransform(entry);
-        const Matrix4x4& matrix = t->LocalToWorldMatrix();
-        if (matrix == entry.lastMatrix) {
-            continue;
+        SyncPose(entry);
+    }
+}
+
+void PhysicsWorld::SyncWatched() {
+    // Watched entries per step for the rolling check: a pose change hidden by other code clearing
+    // Transform::hasChanged is still picked up within size / kRollingChecks steps.
+    constexpr std::size_t kRollingChecks = 32;
+    changed_.clear();
+    const std::size_t count = watched_.size();
+    // The flags live in thousands of scattered objects: fetch ahead to overlap the misses.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(&watched_[i + kAhead].transform->hasChanged);
         }
-        if (entry.kind != PhysicsEntry::Kind::Body) {
-            entry.lastMatrix = matrix;
-            if (ScaleChanged(t->LossyScale(), entry.builtScale)) {
-                MarkDirty(entry.collider);
-                continue;
-            }
-            entry.object->setWorldTransform(ColliderPose(*entry.collider));
-            dynamics_->updateSingleAabb(entry.object.get());
-            continue;
+        Watch& watch = watched_[i];
+        if (const int layer = watch.object->layer(); layer != watch.layer) {
+            PhysicsEntry& entry = entries_[static_cast<std::size_t>(watch.entry)];
+            entry.layer = watch.layer = layer;
+            ReAdd(entry);
         }
+        if (watch.transform->hasChanged) {
+            changed_.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 0; k < std::min(kRollingChecks, count); ++k) {
+        rollingCursor_ = (rollingCursor_ + 1) % count;
+        changed_.push_back(static_cast<int>(rollingCursor_));
+    }
+    for (int i : changed_) {
+        SyncPose(entries_[static_cast<std::size_t>(watched_[static_cast<std::size_t>(i)].entry)]);
+    }
+    // Cleared only after every entry was synced: several colliders may share one Transform.
+    for (int i : changed_) {
+        watched_[static_cast<std::size_t>(i)].transform->hasChanged = false;
+    }
+}
+
+void PhysicsWorld::SyncPose(PhysicsEntry& entry) {
+    if (!entry.object) {
+        return;
+    }
+    Transform* t = OwnerTransform(entry);
+    const Matrix4x4& matrix = t->LocalToWorldMatrix();
+    if (matrix == entry.lastMatrix) {
+        return;
+    }
+    if (entry.kind != PhysicsEntry::Kind::Body) {
+        entry.lastMatrix = matrix;
         if (ScaleChanged(t->LossyScale(), entry.builtScale)) {
-            entry.lastMatrix = matrix;
-            MarkDirty(entry.body);
-            continue;
+            MarkDirty(entry.collider);
+            return;
         }
-        if (!entry.body->isKinematic()) {
-            TeleportFromTransform(entry);
-        }
+        entry.object->setWorldTransform(ColliderPose(*entry.collider));
+        dynamics_->updateSingleAabb(entry.object.get());
+        return;
+    }
+    if (ScaleChanged(t->LossyScale(), entry.builtScale)) {
+        entry.lastMatrix = matrix;
+        MarkDirty(entry.body);
+        return;
+    }
+    if (!entry.body->isKinematic()) {
+        TeleportFromTransform(entry);
     }
 }
 

@@ -19,7 +19,9 @@ namespace engine {
 
 class Collider;
 class ContactTracker;
+class GameObject;
 class Rigidbody;
+class Transform;
 
 namespace detail {
 /// Bit set of the layers that layer `layer` ignores (see Physics::IgnoreLayerCollision).
@@ -73,6 +75,11 @@ struct PhysicsEntry {
     Quaternion curRotation;
     /// Frozen world coordinates of the origin for constrained axes.
     Vector3 frozenPosition;
+    /// Slot in PhysicsWorld's watched list (watched) or active list (otherwise); -1 when in neither.
+    int slot = -1;
+    bool watched = false;
+    /// Static entries only: held in the broadphase alone, outside Bullet's object array.
+    bool detached = false;
 
     [[nodiscard]] btRigidBody* Rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
@@ -126,7 +133,7 @@ public:
     void TeleportFromTransform(PhysicsEntry& entry);
 
     [[nodiscard]] btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
-    [[nodiscard]] int ObjectCount() const { return dynamics_->getNumCollisionObjects(); }
+    [[nodiscard]] int ObjectCount() const { return dynamics_->getNumCollisionObjects() + detachedCount_; }
     /// True when the broadphase may pair the two entries (layers, statics, same body).
     [[nodiscard]] bool MayCollide(const PhysicsEntry& a, const PhysicsEntry& b) const;
 
@@ -140,6 +147,10 @@ private:
     void RemoveFromWorld(PhysicsEntry& entry);
     void ReAdd(PhysicsEntry& entry);
     void SyncTransforms();
+    void SyncWatched();
+    void SyncPose(PhysicsEntry& entry);
+    void Track(int index);
+    void Untrack(PhysicsEntry& entry);
     void ApplyPendingImpulses(PhysicsEntry& entry);
     void ApplyPendingForces(PhysicsEntry& entry);
     void EndStep(PhysicsEntry& entry);
@@ -158,6 +169,24 @@ private:
     std::uint64_t filterGeneration_ = 0;
     // Kinematic bodies: pose at the start of the step and the target pose.
     std::vector<std::pair<int, btTransform>> kinematicStart_;
+
+    // An entry that cannot move by itself (static collider, trigger on no body): synced only
+    // when its Transform reports a change, so a step costs nothing per resting static.
+    struct Watch {
+        Transform* transform;
+        const GameObject* object;
+        int entry;
+        int layer;
+    };
+    // Watched entries, and the entries checked every step (bodies and triggers they carry).
+    std::vector<Watch> watched_;
+    std::vector<int> active_;
+    // Watched entries whose Transform changed this step (reused buffer).
+    std::vector<int> changed_;
+    // Next watched slot for the rolling pose check that catches changes whose flag was cleared.
+    std::size_t rollingCursor_ = 0;
+    // Static objects kept in the broadphase but not in Bullet's object array.
+    int detachedCount_ = 0;
 
     friend class ContactTracker;
 };

@@ -118,6 +118,7 @@ void PhysicsWorld::BuildBody(Rigidbody& body) {
         rb->setAngularVelocity(angular);
     }
     AddToWorld(entry);
+    Track(index);
     if (sleeping && !body.isKinematic_) {
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
@@ -220,8 +221,9 @@ void PhysicsWorld::SetKinematicPose(PhysicsEntry& entry, float t) {
 
 void PhysicsWorld::Step(float dt, int substeps) {
     SyncForStep();
-    for (PhysicsEntry& entry : entries_) {
-        if (entry.used && entry.kind == PhysicsEntry::Kind::Body) {
+    for (int index : active_) {
+        PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+        if (entry.kind == PhysicsEntry::Kind::Body) {
             const btRigidBody* rb = entry.Rigid();
             entry.preLinear = FromBt(rb->getLinearVelocity());
             entry.preAngular = FromBt(rb->getAngularVelocity());
@@ -231,8 +233,9 @@ void PhysicsWorld::Step(float dt, int substeps) {
     const float h = dt / static_cast<float>(substeps);
     for (int i = 0; i < substeps; ++i) {
         const float t = static_cast<float>(i + 1) / static_cast<float>(substeps);
-        for (PhysicsEntry& entry : entries_) {
-            if (entry.used && entry.kind == PhysicsEntry::Kind::Body) {
+        for (int index : active_) {
+            PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+            if (entry.kind == PhysicsEntry::Kind::Body) {
                 if (entry.body->isKinematic_) {
                     SetKinematicPose(entry, t);
                 } else {
@@ -243,8 +246,9 @@ void PhysicsWorld::Step(float dt, int substeps) {
         // maxSubSteps 0: exactly one internal step of h, so every fixed step runs the same count.
         dynamics_->stepSimulation(h, 0, h);
     }
-    for (PhysicsEntry& entry : entries_) {
-        if (entry.used && entry.kind == PhysicsEntry::Kind::Body) {
+    for (int index : active_) {
+        PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+        if (entry.kind == PhysicsEntry::Kind::Body) {
             EndStep(entry);
         }
     }
@@ -299,8 +303,9 @@ void PhysicsWorld::WriteInterpolated(float frameTime, float fixedTime, float dt)
         return;
     }
     const float alpha = std::clamp((frameTime - fixedTime) / dt, 0.0f, 1.0f);
-    for (PhysicsEntry& entry : entries_) {
-        if (!entry.used || entry.kind != PhysicsEntry::Kind::Body ||
+    for (int index : active_) {
+        PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
+        if (entry.kind != PhysicsEntry::Kind::Body ||
             entry.body->interpolation_ != RigidbodyInterpolation::Interpolate || entry.body->isKinematic_) {
             continue;
         }
