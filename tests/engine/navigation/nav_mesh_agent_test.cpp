@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/nav_mesh_builder.hpp"
+#include "engine/navigation/nav_mesh_source_tag.hpp"
 #include "tests/engine/navigation/test_town.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -158,6 +159,44 @@ TEST_F(NavMeshAgentTest, VehicleAgentOnlyPlans) {
 
     agent->agentTypeID = 42;
     EXPECT_FALSE(agent->SetDestination({25, 0, 45}));
+}
+
+TEST_F(NavMeshAgentTest, ReloadedMeshRebuildsTheCrowdAndTheWalkerCarriesOn) {
+    NavMeshAgent* walker = MakeWalker({12, test_town::kSidewalkY, 32});
+    const Vector3 target{38, test_town::kSidewalkY, 38};
+    Step();
+    ASSERT_TRUE(walker->SetDestination(target));
+    StepSeconds(1.0f);
+    ASSERT_TRUE(NavMesh::Load(**walkerMesh));
+    Step();
+    EXPECT_TRUE(walker->isInCrowd());
+    EXPECT_TRUE(walker->hasPath());
+    EXPECT_TRUE(UpdateUntil(60 * 20, [&] { return !walker->hasPath(); }));
+    EXPECT_LT(FlatDistance(walker->transform()->Position(), target), 0.3f);
+
+    NavMesh::Unload(NavMeshBuildSettings::kWalkerAgentType);
+    Step();
+    EXPECT_FALSE(walker->isInCrowd());
+    EXPECT_EQ(crowd.AgentCount(NavMeshBuildSettings::kWalkerAgentType), 0);
+}
+
+TEST_F(NavMeshAgentTest, SceneTagsAreCollectedInWorldSpace) {
+    const auto addTag = [this](const char* name, Vector3 position) {
+        engine::GameObject* object = MakeObject(name);
+        object->transform()->SetPosition(position);
+        auto* tag = object->AddComponent<engine::NavMeshSourceTag>();
+        tag->vertices = {{0, 0, 0}, {0, 0, 20}, {20, 0, 20}, {20, 0, 0}};
+        tag->indices = {0, 1, 2, 0, 2, 3};
+        tag->area = engine::NavArea::kSidewalk;
+        return object;
+    };
+    addTag("Square", {300, 1, 0});
+    addTag("Hidden", {400, 0, 0})->SetActive(false);
+    engine::NavMeshSource source;
+    source.AddSceneTags();
+    ASSERT_EQ(source.TriangleCount(), 2);
+    EXPECT_EQ(source.vertices()[2], Vector3(320, 1, 20));
+    EXPECT_EQ(source.areas()[0], engine::NavArea::kSidewalk);
 }
 
 }  // namespace
