@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
@@ -100,6 +102,9 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
     const float length = std::min(maxDistance, kLongestRay);
     const Vector3 end = origin + unit * length;
     RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, all);
+    // Bullet's default ray test against convex shapes (subsimplex) drifts by centimetres on
+    // boxes hundreds of metres wide and misses outright on kilometre-wide ones; GJK stays exact.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world->dynamics().rayTest(ToBt(origin), ToBt(end), callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });

@@ -115,3 +115,16 @@ TEST_F(PhysicsTest, DisabledColliderLeavesQueriesAndWorld) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+// Streets and city floors are wide boxes; wheel rays a metre off their centre must still land.
+TEST_F(PhysicsTest, RaycastIsExactOnVeryWideBoxes) {
+    StaticBox({0, -0.5f, 0}, {4000, 1, 4000}, "Floor");
+    Step();
+    for (const float x : {0.8f, 13.7f, 1500.0f}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast({x, 1.0f, -0.8f}, {0, -1, 0}, hit, 5.0f)) << x;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << x;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-3f) << x;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << x;
+    }
+}
