@@ -19,11 +19,17 @@ namespace engine {
 /// polygon flags are 16 bits wide, so ids above 15 are refused when geometry is added.
 class NavArea {
 public:
+    /// Roads and junctions (also "Walkable").
     static constexpr int kRoad = 0;
+    /// Blocks every agent.
     static constexpr int kNotWalkable = 1;
+    /// Reserved for jump links.
     static constexpr int kJump = 2;
+    /// Pavements.
     static constexpr int kSidewalk = 3;
+    /// Zebra crossings, shared by cars and walkers.
     static constexpr int kCrossing = 4;
+    /// Car-free open ground.
     static constexpr int kPlaza = 5;
     /// Number of ids a mask can hold (0..15).
     static constexpr int kCount = 16;

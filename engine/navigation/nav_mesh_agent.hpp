@@ -99,7 +99,9 @@ public:
     /// Every enabled agent, in enable order (for NavCrowdSystem).
     static const std::vector<NavMeshAgent*>& EnabledAgents();
 
+    /// Joins the enabled agents (the crowd picks it up on its next step).
     void OnEnable() override;
+    /// Leaves the enabled agents and the crowd; the velocity drops to zero.
     void OnDisable() override;
 
 private:

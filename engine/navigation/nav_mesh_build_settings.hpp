@@ -31,13 +31,15 @@ struct NavMeshBuildSettings {
     float cellSize = 0.5f;
     /// Vertical voxel size in metres (> 0).
     float cellHeight = 0.2f;
-    /// Tile side in cells (>= 16), or 0 for one tile over the whole world.
+    /// Tile side in cells (>= 16), or 0 for one tile over the whole world. Large tiles split
+    /// fewer roads at tile borders; a mesh addresses at most 16384 tiles.
     int tileSize = 256;
     /// Regions smaller than this many square metres are dropped.
     float minRegionArea = 4.0f;
     /// Regions smaller than this many square metres merge into neighbours.
     float mergeRegionArea = 100.0f;
-    /// Longest polygon edge along the border, metres (0 = unlimited).
+    /// Longest polygon edge along the border, metres (0 = unlimited). Unlimited keeps a road
+    /// between junctions to a few long polygons: a smaller graph and faster path searches.
     float maxEdgeLength = 0.0f;
     /// Largest distance of a simplified border from the voxel outline, in cells.
     float maxSimplificationError = 1.3f;

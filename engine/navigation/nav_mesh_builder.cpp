@@ -270,6 +270,31 @@ int WorkerCount(const NavMeshBuildSettings& s, int tiles) {
     return std::clamp(threads, 1, std::max(tiles, 1));
 }
 
+// Every tile of the grid, built by a pool of workers that take the next tile index in turn;
+// each result lands in its own slot, so the output does not depend on the thread count.
+std::vector<std::vector<std::uint8_t>> BuildAllTiles(const Geometry& g, const NavMeshBuildSettings& s,
+                                                     const rcConfig& cfg) {
+    const int tileCount = g.tilesX * g.tilesZ;
+    std::vector<std::vector<std::uint8_t>> built(static_cast<std::size_t>(tileCount));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int index = next.fetch_add(1); index < tileCount; index = next.fetch_add(1)) {
+            built[static_cast<std::size_t>(index)] = BuildTile(g, s, cfg, index % g.tilesX, index / g.tilesX);
+        }
+    };
+    const int workers = WorkerCount(s, tileCount);
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(workers - 1));
+    for (int i = 1; i < workers; ++i) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    return built;
+}
+
 }  // namespace
 
 std::optional<NavMeshData> NavMeshBuilder::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
@@ -286,10 +311,8 @@ std::optional<NavMeshData> NavMeshBuilder::Bake(const NavMeshSource& source, con
     int gridH = 0;
     rcCalcGridSize(g.bmin, g.bmax, settings.cellSize, &gridW, &gridH);
     const int tileCells = settings.tileSize > 0 ? settings.tileSize : std::max({gridW, gridH, 1});
-    g.tilesX = (gridW + tileCells - 1) / tileCells;
-    g.tilesZ = (gridH + tileCells - 1) / tileCells;
-    g.tilesX = std::max(g.tilesX, 1);
-    g.tilesZ = std::max(g.tilesZ, 1);
+    g.tilesX = std::max((gridW + tileCells - 1) / tileCells, 1);
+    g.tilesZ = std::max((gridH + tileCells - 1) / tileCells, 1);
     const int tileCount = g.tilesX * g.tilesZ;
     const int tileBits = CeilLog2(tileCount);
     if (tileBits > kMaxTileBits) {
@@ -300,23 +323,7 @@ std::optional<NavMeshData> NavMeshBuilder::Bake(const NavMeshSource& source, con
     const rcConfig cfg = BaseConfig(settings, tileCells);
     BucketTriangles(g, cfg);
 
-    std::vector<std::vector<std::uint8_t>> built(static_cast<std::size_t>(tileCount));
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int index = next.fetch_add(1); index < tileCount; index = next.fetch_add(1)) {
-            built[static_cast<std::size_t>(index)] = BuildTile(g, settings, cfg, index % g.tilesX, index / g.tilesX);
-        }
-    };
-    const int workers = WorkerCount(settings, tileCount);
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(workers - 1));
-    for (int i = 1; i < workers; ++i) {
-        pool.emplace_back(work);
-    }
-    work();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    std::vector<std::vector<std::uint8_t>> built = BuildAllTiles(g, settings, cfg);
 
     NavMeshData data;
     data.settings = settings;

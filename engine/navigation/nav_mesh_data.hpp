@@ -13,8 +13,11 @@ namespace engine {
 struct NavMeshData {
     /// One Detour tile at grid cell (x, z).
     struct Tile {
+        /// Grid column.
         int x = 0;
+        /// Grid row.
         int z = 0;
+        /// Detour tile data (dtCreateNavMeshData output).
         std::vector<std::uint8_t> bytes;
     };
 
@@ -22,12 +25,15 @@ struct NavMeshData {
     NavMeshBuildSettings settings;
     /// World position of the tile grid's minimum corner, metres.
     Vector3 origin;
-    /// Tile width (x) and depth (z) in metres.
+    /// Tile width along x, metres.
     float tileWidth = 0.0f;
+    /// Tile depth along z, metres.
     float tileDepth = 0.0f;
-    /// Capacity of the Detour mesh: tiles and polygons per tile (powers of two).
+    /// Tiles the Detour mesh has room for (a power of two).
     int maxTiles = 0;
+    /// Polygons per tile the Detour mesh has room for (a power of two).
     int maxPolysPerTile = 0;
+    /// The non-empty tiles.
     std::vector<Tile> tiles;
 };
 

@@ -36,7 +36,7 @@ int NavPathSearch::Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     if (startRef == 0 || endRef == 0 || maxPath <= 0) {
         return 0;
     }
-    const float endPos[3] = {end.x, end.y, end.z};
+    Goal goal{endRef, {end.x, end.y, end.z}};
     pool_.clear();
     open_.clear();
     dtNode* first = pool_.getNode(startRef);
@@ -45,81 +45,88 @@ int NavPathSearch::Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     first->pos[2] = start.z;
     first->pidx = 0;
     first->cost = 0.0f;
-    first->total = dtVdist(first->pos, endPos) * kHeuristicWeight;
+    first->total = dtVdist(first->pos, goal.pos) * kHeuristicWeight;
     first->id = startRef;
     first->flags = DT_NODE_OPEN;
     open_.push(first);
-    dtNode* nearest = first;
-    float nearestDistance = dtVdist(first->pos, endPos);
-
+    goal.nearest = first;
+    goal.nearestDistance = dtVdist(first->pos, goal.pos);
     while (!open_.empty()) {
         dtNode* best = open_.pop();
         best->flags = static_cast<unsigned int>((best->flags & ~DT_NODE_OPEN) | DT_NODE_CLOSED);
         if (best->id == endRef) {
-            nearest = best;
+            goal.nearest = best;
             complete = true;
             break;
         }
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        mesh.getTileAndPolyByRefUnsafe(best->id, &tile, &poly);
-        const dtPolyRef parentRef = best->pidx != 0 ? pool_.getNodeAtIdx(best->pidx)->id : 0;
-        const float leaveCost = filter.getAreaCost(poly->getArea());
-        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
-            const dtLink& link = tile->links[i];
-            const dtPolyRef nextRef = link.ref;
-            if (nextRef == 0 || nextRef == parentRef) {
-                continue;
-            }
-            const dtMeshTile* nextTile = nullptr;
-            const dtPoly* nextPoly = nullptr;
-            mesh.getTileAndPolyByRefUnsafe(nextRef, &nextTile, &nextPoly);
-            // Detour's passFilter is not exported by the shared library; this is its rule.
-            if ((nextPoly->flags & filter.getIncludeFlags()) == 0 || (nextPoly->flags & filter.getExcludeFlags()) != 0) {
-                continue;
-            }
-            dtNode* node = pool_.getNode(nextRef);
-            if (node == nullptr) {
-                continue;
-            }
-            if (node->flags == 0) {
-                PortalMidpoint(tile, poly, link, node->pos);
-            }
-            float cost = best->cost + dtVdist(best->pos, node->pos) * leaveCost;
-            float remaining = dtVdist(node->pos, endPos);
-            if (nextRef == endRef) {
-                cost += remaining * filter.getAreaCost(nextPoly->getArea());
-                remaining = 0.0f;
-            }
-            const float total = cost + remaining * kHeuristicWeight;
-            if ((node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)) != 0 && total >= node->total) {
-                continue;
-            }
-            node->pidx = pool_.getNodeIdx(best);
-            node->id = nextRef;
-            node->cost = cost;
-            node->total = total;
-            if ((node->flags & DT_NODE_OPEN) != 0) {
-                open_.modify(node);
-            } else {
-                node->flags = DT_NODE_OPEN;
-                open_.push(node);
-            }
-            if (remaining < nearestDistance) {
-                nearestDistance = remaining;
-                nearest = node;
-            }
+        Expand(mesh, filter, *best, goal);
+    }
+    return Reconstruct(*goal.nearest, path, maxPath, complete);
+}
+
+void NavPathSearch::Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, Goal& goal) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(best.id, &tile, &poly);
+    const dtPolyRef parentRef = best.pidx != 0 ? pool_.getNodeAtIdx(best.pidx)->id : 0;
+    const float leaveCost = filter.getAreaCost(poly->getArea());
+    for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+        const dtLink& link = tile->links[i];
+        const dtPolyRef nextRef = link.ref;
+        if (nextRef == 0 || nextRef == parentRef) {
+            continue;
+        }
+        const dtMeshTile* nextTile = nullptr;
+        const dtPoly* nextPoly = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(nextRef, &nextTile, &nextPoly);
+        // Detour's passFilter is not exported by the shared library; this is its rule.
+        if ((nextPoly->flags & filter.getIncludeFlags()) == 0 || (nextPoly->flags & filter.getExcludeFlags()) != 0) {
+            continue;
+        }
+        dtNode* node = pool_.getNode(nextRef);
+        if (node == nullptr) {
+            continue;
+        }
+        if (node->flags == 0) {
+            PortalMidpoint(tile, poly, link, node->pos);
+        }
+        float cost = best.cost + dtVdist(best.pos, node->pos) * leaveCost;
+        float remaining = dtVdist(node->pos, goal.pos);
+        if (nextRef == goal.ref) {
+            cost += remaining * filter.getAreaCost(nextPoly->getArea());
+            remaining = 0.0f;
+        }
+        const float total = cost + remaining * kHeuristicWeight;
+        if ((node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)) != 0 && total >= node->total) {
+            continue;
+        }
+        node->pidx = pool_.getNodeIdx(&best);
+        node->id = nextRef;
+        node->cost = cost;
+        node->total = total;
+        if ((node->flags & DT_NODE_OPEN) != 0) {
+            open_.modify(node);
+        } else {
+            node->flags = DT_NODE_OPEN;
+            open_.push(node);
+        }
+        if (remaining < goal.nearestDistance) {
+            goal.nearestDistance = remaining;
+            goal.nearest = node;
         }
     }
+}
 
+int NavPathSearch::Reconstruct(const dtNode& last, dtPolyRef* path, int maxPath, bool& complete) {
+    const auto parent = [this](const dtNode* n) { return n->pidx != 0 ? pool_.getNodeAtIdx(n->pidx) : nullptr; };
     int length = 0;
-    for (const dtNode* n = nearest; n != nullptr; n = n->pidx != 0 ? pool_.getNodeAtIdx(n->pidx) : nullptr) {
+    for (const dtNode* n = &last; n != nullptr; n = parent(n)) {
         ++length;
     }
     // A corridor longer than the buffer keeps its start: the agent follows it and asks again.
     int skip = std::max(length - maxPath, 0);
     int index = std::min(length, maxPath);
-    for (const dtNode* n = nearest; n != nullptr; n = n->pidx != 0 ? pool_.getNodeAtIdx(n->pidx) : nullptr) {
+    for (const dtNode* n = &last; n != nullptr; n = parent(n)) {
         if (skip > 0) {
             --skip;
             continue;

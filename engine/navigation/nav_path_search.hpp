@@ -35,6 +35,17 @@ public:
              const dtQueryFilter& filter, dtPolyRef* path, int maxPath, bool& complete);
 
 private:
+    // The target and the node found so far that lies nearest to it (for partial paths).
+    struct Goal {
+        dtPolyRef ref = 0;
+        float pos[3] = {0, 0, 0};
+        dtNode* nearest = nullptr;
+        float nearestDistance = 0.0f;
+    };
+
+    void Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, Goal& goal);
+    int Reconstruct(const dtNode& last, dtPolyRef* path, int maxPath, bool& complete);
+
     dtNodePool pool_;
     dtNodeQueue open_;
 };
