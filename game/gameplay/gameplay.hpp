@@ -12,13 +12,6 @@ namespace game {
 /// makes); it grows its main loop, modes and economy with the session work.
 class Gameplay : public engine::Behaviour {
 public:
-    /// State of a thief-mode chase.
-    enum class ThiefModeState { Free = 0, Chase = 1 };
-    /// How a thief-mode chase ended.
-    enum class ThiefModeResult { Escape = 0, Catched = 1 };
-    /// Template choice of a minimap marker.
-    enum class MarkerType { Thief = 0, Police = 1, Driver = 2, Player = 3 };
-
     /// The running session, or nullptr when no game scene is loaded.
     static Gameplay* _instance();
 

@@ -5,8 +5,11 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
-#include "engine/core/transform.hpp"
-#include "engine/ui/image.hpp"
+
+namespace engine {
+class Image;
+class Transform;
+}  // namespace engine
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "engine/render/glow_sprite.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_damage.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -50,7 +51,9 @@ void SetSmokePlaying(engine::ParticleSystem& system, bool play) {
 }  // namespace
 
 void Car::OnEnable() {
-    if (VehicleHealth* hitPoints = health.Get()) {
+    // SetMode during Awake enables the car once before the engine's own first OnEnable.
+    VehicleHealth* hitPoints = health.Get();
+    if (hitPoints != nullptr && subscribedHealth_ != hitPoints) {
         hitPoints->onDecrease.Subscribe(this, &Car::OnHealthDecrease);
         subscribedHealth_ = hitPoints;
     }
