@@ -55,7 +55,7 @@ using engine::Transform;
 using engine::Vector3;
 
 // Everything one template build needs about its car.
-struct CarSpec {
+struct CarRecipe {
     CarTuning tuning;
     bool police = false;
 };
@@ -122,9 +122,9 @@ engine::MeshRenderer* AddRenderer(GameObject* object, std::shared_ptr<engine::Me
 
 // The body shell at one level of detail: level 0 has every detail, level 4 is one box with the
 // wheels baked in.
-std::shared_ptr<engine::Mesh> BuildBodyMesh(const CarSpec& spec, const BodyFrame& f, int level) {
+std::shared_ptr<engine::Mesh> BuildBodyMesh(const CarRecipe& recipe, const BodyFrame& f, int level) {
     engine::MeshBuilder b;
-    const Color32 paint = ToColor32(spec.tuning.color);
+    const Color32 paint = ToColor32(recipe.tuning.color);
     const Color32 glass{40, 55, 70, 255};
     const Color32 trim{30, 30, 32, 255};
     if (level == 4) {
@@ -144,7 +144,7 @@ std::shared_ptr<engine::Mesh> BuildBodyMesh(const CarSpec& spec, const BodyFrame
         b.AddBox({0.0f, windowY, f.cabinOffset}, {f.width * 0.87f, cabinHeight * 0.6f, f.cabinLength * 0.9f});
         b.AddBox({0.0f, windowY, f.cabinOffset}, {f.width * 0.8f, cabinHeight * 0.65f, f.cabinLength + 0.02f});
     }
-    if (spec.police && level <= 2) {
+    if (recipe.police && level <= 2) {
         // Livery: a white door band on both sides.
         b.SetColor(Color32{235, 235, 235, 255});
         b.AddBox({0.0f, f.bottom + beltHeight * 0.55f, 0.0f}, {f.width + 0.02f, beltHeight * 0.35f, f.length * 0.5f});
@@ -206,11 +206,11 @@ std::vector<engine::Ref<Transform>> BuildWheels(GameObject* root, const engine::
     return models;
 }
 
-void BuildBody(GameObject* root, const CarSpec& spec, const BodyFrame& f, LodRenderers& lods) {
+void BuildBody(GameObject* root, const CarRecipe& recipe, const BodyFrame& f, LodRenderers& lods) {
     GameObject* body = GameObject::Create("Body", root->transform());
     for (int level = 0; level < kCarLodLevels; ++level) {
         GameObject* shell = GameObject::Create("LOD" + std::to_string(level), body->transform());
-        lods[static_cast<std::size_t>(level)].emplace_back(AddRenderer(shell, BuildBodyMesh(spec, f, level)));
+        lods[static_cast<std::size_t>(level)].emplace_back(AddRenderer(shell, BuildBodyMesh(recipe, f, level)));
     }
     auto* group = body->AddComponent<engine::LODGroup>();
     static constexpr float kHeights[kCarLodLevels] = {0.5f, 0.25f, 0.1f, 0.04f, 0.01f};
@@ -255,7 +255,7 @@ engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 
     return glow;
 }
 
-void BuildLights(GameObject* root, const CarSpec& spec, const BodyFrame& f, CarParts& car) {
+void BuildLights(GameObject* root, const CarRecipe& recipe, const BodyFrame& f, CarParts& car) {
     GameObject* brake = GameObject::Create("BrakeLigths", root->transform());
     const float lampY = f.bottom + (f.beltLine - f.bottom) * 0.7f;
     for (float side : {-1.0f, 1.0f}) {
@@ -263,7 +263,7 @@ void BuildLights(GameObject* root, const CarSpec& spec, const BodyFrame& f, CarP
                                              {side * f.width * 0.36f, lampY, -f.length * 0.5f - 0.05f},
                                              engine::Color(1.0f, 0.08f, 0.05f, 1.0f), 0.6f));
     }
-    if (!spec.police) {
+    if (!recipe.police) {
         return;
     }
     GameObject* bar = GameObject::Create("LightBar", root->transform());
@@ -294,9 +294,9 @@ engine::AudioSource* AddSound(Transform* parent, const std::string& name, engine
 }
 
 // The engine and tyre sounds are VehicleAudio's own; "Audio" holds the siren of a police car.
-void BuildAudio(GameObject* root, const CarSpec& spec, CarParts& car) {
+void BuildAudio(GameObject* root, const CarRecipe& recipe, CarParts& car) {
     GameObject* audio = GameObject::Create("Audio", root->transform());
-    if (spec.police) {
+    if (recipe.police) {
         car.policeSiren = AddSound(audio->transform(), "Siren", engine::ClipSynth::Sound::Siren, false, 0.7f);
     }
 }
@@ -381,12 +381,12 @@ void AddRoleParts(GameObject* root) {
         engine::LayerMask::Of(0) | engine::LayerMask::Of(kBuildingLayer) | engine::LayerMask::Of(kVehicleLayer);
 }
 
-GameObject* BuildCar(const CarSpec& spec) {
-    const BodyFrame f = FrameOf(spec.tuning);
-    GameObject* root = GameObject::Create(spec.tuning.name);
+GameObject* BuildCar(const CarRecipe& recipe) {
+    const BodyFrame f = FrameOf(recipe.tuning);
+    GameObject* root = GameObject::Create(recipe.tuning.name);
     root->AddComponent<engine::Rigidbody>();
     AddPhysics(root, f);
-    const engine::VehicleSetup setup = SetupOf(spec.tuning, f);
+    const engine::VehicleSetup setup = SetupOf(recipe.tuning, f);
     auto* controller = root->AddComponent<engine::VehicleController>();
     controller->ApplySetup(setup);
     root->AddComponent<engine::VehicleAudio>();
@@ -403,12 +403,12 @@ GameObject* BuildCar(const CarSpec& spec) {
     CarParts car;
     LodRenderers lods;
     visuals->wheelModels = BuildWheels(root, setup, f, lods);
-    BuildBody(root, spec, f, lods);
+    BuildBody(root, recipe, f, lods);
     engine::Ref<Transform> steeringWheel;
     GameObject* interior = BuildInterior(root, f, steeringWheel);
     visuals->steeringWheel = steeringWheel;
-    BuildLights(root, spec, f, car);
-    BuildAudio(root, spec, car);
+    BuildLights(root, recipe, f, car);
+    BuildAudio(root, recipe, car);
     BuildCameras(root, f, car);
     BuildMarkers(root, f, car);
     AddRoleParts(root);
@@ -513,21 +513,21 @@ void RegisterCarTemplates(const ContentOptions& options) {
             if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
                 continue;
             }
-            CarSpec spec;
-            spec.tuning.name = entry["name"].get<std::string>();
-            spec.police = entry.value("isPoliceCar", false);
+            CarRecipe recipe;
+            recipe.tuning.name = entry["name"].get<std::string>();
+            recipe.police = entry.value("isPoliceCar", false);
             const auto tuned = std::find_if(tunings.begin(), tunings.end(),
-                                            [&](const CarTuning& t) { return t.name == spec.tuning.name; });
+                                            [&](const CarTuning& t) { return t.name == recipe.tuning.name; });
             if (tuned != tunings.end()) {
-                spec.tuning = *tuned;
+                recipe.tuning = *tuned;
             } else {
-                spec.tuning.carClass = entry.value("carClass", std::string("C"));
+                recipe.tuning.carClass = entry.value("carClass", std::string("C"));
                 engine::LogWarn("content: car '{}' has no row in cars.json; using the class {} preset",
-                                spec.tuning.name, spec.tuning.carClass);
+                                recipe.tuning.name, recipe.tuning.carClass);
             }
-            names.push_back(spec.tuning.name);
-            engine::Resources::Register(kCarTemplatePrefix + spec.tuning.name,
-                                        [spec](const engine::InstantiateContext&) { return BuildCar(spec); });
+            names.push_back(recipe.tuning.name);
+            engine::Resources::Register(kCarTemplatePrefix + recipe.tuning.name,
+                                        [recipe](const engine::InstantiateContext&) { return BuildCar(recipe); });
         }
     }
     RegisterTestGround(!options.car.empty() ? options.car : (names.empty() ? std::string() : names.front()));
