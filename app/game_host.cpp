@@ -22,6 +22,8 @@
 #include "engine/input/input_system.hpp"
 #include "engine/input/touch_controls_system.hpp"
 #include "engine/math/random.hpp"
+#include "engine/navigation/nav_crowd_system.hpp"
+#include "engine/physics/physics_system.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_system.hpp"
 #include "engine/prefs/player_prefs.hpp"
@@ -202,12 +204,17 @@ int RunGame(const LaunchOptions& options) {
         engine::InputSystem inputSystem;
         engine::TouchControlsSystem touchControlsSystem;
         engine::UiSystem uiSystem;
+        engine::PhysicsSystem physicsSystem;
+        engine::NavCrowdSystem crowdSystem;
         engine::RenderSystem renderSystem(*renderer);
         engine::AudioSystem audioSystem;
         // Events first; then the overlay is built (UI, then on-screen controls above it)
-        // before the renderer draws; the window presents at the end of the frame.
-        for (engine::RuntimeSystem* system : std::initializer_list<engine::RuntimeSystem*>{
-                 &windowSystem, &inputSystem, &touchControlsSystem, &uiSystem, &renderSystem, &audioSystem}) {
+        // before the renderer draws; the window presents at the end of the frame. Physics
+        // steps in the fixed steps; walkers move with the crowd at the start of the frame.
+        const std::initializer_list<engine::RuntimeSystem*> systems{
+            &windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem, &crowdSystem,
+            &uiSystem,     &renderSystem, &audioSystem};
+        for (engine::RuntimeSystem* system : systems) {
             runtime.AddSystem(system);
         }
 
@@ -233,8 +240,7 @@ int RunGame(const LaunchOptions& options) {
             PrintBench(summary);
         }
         runtime.Shutdown();
-        for (engine::RuntimeSystem* system : std::initializer_list<engine::RuntimeSystem*>{
-                 &audioSystem, &renderSystem, &uiSystem, &touchControlsSystem, &inputSystem, &windowSystem}) {
+        for (engine::RuntimeSystem* system : systems) {
             runtime.RemoveSystem(system);
         }
     }
