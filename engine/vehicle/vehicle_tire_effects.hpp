@@ -11,8 +11,8 @@ namespace engine {
 class VehicleController;
 
 /// Works out, per wheel, how strongly the tyre marks and smokes on its surface, from the
-/// controller's slip and its ground-material manager. The skid-mark and smoke visuals read
-/// `emitters`; with no ground-material manager every intensity stays 0 (effects off).
+/// controller's slip and its ground-material manager. The visuals (VehicleSkidMarks and
+/// VehicleTireSmoke) read `emitters`; with no ground-material manager every intensity stays 0 (effects off).
 class VehicleTireEffects : public Behaviour {
 public:
     /// The effect state of one wheel.
