@@ -1,12 +1,87 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/math/vector3.hpp"
+#include "game/ai/vehicle_nav_mesh_path.hpp"
+
+namespace engine {
+class NavMeshAgent;
+}  // namespace engine
 
 namespace game {
 
-/// The navigation agent of an AI car, on a child object of the car: plans paths over the
-/// navigation mesh. It grows with the navigation work; `Car::SetMode` deactivates its object for
-/// the player's car and removes it from remote and garage cars.
-class VehicleNavMeshAgent : public engine::Behaviour {};
+/// The navigation agent of an AI car, on a child object of the car next to an engine
+/// navigation-mesh agent (added in Awake when the template has none). The engine agent only
+/// plans: it is pinned every frame at `offset` in front of the car and never moves anything.
+/// Its corners are copied into `path`, from which the wrapper derives the signed angle and
+/// ground distance to the next corner and to the curve after it (degrees, positive right;
+/// metres). `Car::SetMode` deactivates its object for the player's car and removes it from
+/// remote and garage cars.
+class VehicleNavMeshAgent : public engine::Behaviour {
+public:
+    /// Local position at which the object is pinned each frame (the look-ahead point), metres.
+    engine::Vector3 offset;
+    /// Current path; spline drivers fill it themselves and then call `ComputeAngles`.
+    VehicleNavMeshPath path;
+
+    /// Signed angle from the car's forward axis to the first leg of `path`, degrees.
+    [[nodiscard]] float nextCornerAngle() const noexcept { return nextCornerAngle_; }
+    /// Signed angle between the first leg and a later leg, degrees; 0 when 10 degrees or less.
+    [[nodiscard]] float nextCurveAngle() const noexcept { return nextCurveAngle_; }
+    /// Ground length of the first leg when a curve is registered, else 0; metres.
+    [[nodiscard]] float nextCurveDistance() const noexcept { return _nextCurveDistance; }
+    /// True when `path` holds more than one corner.
+    [[nodiscard]] bool hasPath() const noexcept { return path.hasPath(); }
+
+    /// The engine agent's height, metres (0 without an engine agent).
+    [[nodiscard]] float height() const;
+    /// The engine agent's radius, metres (0 without an engine agent).
+    [[nodiscard]] float radius() const;
+    /// Sets the engine agent's radius, metres (> 0).
+    void SetRadius(float value);
+    /// The engine agent's speed, m/s.
+    [[nodiscard]] float speed() const;
+    /// Sets the engine agent's speed, m/s (>= 0).
+    void SetSpeed(float value);
+    /// The engine agent's stopping distance, metres.
+    [[nodiscard]] float stoppingDistance() const;
+    /// Sets the engine agent's stopping distance, metres (>= 0).
+    void SetStoppingDistance(float value);
+    /// The engine agent's area mask (NavArea bits, -1 = all areas).
+    [[nodiscard]] int areaMask() const;
+    /// Sets the engine agent's area mask.
+    void SetAreaMask(int value);
+
+    /// Plans a path to `target` and copies it into `path`; true on success. The zero vector
+    /// empties the path (true). A refused target is retried once at the nearest mesh point
+    /// within 10 m, raised by the agent radius; false when that fails too (path unchanged).
+    virtual bool SetDestination(engine::Vector3 target);
+    /// Recomputes the corner and curve values from `path`.
+    void ComputeAngles();
+    /// Nearest navigation-mesh point (all areas) within `maxDistance` metres of
+    /// `sourcePosition` into `position` (zero when none); true when found.
+    bool SamplePosition(engine::Vector3 sourcePosition, float maxDistance, engine::Vector3& position) const;
+
+    /// Takes (or adds) the engine agent on this object and configures it as a pure planner.
+    void Awake() override;
+    /// Pins the engine agent at `offset` and recomputes the angles.
+    void Update() override;
+
+protected:
+    /// The engine agent on the same object.
+    engine::Ref<engine::NavMeshAgent> agent;
+    /// Ground length of the first leg, metres.
+    float _nextCornerDistance = 0.0f;
+    /// Ground length of the first leg when a curve is registered, metres.
+    float _nextCurveDistance = 0.0f;
+
+private:
+    // Local position zero, identity rotation, zero velocity, then local position = offset.
+    void PinAgent();
+
+    float nextCornerAngle_ = 0.0f;
+    float nextCurveAngle_ = 0.0f;
+};
 
 }  // namespace game
