@@ -119,7 +119,8 @@ void VehicleSkidMarks::LateUpdate() {
     }
 }
 
-bool VehicleSkidMarks::Extend(Strip& strip, std::size_t wheel, Vector3 point, Vector3 normal, float strength) {
+bool VehicleSkidMarks::Extend(Strip& strip, std::size_t wheel, Vector3 point, Vector3 normal,
+                              float strength) {
     const float gap = Vector3::Distance(point, strip.lastPoint);
     if (!strip.open || gap > maxSegmentGap) {
         strip.open = true;

@@ -86,7 +86,8 @@ TEST_F(VehicleCameraTest, WithoutObstaclesSettlesAtTheConfiguredSpotAndResetSnap
 
 TEST_F(VehicleCameraTest, AttachedModeRidesAtTheDriverPivot) {
     MakeRig(0);
-    engine::GameObject* pivot = MakeObject("DriverFrontPivot", MakeObject("Body", car_.object->transform())->transform());
+    engine::GameObject* pivot =
+        MakeObject("DriverFrontPivot", MakeObject("Body", car_.object->transform())->transform());
     pivot->transform()->SetLocalPosition(Vector3(-0.4f, 1.1f, 0.3f));
     camera_->SetMode(VehicleCameraController::Mode::Attached);
     EXPECT_LT(Vector3::Distance(CameraPosition(), pivot->transform()->Position()), 1e-4f);

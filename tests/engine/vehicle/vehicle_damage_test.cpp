@@ -1,10 +1,11 @@
 // Body mesh dents from impacts: local to the contact, along the impact, capped, and undone
 // exactly by a repair.
 
+#include "engine/vehicle/vehicle_damage.hpp"
+
 #include "engine/core/transform.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/vehicle/vehicle_damage.hpp"
 #include "tests/engine/vehicle/vehicle_world.hpp"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,16 @@ protected:
     void SetUp() override {
         VehicleWorld::SetUp();
         car_ = MakeObject("Car");
-        car_->transform()->SetPositionAndRotation(Vector3(10.0f, 0.0f, 5.0f), engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+        car_->transform()->SetPositionAndRotation(Vector3(10.0f, 0.0f, 5.0f),
+                                                  engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
         damage_ = car_->AddComponent<engine::VehicleDamage>();
         // Front (z = 2) and back (z = -2) faces, a 9 x 5 vertex grid each, 0.2 m x 0.25 m apart.
         mesh_ = engine::Mesh::Create("Body");
         for (const float z : {2.0f, -2.0f}) {
             for (int i = 0; i <= 8; ++i) {
                 for (int j = 0; j <= 4; ++j) {
-                    mesh_->positions.emplace_back(-0.8f + 0.2f * static_cast<float>(i), 0.25f * static_cast<float>(j), z);
+                    mesh_->positions.emplace_back(-0.8f + 0.2f * static_cast<float>(i),
+                                                  0.25f * static_cast<float>(j), z);
                 }
             }
         }
