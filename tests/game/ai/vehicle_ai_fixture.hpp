@@ -39,16 +39,16 @@ struct Road {
     }
 };
 
-/// The test town, metres, y up, 12 m wide roads on a flat floor: the west road x [0,12] runs
-/// north from z 0 to 150, the north road z [138,150] east to x 150, the east road x [138,150]
-/// back south to z 0. A dead end leaves the west road westwards, x [-40,0], z [60,72], closed
+/// The test town, metres, y up, 20 m wide avenues on a flat floor: the west road x [0,20] runs
+/// north from z 0 to 170, the north road z [150,170] east to x 170, the east road x [150,170]
+/// back south to z 0. A dead end leaves the west road westwards, x [-40,0], z [60,80], closed
 /// by a wall at x -40. The block inside the U is a 10 m building; two more stand west of the
 /// west road, north and south of the dead end. Buildings are on `kBuildingLayer`.
 inline constexpr std::array<Road, 4> kRoads{{
-    {0.0f, 0.0f, 12.0f, 150.0f},
-    {0.0f, 138.0f, 150.0f, 150.0f},
-    {138.0f, 0.0f, 150.0f, 150.0f},
-    {-40.0f, 60.0f, 0.0f, 72.0f},
+    {0.0f, 0.0f, 20.0f, 170.0f},
+    {0.0f, 150.0f, 170.0f, 170.0f},
+    {150.0f, 0.0f, 170.0f, 170.0f},
+    {-40.0f, 60.0f, 0.0f, 80.0f},
 }};
 
 /// True when (x, z) is on a road of the town, or within `margin` metres of one.
@@ -97,10 +97,10 @@ protected:
         engine::NavMesh::Clear();
         ASSERT_TRUE(mesh_->has_value());
         ASSERT_TRUE(engine::NavMesh::Load(**mesh_));
-        Building({20.0f, 0.0f, 10.0f}, {130.0f, 10.0f, 130.0f});
-        Building({-60.0f, 0.0f, 80.0f}, {-8.0f, 10.0f, 130.0f});
+        Building({28.0f, 0.0f, 10.0f}, {142.0f, 10.0f, 142.0f});
+        Building({-60.0f, 0.0f, 88.0f}, {-8.0f, 10.0f, 140.0f});
         Building({-60.0f, 0.0f, 0.0f}, {-8.0f, 10.0f, 52.0f});
-        Building({-44.0f, 0.0f, 60.0f}, {-40.0f, 3.0f, 72.0f});
+        Building({-44.0f, 0.0f, 60.0f}, {-40.0f, 3.0f, 80.0f});
     }
     void TearDown() override {
         VehicleWorld::TearDown();

@@ -73,7 +73,7 @@ class VehicleNavMeshAgentTest : public VehicleAITest {
 protected:
     void SetUp() override {
         VehicleAITest::SetUp();
-        ai = MakeAICar({6, 0, 20}, 0.0f);
+        ai = MakeAICar({10, 0, 20}, 0.0f);
         navigation = ai->agent.Get();
         ASSERT_NE(navigation, nullptr);
         engineAgent = navigation->GetComponent<engine::NavMeshAgent>();
@@ -121,7 +121,7 @@ TEST_F(VehicleNavMeshAgentTest, PlansAsAPinnedPlannerThatNeverMoves) {
     EXPECT_FALSE(engineAgent->autoBraking);
     EXPECT_EQ(engineAgent->avoidancePriority, 99);
     navigation->offset = {0, 0, 5};
-    ASSERT_TRUE(navigation->SetDestination({6, 0, 100}));
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 100}));
     ASSERT_TRUE(navigation->hasPath());
     EXPECT_NEAR(navigation->path.corners.front().z, 25.0f, 0.5f);
     EXPECT_NEAR(navigation->path.corners.back().z, 100.0f, 0.5f);
@@ -132,17 +132,17 @@ TEST_F(VehicleNavMeshAgentTest, PlansAsAPinnedPlannerThatNeverMoves) {
 }
 
 TEST_F(VehicleNavMeshAgentTest, SetDestinationFallsBackToTheNearestMeshPointOrKeepsTheOldPath) {
-    ASSERT_TRUE(navigation->SetDestination({6, 0, 100}));
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 100}));
     const std::vector<Vector3> good = navigation->path.corners;
 
-    // The mesh ends 1.5 m inside the kerb at x 12: 6.5 m from the target, out of the agent's
+    // The mesh ends 1.5 m inside the kerb at x 20: 6.5 m from the target, out of the agent's
     // own snap range but within the 10 m retry.
-    ASSERT_TRUE(navigation->SetDestination({17, 0, 60}));
+    ASSERT_TRUE(navigation->SetDestination({25, 0, 60}));
     ASSERT_TRUE(navigation->hasPath());
-    EXPECT_NEAR(navigation->path.corners.back().x, 10.5f, 0.6f);
+    EXPECT_NEAR(navigation->path.corners.back().x, 18.5f, 0.6f);
     EXPECT_NEAR(navigation->path.corners.back().z, 60.0f, 0.6f);
 
-    ASSERT_TRUE(navigation->SetDestination({6, 0, 100}));
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 100}));
     EXPECT_FALSE(navigation->SetDestination({70, 0, 70}));
     EXPECT_EQ(navigation->path.corners, good);
 
@@ -154,8 +154,8 @@ TEST_F(VehicleNavMeshAgentTest, SetDestinationFallsBackToTheNearestMeshPointOrKe
 
 TEST_F(VehicleNavMeshAgentTest, SamplePositionFindsTheMeshWithinReachOnly) {
     Vector3 position{1, 2, 3};
-    EXPECT_TRUE(navigation->SamplePosition({17, 0, 60}, 10.0f, position));
-    EXPECT_NEAR(position.x, 10.5f, 0.6f);
+    EXPECT_TRUE(navigation->SamplePosition({25, 0, 60}, 10.0f, position));
+    EXPECT_NEAR(position.x, 18.5f, 0.6f);
     EXPECT_FALSE(navigation->SamplePosition({70, 0, 70}, 10.0f, position));
     EXPECT_EQ(position, Vector3::zero);
 }
@@ -169,7 +169,7 @@ TEST_F(VehicleNavMeshAgentTest, HelperAnglesNeedAnUnfinishedPath) {
     EXPECT_FLOAT_EQ(distance, 0.0f);
 
     // Round the north-west corner: the path turns right onto the north road.
-    ASSERT_TRUE(engineAgent->SetDestination({80, 0, 144}));
+    ASSERT_TRUE(engineAgent->SetDestination({80, 0, 160}));
     ASSERT_TRUE(NavMeshAgentHelper::HasPath(*engineAgent));
     EXPECT_FALSE(NavMeshAgentHelper::IsStopping(*engineAgent));
     const std::vector<Vector3>& corners = engineAgent->path().corners;
