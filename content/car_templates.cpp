@@ -31,7 +31,9 @@
 #include "engine/vehicle/vehicle_damage.hpp"
 #include "engine/vehicle/vehicle_rigidbody_pause.hpp"
 #include "engine/vehicle/vehicle_setup.hpp"
+#include "engine/vehicle/vehicle_skid_marks.hpp"
 #include "engine/vehicle/vehicle_tire_effects.hpp"
+#include "engine/vehicle/vehicle_tire_smoke.hpp"
 #include "engine/vehicle/vehicle_view_config.hpp"
 #include "engine/vehicle/vehicle_visuals.hpp"
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
@@ -393,6 +395,8 @@ GameObject* BuildCar(const CarRecipe& recipe) {
     root->AddComponent<engine::VehicleDamage>();
     root->AddComponent<engine::VehicleRigidbodyPause>();
     root->AddComponent<engine::VehicleTireEffects>();
+    root->AddComponent<engine::VehicleSkidMarks>();
+    root->AddComponent<engine::VehicleTireSmoke>();
     auto* view = root->AddComponent<engine::VehicleViewConfig>();
     view->lookAtPoint = {0.0f, f.beltLine, 0.0f};
     view->driverView = {-f.width * 0.2f, f.beltLine + 0.45f, f.cabinOffset + 0.1f};
