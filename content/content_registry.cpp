@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/car_templates.hpp"
+#include "content/city/city_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
@@ -92,6 +93,7 @@ void RegisterContent(const ContentOptions& options) {
                                 });
     RegisterUiTemplates();
     RegisterCarTemplates(options);
+    RegisterCity(options);
 }
 
 }  // namespace content

@@ -1,0 +1,71 @@
+#include "content/city/city_scene.hpp"
+
+#include <chrono>
+#include <memory>
+
+#include "content/car_templates.hpp"
+#include "content/city/city_meshes.hpp"
+#include "content/content_registry.hpp"
+#include "engine/core/log.hpp"
+
+namespace content {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BuildObjects(CityScene::Built& built, int seed) {
+    const Clock::time_point start = Clock::now();
+    built.layout = CityLayout::Generate(seed);
+    CityMeshes meshes;
+    built.city = CityBuilder::Build(built.layout, meshes);
+    built.markers = CityMarkers::Build(built.layout, meshes);
+    built.buildSeconds = SecondsSince(start);
+    engine::LogInfo("city: seed {} with {} buildings, {} roads, {} lights built in {:.0f} ms ({} facade meshes, {} "
+                    "renderers in {} static batches)",
+                    seed, built.layout.buildings.size(), built.layout.roads.size(), built.layout.lights.size(),
+                    built.buildSeconds * 1000.0, meshes.FacadeMeshCount(), built.city.batchedRenderers,
+                    built.city.batches);
+}
+
+void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache) {
+    const Clock::time_point start = Clock::now();
+    built.navigation = CityNavigation::Load(built.layout, navCache);
+    built.navigationSeconds = SecondsSince(start);
+    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache)", built.layout.seed,
+                    built.navigationSeconds * 1000.0, built.navigation.baked, built.navigation.cached);
+}
+
+}  // namespace
+
+CityScene::Built CityScene::Build(int seed, const std::filesystem::path& navCache) {
+    Built built;
+    BuildObjects(built, seed);
+    LoadNavigation(built, navCache);
+    return built;
+}
+
+engine::SceneBuilder CityScene::Builder(int seed) {
+    // The layout passes from the first step to the second; each load starts a fresh one.
+    auto built = std::make_shared<Built>();
+    return engine::SceneBuilder{
+        [built, seed](engine::Scene&) {
+            *built = Built{};
+            BuildObjects(*built, seed);
+        },
+        [built](engine::Scene&) {
+            LoadNavigation(*built, CityNavigation::DefaultCacheFolder());
+            built->layout = CityLayout{};
+        },
+    };
+}
+
+void RegisterCity(const ContentOptions&) {
+    DefineContentLayers();
+    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(CityScene::kSeed));
+}
+
+}  // namespace content

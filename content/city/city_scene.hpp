@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+
+#include "content/city/city_builder.hpp"
+#include "content/city/city_layout.hpp"
+#include "content/city/city_markers.hpp"
+#include "content/city/city_navigation.hpp"
+#include "engine/core/scene_manager.hpp"
+
+namespace content {
+
+struct ContentOptions;
+
+/// The procedural city scene "CityScene", loaded additively by the game session: the static
+/// city (CityBuilder), the objects the modes find by name (CityMarkers) and the navigation
+/// meshes (CityNavigation), all from one seed.
+class CityScene {
+public:
+    /// Scene name.
+    static constexpr const char* kName = "CityScene";
+    /// Seed of the city everybody drives in; the session's random seed does not change it, so
+    /// the map stays the same and the cached navigation meshes stay valid.
+    static constexpr int kSeed = 1979;
+
+    /// Everything one build made.
+    struct Built {
+        /// The generated layout.
+        CityLayout layout;
+        /// The static city.
+        CityBuilder::Result city;
+        /// The named objects.
+        CityMarkers::Result markers;
+        /// The navigation meshes.
+        CityNavigation::Status navigation;
+        /// Wall-clock seconds of generation and object creation, and of the navigation load.
+        double buildSeconds = 0.0;
+        /// See buildSeconds.
+        double navigationSeconds = 0.0;
+    };
+
+    /// Generates and builds the city of `seed` now, into the active scene (or the scene being
+    /// built), with navigation from `navCache`. Main thread only.
+    static Built Build(int seed, const std::filesystem::path& navCache);
+    /// A staged scene builder: objects in the first step, navigation in the second (cache
+    /// folder CityNavigation::DefaultCacheFolder(), read when the scene loads).
+    static engine::SceneBuilder Builder(int seed);
+};
+
+/// Names the layers "Vehicle" and "Building" and registers "CityScene" with the seed
+/// CityScene::kSeed. Main thread only.
+void RegisterCity(const ContentOptions& options);
+
+}  // namespace content
