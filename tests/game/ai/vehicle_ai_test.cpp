@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
@@ -143,6 +144,24 @@ TEST_F(VehicleAITest, OverspeedWithinFreeGasCoastsAndBeyondBrakes) {
         engine::Object::Destroy(ai->gameObject());
         Step();
     }
+}
+
+TEST_F(VehicleAITest, SlidingTyresBuildTheBrakeUpAndReleaseItOnGrip) {
+    ProbeAI* ai = MakeAICar({10, 0, 20}, 0.0f);
+    ai->startOnAwake = true;
+    Step();
+    LayPath(*ai, 0.0f, 200.0f);
+    Launch(*ai, {0, 0, 3});
+    ai->rb->SetVelocity({9, 0, 3});
+    const float start = engine::Time::time;
+    ASSERT_TRUE(UpdateUntil(10, [&] { return ai->brake; }));
+    EXPECT_FLOAT_EQ(ai->controller->throttleInput, 0.0f);
+    EXPECT_GT(ai->controller->brakeInput, 0.0f);
+    EXPECT_LE(ai->brakeInputAccum, 0.5f * (engine::Time::time - start) + 1e-4f);
+    ASSERT_TRUE(UpdateUntil(300, [&] { return !ai->brake; }));
+    EXPECT_FLOAT_EQ(ai->brakeInputAccum, 0.0f);
+    EXPECT_FLOAT_EQ(ai->controller->throttleInput, 1.0f);
+    EXPECT_FLOAT_EQ(ai->controller->brakeInput, 0.0f);
 }
 
 TEST_F(VehicleAITest, SmoothedInputsApproachTheirTargetsAndZeroAtOnce) {
