@@ -36,6 +36,8 @@ constexpr float kRoadPiece = 100.0f;
 constexpr float kGroundMargin = 140.0f;
 constexpr float kGroundTile = 80.0f;
 constexpr float kGrassDepth = -0.03f;
+// Static batch cell edge, metres: larger cells mean fewer draws, smaller ones finer culling.
+constexpr float kBatchCell = 128.0f;
 
 engine::MeshRenderer* AddRenderer(GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material, bool isStatic) {
@@ -200,7 +202,7 @@ CityBuilder::Result CityBuilder::Build(const CityLayout& city, CityMeshes& meshe
     }
     BuildStreetFurniture(city, meshes, root);
     BuildSky(root);
-    const engine::StaticBatching::Result batching = engine::StaticBatching::Combine(result.root, {96.0f});
+    const engine::StaticBatching::Result batching = engine::StaticBatching::Combine(result.root, {kBatchCell});
     result.batchedRenderers = batching.sourceRenderers;
     result.batches = batching.batches.size();
     return result;
