@@ -6,14 +6,6 @@
 // else) are compiled into this one; its scene registration, which needs the content library,
 // is left out.
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "content/city/city_builder.cpp"
 #include "content/city/city_layout.cpp"
 #include "content/city/city_markers.cpp"
@@ -31,6 +23,14 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 

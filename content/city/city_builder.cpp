@@ -1,13 +1,5 @@
 #include "content/city/city_builder.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include <fmt/format.h>
-
 #include "content/car_templates.hpp"
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
@@ -23,6 +15,14 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/static_batching.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace content {
 namespace {
@@ -63,7 +63,8 @@ void BuildGround(const CityLayout& city, CityMeshes& meshes, engine::Transform* 
     std::vector<int> indices;
     for (int i = 0; i <= tiles; ++i) {
         for (int j = 0; j <= tiles; ++j) {
-            vertices.emplace_back(-half + static_cast<float>(i) * step, 0.0f, -half + static_cast<float>(j) * step);
+            vertices.emplace_back(-half + static_cast<float>(i) * step, 0.0f,
+                                  -half + static_cast<float>(j) * step);
         }
     }
     for (int i = 0; i < tiles; ++i) {
@@ -76,7 +77,8 @@ void BuildGround(const CityLayout& city, CityMeshes& meshes, engine::Transform* 
     collider->SetMesh(std::move(vertices), std::move(indices));
     collider->SetMaterialName("Asphalt");
     GameObject* grass = Child("Grass", ground->transform(), {0.0f, kGrassDepth, 0.0f});
-    AddRenderer(grass, engine::MeshBuilder::Plane({4.0f * half, 4.0f * half}, 8), meshes.ground, true)->castShadows = false;
+    AddRenderer(grass, engine::MeshBuilder::Plane({4.0f * half, 4.0f * half}, 8), meshes.ground, true)
+        ->castShadows = false;
 }
 
 void BuildRoads(const CityLayout& city, CityMeshes& meshes, engine::Transform* root) {
@@ -86,8 +88,10 @@ void BuildRoads(const CityLayout& city, CityMeshes& meshes, engine::Transform* r
         const float length = Vector2::Distance(road.a, road.b);
         const int pieces = std::max(1, static_cast<int>(std::ceil(length / kRoadPiece)));
         for (int p = 0; p < pieces; ++p) {
-            const Vector2 a = Vector2::Lerp(road.a, road.b, static_cast<float>(p) / static_cast<float>(pieces));
-            const Vector2 b = Vector2::Lerp(road.a, road.b, static_cast<float>(p + 1) / static_cast<float>(pieces));
+            const Vector2 a =
+                Vector2::Lerp(road.a, road.b, static_cast<float>(p) / static_cast<float>(pieces));
+            const Vector2 b =
+                Vector2::Lerp(road.a, road.b, static_cast<float>(p + 1) / static_cast<float>(pieces));
             const CityPolygon strip = CityPolygon::Strip(a, b, road.width);
             const auto& q = strip.points;
             const auto at = [](Vector2 v) { return Vector3{v.x, 0.0f, v.y}; };
@@ -114,7 +118,9 @@ void BuildPavements(const CityLayout& city, CityMeshes& meshes, engine::Transfor
                                : block.kind == CityBlock::Kind::Plaza ? meshes.plaza
                                                                       : meshes.sidewalk;
         for (const CityPolygon& piece : block.pieces) {
-            auto mesh = engine::MeshBuilder().AddExtrusion(piece.points, 0.0f, CityLayout::kKerbHeight).Build("Pavement");
+            auto mesh = engine::MeshBuilder()
+                            .AddExtrusion(piece.points, 0.0f, CityLayout::kKerbHeight)
+                            .Build("Pavement");
             GameObject* slab = Child(fmt::format("Pavement_{:03}", index++), pavements->transform());
             std::vector<Vector3> vertices(mesh->positions.begin(), mesh->positions.end());
             std::vector<int> indices(mesh->indices.begin(), mesh->indices.end());
@@ -167,7 +173,8 @@ void BuildStreetFurniture(const CityLayout& city, CityMeshes& meshes, engine::Tr
     GameObject* trees = Child("Trees", root);
     for (std::size_t t = 0; t < city.trees.size(); ++t) {
         const Vector2 p = city.trees[t];
-        GameObject* tree = Child(fmt::format("Tree_{:03}", t), trees->transform(), {p.x, CityLayout::kKerbHeight, p.y});
+        GameObject* tree =
+            Child(fmt::format("Tree_{:03}", t), trees->transform(), {p.x, CityLayout::kKerbHeight, p.y});
         AddRenderer(tree, meshes.trunkMesh, meshes.trunk, true);
         AddRenderer(Child("Crown", tree->transform()), meshes.crownMesh, meshes.crown, true);
     }
@@ -202,7 +209,8 @@ CityBuilder::Result CityBuilder::Build(const CityLayout& city, CityMeshes& meshe
     }
     BuildStreetFurniture(city, meshes, root);
     BuildSky(root);
-    const engine::StaticBatching::Result batching = engine::StaticBatching::Combine(result.root, {kBatchCell});
+    const engine::StaticBatching::Result batching =
+        engine::StaticBatching::Combine(result.root, {kBatchCell});
     result.batchedRenderers = batching.sourceRenderers;
     result.batches = batching.batches.size();
     return result;

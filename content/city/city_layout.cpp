@@ -1,10 +1,10 @@
 #include "content/city/city_layout.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "content/city/city_random.hpp"
 #include "content/city/city_routes.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace content {
 namespace {
@@ -20,7 +20,9 @@ constexpr float kLightSpacing = 50.0f;
 constexpr float kCrossingDepth = 3.0f;
 constexpr float kDiagonalWidth = 16.0f;
 
-bool IsMainLine(int index) { return index % 3 == 0; }
+bool IsMainLine(int index) {
+    return index % 3 == 0;
+}
 
 // Street positions from -kRingHalf to +kRingHalf with 0 in the middle and uneven spacing.
 void MakeLines(CityRandom& random, std::vector<float>& positions, std::vector<float>& widths) {
@@ -35,13 +37,15 @@ void MakeLines(CityRandom& random, std::vector<float>& positions, std::vector<fl
         float at = 0.0f;
         for (int k = 1; k <= kMid; ++k) {
             at += CityLayout::kRingHalf * weights[k - 1] / total;
-            positions[static_cast<std::size_t>(kMid + side * k)] = k == kMid ? side * CityLayout::kRingHalf : side * at;
+            positions[static_cast<std::size_t>(kMid + side * k)] =
+                k == kMid ? side * CityLayout::kRingHalf : side * at;
         }
     }
     widths.resize(CityLayout::kLines);
     for (int k = 0; k < CityLayout::kLines; ++k) {
-        widths[static_cast<std::size_t>(k)] =
-            IsMainLine(k) ? 18.0f + 2.0f * static_cast<float>(random.Range(0, 3)) : 10.0f + 2.0f * static_cast<float>(random.Range(0, 2));
+        widths[static_cast<std::size_t>(k)] = IsMainLine(k)
+                                                  ? 18.0f + 2.0f * static_cast<float>(random.Range(0, 3))
+                                                  : 10.0f + 2.0f * static_cast<float>(random.Range(0, 2));
     }
 }
 
@@ -52,16 +56,18 @@ void MakeRoads(CityLayout& city) {
     const float xMax = city.columns.back() + city.columnWidths.back() * 0.5f;
     for (int i = 0; i < CityLayout::kLines; ++i) {
         const float x = city.columns[static_cast<std::size_t>(i)];
-        city.roads.push_back({{x, zMin}, {x, zMax}, city.columnWidths[static_cast<std::size_t>(i)], IsMainLine(i), false});
+        city.roads.push_back(
+            {{x, zMin}, {x, zMax}, city.columnWidths[static_cast<std::size_t>(i)], IsMainLine(i), false});
     }
     for (int j = 0; j < CityLayout::kLines; ++j) {
         const float z = city.rows[static_cast<std::size_t>(j)];
-        city.roads.push_back({{xMin, z}, {xMax, z}, city.rowWidths[static_cast<std::size_t>(j)], IsMainLine(j), false});
+        city.roads.push_back(
+            {{xMin, z}, {xMax, z}, city.rowWidths[static_cast<std::size_t>(j)], IsMainLine(j), false});
     }
     const int last = CityLayout::kLines - 1;
     // Two avenues across the city and four chamfers that round the ring's corners; every end
     // lies on a junction of two main roads, so the strips' end corners stay inside it.
-    const int diagonals[][4] = {{3, 0, 9, last}, {0, 9, last, 3}, {0, 3, 3, 0},
+    const int diagonals[][4] = {{3, 0, 9, last}, {0, 9, last, 3},    {0, 3, 3, 0},
                                 {9, 0, last, 3}, {last, 9, 9, last}, {3, last, 0, 9}};
     for (const auto& d : diagonals) {
         city.roads.push_back({city.Node(d[0], d[1]), city.Node(d[2], d[3]), kDiagonalWidth, true, true});
@@ -98,7 +104,8 @@ void MakeBlocks(CityLayout& city, CityRandom& random) {
             block.kind = PickKind(random);
             block.pieces.push_back(CityPolygon::Rectangle(
                 city.columns[ui] + city.columnWidths[ui] * 0.5f, city.rows[uj] + city.rowWidths[uj] * 0.5f,
-                city.columns[ui + 1] - city.columnWidths[ui + 1] * 0.5f, city.rows[uj + 1] - city.rowWidths[uj + 1] * 0.5f));
+                city.columns[ui + 1] - city.columnWidths[ui + 1] * 0.5f,
+                city.rows[uj + 1] - city.rowWidths[uj + 1] * 0.5f));
             for (const CityPolygon& cut : cuts) {
                 std::vector<CityPolygon> next;
                 for (const CityPolygon& piece : block.pieces) {
@@ -128,15 +135,17 @@ void AddBuilding(CityLayout& city, CityRandom& random, const std::vector<CityPol
     };
     CityBuilding building;
     building.size = {snap(maxX - minX - 2.0f * gap), snap(maxZ - minZ - 2.0f * gap)};
-    if (building.size.x < 2.0f * CityLayout::kWindowSpacing || building.size.y < 2.0f * CityLayout::kWindowSpacing) {
+    if (building.size.x < 2.0f * CityLayout::kWindowSpacing ||
+        building.size.y < 2.0f * CityLayout::kWindowSpacing) {
         return;
     }
     building.center = {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f};
     building.floors = PickFloors(random, building.center);
     building.style = random.Range(0, CityLayout::kFacadeStyles);
     const Vector2 half = building.size * 0.5f;
-    const CityPolygon footprint = CityPolygon::Rectangle(building.center.x - half.x, building.center.y - half.y,
-                                                         building.center.x + half.x, building.center.y + half.y);
+    const CityPolygon footprint =
+        CityPolygon::Rectangle(building.center.x - half.x, building.center.y - half.y,
+                               building.center.x + half.x, building.center.y + half.y);
     for (const CityPolygon& road : keepOut) {
         if (road.Overlaps(footprint)) {
             return;
@@ -146,7 +155,8 @@ void AddBuilding(CityLayout& city, CityRandom& random, const std::vector<CityPol
 }
 
 // Cuts the block's inner rectangle into one or two rows of lots along its longer side.
-void MakeBuildings(CityLayout& city, CityRandom& random, const CityBlock& block, const std::vector<CityPolygon>& keepOut) {
+void MakeBuildings(CityLayout& city, CityRandom& random, const CityBlock& block,
+                   const std::vector<CityPolygon>& keepOut) {
     const auto ui = static_cast<std::size_t>(block.column);
     const auto uj = static_cast<std::size_t>(block.row);
     const float inset = CityLayout::kSidewalk + kSetback;
@@ -302,7 +312,9 @@ private:
 
 }  // namespace
 
-float CityBuilding::Height() const { return static_cast<float>(floors) * CityLayout::kFloorHeight; }
+float CityBuilding::Height() const {
+    return static_cast<float>(floors) * CityLayout::kFloorHeight;
+}
 
 CityLayout CityLayout::Generate(int seed) {
     CityLayout city;
@@ -336,7 +348,8 @@ bool CityLayout::IsOnDiagonal(Vector2 point, float margin) const {
 }
 
 float CityLayout::HalfExtent() const {
-    return kRingHalf + std::max({columnWidths.front(), columnWidths.back(), rowWidths.front(), rowWidths.back()}) * 0.5f;
+    return kRingHalf +
+           std::max({columnWidths.front(), columnWidths.back(), rowWidths.front(), rowWidths.back()}) * 0.5f;
 }
 
 std::uint64_t CityLayout::Hash() const {
@@ -370,10 +383,8 @@ std::uint64_t CityLayout::Hash() const {
     for (const Vector2 p : trees) {
         h.Add(p);
     }
-    for (const CityRoute* route : {&mainRoute}) {
-        for (const Vector3 p : route->points) {
-            h.Add(p);
-        }
+    for (const Vector3 p : mainRoute.points) {
+        h.Add(p);
     }
     for (const CityRoute& route : patrolRoutes) {
         for (const Vector3 p : route.points) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "content/city/city_polygon.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace content {
 

@@ -1,9 +1,5 @@
 #include "content/city/city_markers.hpp"
 
-#include <string>
-
-#include <fmt/format.h>
-
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
 #include "engine/core/game_object.hpp"
@@ -14,6 +10,10 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
+
+#include <fmt/format.h>
+
+#include <string>
 
 namespace content {
 namespace {
@@ -38,7 +38,9 @@ engine::Spline* BuildSpline(const std::string& name, const CityRoute& route, eng
     return spline;
 }
 
-engine::Quaternion Facing(Vector3 forward) { return engine::Quaternion::LookRotation(forward, Vector3::up); }
+engine::Quaternion Facing(Vector3 forward) {
+    return engine::Quaternion::LookRotation(forward, Vector3::up);
+}
 
 GameObject* BuildBarricade(const CityPose& pose, int index, CityMeshes& meshes, engine::Transform* parent) {
     GameObject* barricade = GameObject::Create(fmt::format("Barricade_{}", index), parent);
@@ -77,7 +79,8 @@ void AddCoin(const std::string& name, Vector3 position, const std::shared_ptr<en
     renderer->castShadows = false;
 }
 
-GameObject* BuildCoinGroup(const CityCoinGroup& group, int index, CityMeshes& meshes, engine::Transform* parent) {
+GameObject* BuildCoinGroup(const CityCoinGroup& group, int index, CityMeshes& meshes,
+                           engine::Transform* parent) {
     GameObject* object = GameObject::Create(fmt::format("CollectableGroup_{}", index), parent);
     for (std::size_t c = 0; c < group.gold.size(); ++c) {
         AddCoin(fmt::format("GoldCoin_{}", c), group.gold[c], meshes.gold, meshes, object->transform());
@@ -95,21 +98,25 @@ CityMarkers::Result CityMarkers::Build(const CityLayout& city, CityMeshes& meshe
     result.mainSpline = BuildSpline("MainSpline", city.mainRoute, nullptr);
     engine::Transform* circuits = GameObject::Create("PatrolCircuits")->transform();
     for (std::size_t c = 0; c < city.patrolRoutes.size(); ++c) {
-        result.patrolCircuits.push_back(BuildSpline(fmt::format("PatrolCircuit_{}", c), city.patrolRoutes[c], circuits));
+        result.patrolCircuits.push_back(
+            BuildSpline(fmt::format("PatrolCircuit_{}", c), city.patrolRoutes[c], circuits));
     }
     engine::Transform* spawns = GameObject::Create("SpawnPoints")->transform();
     for (std::size_t s = 0; s < city.spawnPoints.size(); ++s) {
         GameObject* point = GameObject::Create(fmt::format("SpawnPoint_{:02}", s), spawns);
-        point->transform()->SetPositionAndRotation(city.spawnPoints[s].position, Facing(city.spawnPoints[s].forward));
+        point->transform()->SetPositionAndRotation(city.spawnPoints[s].position,
+                                                   Facing(city.spawnPoints[s].forward));
         result.spawnPoints.push_back(point->transform());
     }
     engine::Transform* barricades = GameObject::Create("Barricades")->transform();
     for (std::size_t b = 0; b < city.barricades.size(); ++b) {
-        result.barricades.push_back(BuildBarricade(city.barricades[b], static_cast<int>(b), meshes, barricades));
+        result.barricades.push_back(
+            BuildBarricade(city.barricades[b], static_cast<int>(b), meshes, barricades));
     }
     engine::Transform* collectables = GameObject::Create("Collectables")->transform();
     for (std::size_t g = 0; g < city.coinGroups.size(); ++g) {
-        result.coinGroups.push_back(BuildCoinGroup(city.coinGroups[g], static_cast<int>(g), meshes, collectables));
+        result.coinGroups.push_back(
+            BuildCoinGroup(city.coinGroups[g], static_cast<int>(g), meshes, collectables));
     }
     engine::Transform* bounds = GameObject::Create("Bounds")->transform();
     for (const CityBox& box : city.bounds) {

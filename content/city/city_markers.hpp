@@ -31,11 +31,17 @@ class CityMarkers {
 public:
     /// The objects made.
     struct Result {
+        /// "MainSpline".
         engine::Spline* mainSpline = nullptr;
+        /// "PatrolCircuit_0"… in order.
         std::vector<engine::Spline*> patrolCircuits;
+        /// "SpawnPoint_00"… in order.
         std::vector<engine::Transform*> spawnPoints;
+        /// "Barricade_0"… in order.
         std::vector<engine::GameObject*> barricades;
+        /// "CollectableGroup_0".."CollectableGroup_6".
         std::vector<engine::GameObject*> coinGroups;
+        /// "Bounds_North", "Bounds_South", "Bounds_East", "Bounds_West", "Bounds_Below".
         std::vector<engine::GameObject*> bounds;
     };
 

@@ -1,9 +1,9 @@
 #include "content/city/city_meshes.hpp"
 
-#include <string>
-
 #include "engine/math/vector2.hpp"
 #include "engine/render/mesh_builder.hpp"
+
+#include <string>
 
 namespace content {
 namespace {
@@ -27,10 +27,10 @@ struct FacadeStyle {
 };
 
 constexpr FacadeStyle kStyles[CityLayout::kFacadeStyles] = {
-    {{176, 170, 160, 255}, {60, 78, 96, 255}, {236, 214, 150, 255}, 5, 27, 9, 27, 25},   // office
-    {{196, 160, 128, 255}, {52, 60, 70, 255}, {240, 200, 130, 255}, 9, 23, 10, 25, 35},  // flats
+    {{176, 170, 160, 255}, {60, 78, 96, 255}, {236, 214, 150, 255}, 5, 27, 9, 27, 25},    // office
+    {{196, 160, 128, 255}, {52, 60, 70, 255}, {240, 200, 130, 255}, 9, 23, 10, 25, 35},   // flats
     {{120, 140, 150, 255}, {70, 110, 140, 255}, {200, 225, 235, 255}, 2, 30, 6, 30, 15},  // glass tower
-    {{150, 84, 62, 255}, {46, 50, 58, 255}, {230, 190, 120, 255}, 8, 24, 8, 26, 30},     // brick
+    {{150, 84, 62, 255}, {46, 50, 58, 255}, {230, 190, 120, 255}, 8, 24, 8, 26, 30},      // brick
 };
 
 std::uint32_t Mix(std::uint32_t v) {
@@ -54,7 +54,8 @@ Color32 NearTexel(const FacadeStyle& s, int band, int x, int y) {
     if (cy < kSlabRows || cx < s.x0 || cx >= s.x1 || cy < s.y0 || cy >= s.y1) {
         return s.wall;
     }
-    const bool lit = Mix(static_cast<std::uint32_t>(band * 64 + x / kCell)) % 100U < static_cast<std::uint32_t>(s.litPercent);
+    const bool lit = Mix(static_cast<std::uint32_t>(band * 64 + x / kCell)) % 100U <
+                     static_cast<std::uint32_t>(s.litPercent);
     // A frame line across the middle of each window.
     if (cy == (s.y0 + s.y1) / 2) {
         return Blend(s.wall, s.glass, 50);
@@ -73,7 +74,8 @@ void FillAtlas(engine::Texture& texture) {
         const int band = y / kBand;
         const FacadeStyle& style = kStyles[band % CityLayout::kFacadeStyles];
         for (int x = 0; x < CityMeshes::kAtlasSize; ++x) {
-            texture.SetPixel(x, y, band < CityLayout::kFacadeStyles ? NearTexel(style, band, x, y) : FarTexel(style, x));
+            texture.SetPixel(
+                x, y, band < CityLayout::kFacadeStyles ? NearTexel(style, band, x, y) : FarTexel(style, x));
         }
     }
     texture.Apply();
@@ -86,10 +88,13 @@ engine::Rect BandRect(int band) {
     return {0.0f, static_cast<float>(band) * height + 0.5f * texel, 1.0f, height - texel};
 }
 
-std::shared_ptr<engine::Material> Lit(Color color, const char* name) { return engine::Material::Create(color, true, name); }
+std::shared_ptr<engine::Material> Lit(Color color, const char* name) {
+    return engine::Material::Create(color, true, name);
+}
 
 // A quad from corners clockwise as seen from its front: bottom-left, top-left, top-right, bottom-right.
-void AddQuad(engine::Mesh& mesh, const std::array<Vector3, 4>& corners, Vector3 normal, const std::array<Vector2, 4>& uvs) {
+void AddQuad(engine::Mesh& mesh, const std::array<Vector3, 4>& corners, Vector3 normal,
+             const std::array<Vector2, 4>& uvs) {
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());
     for (int k = 0; k < 4; ++k) {
         mesh.positions.push_back(corners[static_cast<std::size_t>(k)]);
@@ -100,7 +105,9 @@ void AddQuad(engine::Mesh& mesh, const std::array<Vector3, 4>& corners, Vector3 
 }
 
 void AddUpQuad(engine::Mesh& mesh, Vector2 min, Vector2 max, float y, Vector2 uv) {
-    AddQuad(mesh, {Vector3{min.x, y, min.y}, Vector3{min.x, y, max.y}, Vector3{max.x, y, max.y}, Vector3{max.x, y, min.y}},
+    AddQuad(mesh,
+            {Vector3{min.x, y, min.y}, Vector3{min.x, y, max.y}, Vector3{max.x, y, max.y},
+             Vector3{max.x, y, min.y}},
             Vector3::up, {uv, uv, uv, uv});
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <array>
-#include <map>
-#include <memory>
-#include <tuple>
-
 #include "content/city/city_layout.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/texture.hpp"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace content {
 

@@ -1,7 +1,5 @@
 #include "content/city/city_navigation.hpp"
 
-#include <vector>
-
 #include "content/city/city_layout.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -9,6 +7,8 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/navigation/nav_mesh_cache.hpp"
+
+#include <vector>
 
 namespace content {
 namespace {
@@ -38,8 +38,8 @@ engine::NavMeshSource CityNavigation::Source(const CityLayout& city) {
     }
     for (const CityCrossing& crossing : city.crossings) {
         const Vector2 half = crossing.size * 0.5f;
-        source.AddRectangle(crossing.center.x - half.x, crossing.center.y - half.y, crossing.center.x + half.x,
-                            crossing.center.y + half.y, 0.0f, NavArea::kCrossing);
+        source.AddRectangle(crossing.center.x - half.x, crossing.center.y - half.y,
+                            crossing.center.x + half.x, crossing.center.y + half.y, 0.0f, NavArea::kCrossing);
     }
     for (const CityBlock& block : city.blocks) {
         const int area = block.kind == CityBlock::Kind::Buildings ? NavArea::kSidewalk : NavArea::kPlaza;
@@ -50,7 +50,8 @@ engine::NavMeshSource CityNavigation::Source(const CityLayout& city) {
     for (const CityBuilding& building : city.buildings) {
         const Vector2 half = building.size * 0.5f;
         source.AddBox({building.center.x - half.x, CityLayout::kKerbHeight, building.center.y - half.y},
-                      {building.center.x + half.x, CityLayout::kKerbHeight + building.Height(), building.center.y + half.y},
+                      {building.center.x + half.x, CityLayout::kKerbHeight + building.Height(),
+                       building.center.y + half.y},
                       NavArea::kNotWalkable);
     }
     return source;
@@ -60,7 +61,8 @@ std::filesystem::path CityNavigation::DefaultCacheFolder() {
     return std::filesystem::path(engine::Application::PersistentDataPath()) / "navcache";
 }
 
-CityNavigation::Status CityNavigation::Load(const CityLayout& city, const std::filesystem::path& cacheFolder) {
+CityNavigation::Status CityNavigation::Load(const CityLayout& city,
+                                            const std::filesystem::path& cacheFolder) {
     Status status;
     const engine::NavMeshSource source = Source(city);
     engine::NavMeshCache cache(cacheFolder);
@@ -69,7 +71,8 @@ CityNavigation::Status CityNavigation::Load(const CityLayout& city, const std::f
          {engine::NavMeshBuildSettings::Car(), engine::NavMeshBuildSettings::Walker()}) {
         const auto data = cache.LoadOrBake(source, settings);
         if (!data || !engine::NavMesh::Load(*data)) {
-            status.error += (status.error.empty() ? "" : "; ") + settings.name + " mesh not baked or not loaded";
+            status.error +=
+                (status.error.empty() ? "" : "; ") + settings.name + " mesh not baked or not loaded";
             loaded = false;
         }
     }
@@ -77,8 +80,8 @@ CityNavigation::Status CityNavigation::Load(const CityLayout& city, const std::f
     status.baked = cache.bakeCount();
     status.cached = cache.hitCount();
     if (!loaded) {
-        engine::LogError("city: navigation of seed {} incomplete ({}); cache folder {}", city.seed, status.error,
-                         cacheFolder.string());
+        engine::LogError("city: navigation of seed {} incomplete ({}); cache folder {}", city.seed,
+                         status.error, cacheFolder.string());
     }
     return status;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/navigation/nav_mesh_source.hpp"
+
 #include <filesystem>
 #include <string>
-
-#include "engine/navigation/nav_mesh_source.hpp"
 
 namespace content {
 

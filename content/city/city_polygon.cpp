@@ -9,10 +9,14 @@ namespace {
 
 using engine::Vector2;
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Positive when p lies left of a → b.
-float Side(Vector2 a, Vector2 b, Vector2 p) { return Cross(b - a, p - a); }
+float Side(Vector2 a, Vector2 b, Vector2 p) {
+    return Cross(b - a, p - a);
+}
 
 void Project(const CityPolygon& polygon, Vector2 axis, float& min, float& max) {
     min = std::numeric_limits<float>::infinity();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/math/vector2.hpp"
+
+#include <vector>
 
 namespace content {
 

@@ -1,10 +1,10 @@
 #include "content/city/city_routes.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "content/city/city_layout.hpp"
 #include "content/city/city_random.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace content {
 namespace {
@@ -28,7 +28,9 @@ struct Span {
     bool main = false;
 };
 
-Vector3 Ground(Vector2 p, float y) { return {p.x, y, p.y}; }
+Vector3 Ground(Vector2 p, float y) {
+    return {p.x, y, p.y};
+}
 
 std::vector<Span> FreeSpans(const CityLayout& city) {
     std::vector<Span> spans;
@@ -37,8 +39,8 @@ std::vector<Span> FreeSpans(const CityLayout& city) {
         for (std::size_t m = 0; m + 1 < cross.size(); ++m) {
             const float a = cross[m] + crossWidths[m] * 0.5f;
             const float b = cross[m + 1] - crossWidths[m + 1] * 0.5f;
-            Span span{alongZ ? Vector2{line, a} : Vector2{a, line}, alongZ ? Vector2{line, b} : Vector2{b, line}, width,
-                      main};
+            Span span{alongZ ? Vector2{line, a} : Vector2{a, line},
+                      alongZ ? Vector2{line, b} : Vector2{b, line}, width, main};
             bool clear = true;
             for (int s = 0; s <= 8 && clear; ++s) {
                 const Vector2 p = Vector2::Lerp(span.from, span.to, static_cast<float>(s) / 8.0f);
@@ -70,7 +72,9 @@ Vector2 Direction(const Span& span, bool reverse) {
 }
 
 // Right of travel in the left-handed, y-up frame: forward +Z has +X on its right.
-Vector2 RightOf(Vector2 forward) { return {forward.y, -forward.x}; }
+Vector2 RightOf(Vector2 forward) {
+    return {forward.y, -forward.x};
+}
 
 CityPose SpawnOn(const Span& span, CityRandom& random) {
     const Vector2 forward = Direction(span, random.Chance(0.5f));
@@ -83,7 +87,8 @@ CityCoinGroup CoinsOn(const Span& span) {
     const Vector2 middle = Vector2::Lerp(span.from, span.to, 0.5f);
     const Vector2 along = Direction(span, false);
     for (int c = 0; c < kCoinsPerGroup; ++c) {
-        const float offset = (static_cast<float>(c) - 0.5f * static_cast<float>(kCoinsPerGroup - 1)) * kCoinSpacing;
+        const float offset =
+            (static_cast<float>(c) - 0.5f * static_cast<float>(kCoinsPerGroup - 1)) * kCoinSpacing;
         const Vector3 p = Ground(middle + along * offset, kCoinHeight);
         (c % 2 == 0 ? group.gold : group.silver).push_back(p);
     }
@@ -102,8 +107,8 @@ void PlanRoutes(CityLayout& city, CityRandom& random) {
     const int last = CityLayout::kLines - 1;
     // Up the first avenue, west along the north ring, round its chamfer, south along the west
     // ring and back through the south-west chamfer.
-    city.mainRoute = CityRoutes::ControlPoints(
-        Corners(city, {{3, 0}, {9, last}, {3, last}, {0, 9}, {0, 3}}), kRouteHeight, kCornerCut, kRouteSpacing);
+    city.mainRoute = CityRoutes::ControlPoints(Corners(city, {{3, 0}, {9, last}, {3, last}, {0, 9}, {0, 3}}),
+                                               kRouteHeight, kCornerCut, kRouteSpacing);
     // Loops round 3 × 3 blocks between main roads, a few of the sixteen candidates.
     std::vector<std::pair<int, int>> origins;
     for (int i = 0; i + 3 <= last; i += 3) {
@@ -127,7 +132,8 @@ void PlanRoutes(CityLayout& city, CityRandom& random) {
 
 }  // namespace
 
-CityRoute CityRoutes::ControlPoints(const std::vector<Vector2>& corners, float y, float cornerCut, float maxSpacing) {
+CityRoute CityRoutes::ControlPoints(const std::vector<Vector2>& corners, float y, float cornerCut,
+                                    float maxSpacing) {
     const std::size_t n = corners.size();
     // Each corner becomes an entry and an exit point (one point where the way runs straight on).
     std::vector<std::pair<Vector2, Vector2>> ends(n);
@@ -137,8 +143,10 @@ CityRoute CityRoutes::ControlPoints(const std::vector<Vector2>& corners, float y
         const Vector2 next = corners[(k + 1) % n];
         const Vector2 in = (here - prev).Normalized();
         const Vector2 out = (next - here).Normalized();
-        const float cut = std::min({cornerCut, Vector2::Distance(prev, here) * 0.3f, Vector2::Distance(here, next) * 0.3f});
-        ends[k] = Vector2::Dot(in, out) > 0.985f ? std::pair{here, here} : std::pair{here - in * cut, here + out * cut};
+        const float cut =
+            std::min({cornerCut, Vector2::Distance(prev, here) * 0.3f, Vector2::Distance(here, next) * 0.3f});
+        ends[k] = Vector2::Dot(in, out) > 0.985f ? std::pair{here, here}
+                                                 : std::pair{here - in * cut, here + out * cut};
     }
     CityRoute route;
     for (std::size_t k = 0; k < n; ++k) {
@@ -148,10 +156,11 @@ CityRoute CityRoutes::ControlPoints(const std::vector<Vector2>& corners, float y
             route.points.push_back(Ground(exit, y));
         }
         const Vector2 nextEntry = ends[(k + 1) % n].first;
-        const int pieces = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(exit, nextEntry) / maxSpacing)));
+        const int pieces =
+            std::max(1, static_cast<int>(std::ceil(Vector2::Distance(exit, nextEntry) / maxSpacing)));
         for (int p = 1; p < pieces; ++p) {
-            route.points.push_back(
-                Ground(Vector2::Lerp(exit, nextEntry, static_cast<float>(p) / static_cast<float>(pieces)), y));
+            route.points.push_back(Ground(
+                Vector2::Lerp(exit, nextEntry, static_cast<float>(p) / static_cast<float>(pieces)), y));
         }
     }
     return route;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/math/vector2.hpp"
+
 #include <utility>
 #include <vector>
-
-#include "engine/math/vector2.hpp"
 
 namespace content {
 

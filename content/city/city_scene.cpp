@@ -1,12 +1,12 @@
 #include "content/city/city_scene.hpp"
 
-#include <chrono>
-#include <memory>
-
 #include "content/car_templates.hpp"
 #include "content/city/city_meshes.hpp"
 #include "content/content_registry.hpp"
 #include "engine/core/log.hpp"
+
+#include <chrono>
+#include <memory>
 
 namespace content {
 namespace {
@@ -24,19 +24,21 @@ void BuildObjects(CityScene::Built& built, int seed) {
     built.city = CityBuilder::Build(built.layout, meshes);
     built.markers = CityMarkers::Build(built.layout, meshes);
     built.buildSeconds = SecondsSince(start);
-    engine::LogInfo("city: seed {} with {} buildings, {} roads, {} lights built in {:.0f} ms ({} facade meshes, {} "
-                    "renderers in {} static batches)",
-                    seed, built.layout.buildings.size(), built.layout.roads.size(), built.layout.lights.size(),
-                    built.buildSeconds * 1000.0, meshes.FacadeMeshCount(), built.city.batchedRenderers,
-                    built.city.batches);
+    engine::LogInfo(
+        "city: seed {} with {} buildings, {} roads, {} lights built in {:.0f} ms ({} facade meshes, {} "
+        "renderers in {} static batches)",
+        seed, built.layout.buildings.size(), built.layout.roads.size(), built.layout.lights.size(),
+        built.buildSeconds * 1000.0, meshes.FacadeMeshCount(), built.city.batchedRenderers,
+        built.city.batches);
 }
 
 void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache) {
     const Clock::time_point start = Clock::now();
     built.navigation = CityNavigation::Load(built.layout, navCache);
     built.navigationSeconds = SecondsSince(start);
-    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache)", built.layout.seed,
-                    built.navigationSeconds * 1000.0, built.navigation.baked, built.navigation.cached);
+    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache)",
+                    built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.baked,
+                    built.navigation.cached);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
-
 #include "content/city/city_builder.hpp"
 #include "content/city/city_layout.hpp"
 #include "content/city/city_markers.hpp"
 #include "content/city/city_navigation.hpp"
 #include "engine/core/scene_manager.hpp"
+
+#include <filesystem>
 
 namespace content {
 

@@ -1,11 +1,12 @@
+#include "content/city/city_layout.hpp"
+
+#include "content/city/city_polygon.hpp"
+#include "content/city/city_routes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "content/city/city_layout.hpp"
-#include "content/city/city_polygon.hpp"
-#include "content/city/city_routes.hpp"
 
 namespace {
 
@@ -14,7 +15,9 @@ using content::CityPolygon;
 using engine::Vector2;
 using engine::Vector3;
 
-Vector2 Flat(Vector3 p) { return {p.x, p.z}; }
+Vector2 Flat(Vector3 p) {
+    return {p.x, p.z};
+}
 
 constexpr int kSeeds[] = {1, 1979, 424242};
 
@@ -47,7 +50,8 @@ TEST(CityLayoutTest, HoldsWhatTheModesNeedOnRoads) {
             const Vector2 at = Flat(spawn.position);
             const Vector2 ahead = Flat(spawn.forward) * 5.0f;
             EXPECT_TRUE(city.IsOnRoad(at) && city.IsOnRoad(at + ahead) && city.IsOnRoad(at - ahead));
-            EXPECT_NEAR(std::fabs(spawn.forward.x) + std::fabs(spawn.forward.z), 1.0f, 1e-4f) << "along a grid street";
+            EXPECT_NEAR(std::fabs(spawn.forward.x) + std::fabs(spawn.forward.z), 1.0f, 1e-4f)
+                << "along a grid street";
         }
         ASSERT_EQ(city.coinGroups.size(), 7U);
         for (const auto& group : city.coinGroups) {
@@ -57,7 +61,8 @@ TEST(CityLayoutTest, HoldsWhatTheModesNeedOnRoads) {
         EXPECT_FALSE(city.barricades.empty());
         for (const auto& barricade : city.barricades) {
             EXPECT_GE(barricade.roadWidth, 18.0f) << "main roads only";
-            EXPECT_TRUE(city.IsOnRoad(Flat(barricade.position - barricade.forward * 30.0f))) << "sensor on the road";
+            EXPECT_TRUE(city.IsOnRoad(Flat(barricade.position - barricade.forward * 30.0f)))
+                << "sensor on the road";
         }
         EXPECT_TRUE(city.IsOnRoad({0.0f, 0.0f})) << "cars put back at the origin land on a road";
     }
@@ -72,14 +77,18 @@ TEST(CityLayoutTest, BuildingsStandOffRoadsInsideTheCity) {
         for (const auto& building : city.buildings) {
             // At least a pavement's width between every wall and every kerb.
             const Vector2 half = building.size * 0.5f;
-            const CityPolygon lot = CityPolygon::Rectangle(building.center.x - half.x, building.center.y - half.y,
-                                                           building.center.x + half.x, building.center.y + half.y);
+            const CityPolygon lot =
+                CityPolygon::Rectangle(building.center.x - half.x, building.center.y - half.y,
+                                       building.center.x + half.x, building.center.y + half.y);
             for (const auto& road : city.roads) {
-                ASSERT_FALSE(lot.Overlaps(CityPolygon::Strip(road.a, road.b, road.width + 2.0f * CityLayout::kSidewalk)))
-                << building.center.x << ", " << building.center.y << " size " << building.size.x << " x "
-                << building.size.y << " road " << road.a.x << "," << road.a.y << " " << road.b.x << "," << road.b.y;
+                ASSERT_FALSE(lot.Overlaps(
+                    CityPolygon::Strip(road.a, road.b, road.width + 2.0f * CityLayout::kSidewalk)))
+                    << building.center.x << ", " << building.center.y << " size " << building.size.x << " x "
+                    << building.size.y << " road " << road.a.x << "," << road.a.y << " " << road.b.x << ","
+                    << road.b.y;
             }
-            EXPECT_LT(std::max(std::fabs(building.center.x), std::fabs(building.center.y)), city.HalfExtent());
+            EXPECT_LT(std::max(std::fabs(building.center.x), std::fabs(building.center.y)),
+                      city.HalfExtent());
             tall += building.floors >= 12 ? 1 : 0;
         }
         EXPECT_GT(tall, 10) << "a downtown of towers";
@@ -107,10 +116,14 @@ TEST(CityLayoutTest, BoundsCloseRoundAndUnderTheCity) {
         // Every wall reaches below the floor's top and spans the whole side, corners included.
         EXPECT_LT(min.y, -30.0f);
         EXPECT_GT(max.y, 100.0f);
-        if (box.name == "Bounds_North") inner[0] = min.z;
-        if (box.name == "Bounds_South") inner[1] = -max.z;
-        if (box.name == "Bounds_East") inner[2] = min.x;
-        if (box.name == "Bounds_West") inner[3] = -max.x;
+        if (box.name == "Bounds_North")
+            inner[0] = min.z;
+        if (box.name == "Bounds_South")
+            inner[1] = -max.z;
+        if (box.name == "Bounds_East")
+            inner[2] = min.x;
+        if (box.name == "Bounds_West")
+            inner[3] = -max.x;
         EXPECT_GT(std::max(box.size.x, box.size.z), 2.0f * half + 100.0f) << box.name;
     }
     for (const float face : inner) {
@@ -121,12 +134,14 @@ TEST(CityLayoutTest, BoundsCloseRoundAndUnderTheCity) {
 
 TEST(CityLayoutTest, RouteCornersAreCutInsideTheJunction) {
     // A square loop: every corner becomes an entry and an exit point 8 m from it.
-    const auto route = content::CityRoutes::ControlPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0.0f, 8.0f, 40.0f);
+    const auto route =
+        content::CityRoutes::ControlPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0.0f, 8.0f, 40.0f);
     ASSERT_GE(route.points.size(), 12U);
     EXPECT_EQ(route.points.front(), (Vector3{0.0f, 0.0f, 8.0f}));
     EXPECT_EQ(route.points[1], (Vector3{8.0f, 0.0f, 0.0f}));
     for (std::size_t i = 0; i < route.points.size(); ++i) {
-        EXPECT_LE(Vector3::Distance(route.points[i], route.points[(i + 1) % route.points.size()]), 40.0f + 1e-3f);
+        EXPECT_LE(Vector3::Distance(route.points[i], route.points[(i + 1) % route.points.size()]),
+                  40.0f + 1e-3f);
     }
 }
 
@@ -142,7 +157,8 @@ TEST(CityPolygonTest, SubtractKeepsTheRestAsConvexPieces) {
     const Case cases[] = {
         {"apart", CityPolygon::Rectangle(200, 200, 210, 210), 1, 10000.0f, 1.0f},
         {"strip across", CityPolygon::Strip({-10, 50}, {110, 50}, 10.0f), 2, 9000.0f, 1.0f},
-        {"diagonal", CityPolygon::Strip({-10, -10}, {110, 110}, 10.0f), 2, 10000.0f - 100.0f * std::sqrt(2.0f) * 10.0f, 60.0f},
+        {"diagonal", CityPolygon::Strip({-10, -10}, {110, 110}, 10.0f), 2,
+         10000.0f - 100.0f * std::sqrt(2.0f) * 10.0f, 60.0f},
         {"covers all", CityPolygon::Rectangle(-1, -1, 101, 101), 0, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {

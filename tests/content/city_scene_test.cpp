@@ -1,13 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#include <fmt/format.h>
-
 #include "content/city/city_scene.hpp"
+
 #include "content/content_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
@@ -24,6 +16,14 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
 namespace {
 
 using content::CityScene;
@@ -31,7 +31,8 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kCarAreas = engine::NavArea::Mask(engine::NavArea::kRoad) | engine::NavArea::Mask(engine::NavArea::kCrossing);
+constexpr int kCarAreas =
+    engine::NavArea::Mask(engine::NavArea::kRoad) | engine::NavArea::Mask(engine::NavArea::kCrossing);
 
 // The city of the game's seed built headless; one navigation cache for the whole suite, so
 // only the first build bakes.
@@ -53,9 +54,11 @@ protected:
     }
 
     static CityScene::Built BuildCity() {
-        CityScene::Built built = CityScene::Build(CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
-        std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n", built.buildSeconds * 1000.0,
-                    built.navigationSeconds * 1000.0, built.navigation.baked, built.navigation.cached);
+        CityScene::Built built =
+            CityScene::Build(CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+        std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n",
+                    built.buildSeconds * 1000.0, built.navigationSeconds * 1000.0, built.navigation.baked,
+                    built.navigation.cached);
         return built;
     }
 
@@ -71,7 +74,8 @@ void ExpectClosedOnRoads(const content::CityLayout& layout, const engine::Spline
     constexpr int kSamples = 600;
     for (int s = 0; s < kSamples; ++s) {
         const Vector3 p = spline->InterpolateWorld(static_cast<float>(s) / kSamples);
-        ASSERT_TRUE(layout.IsOnRoad({p.x, p.z})) << spline->gameObject()->name << " at " << p.x << ", " << p.z;
+        ASSERT_TRUE(layout.IsOnRoad({p.x, p.z}))
+            << spline->gameObject()->name << " at " << p.x << ", " << p.z;
     }
 }
 
@@ -98,10 +102,13 @@ TEST_F(CitySceneTest, SpawnPointsLieOnTheCarMeshAndFarOnesAreConnected) {
         engine::Transform* spawn = spawns->transform()->GetChild(s);
         EXPECT_EQ(spawn->gameObject()->name, fmt::format("SpawnPoint_{:02}", s));
         engine::NavMeshHit hit;
-        EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn->Position(), hit, 1.0f, kCarAreas)) << spawn->gameObject()->name;
-        EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn->Position() + spawn->Forward() * 6.0f, hit, 1.0f, kCarAreas))
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn->Position(), hit, 1.0f, kCarAreas))
+            << spawn->gameObject()->name;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(spawn->Position() + spawn->Forward() * 6.0f, hit, 1.0f,
+                                                    kCarAreas))
             << "facing along the road";
-        EXPECT_FALSE(engine::Physics::Raycast(spawn->Position() + Vector3{0, 200, 0}, Vector3::down, 250.0f, buildings))
+        EXPECT_FALSE(engine::Physics::Raycast(spawn->Position() + Vector3{0, 200, 0}, Vector3::down, 250.0f,
+                                              buildings))
             << "no building over a spawn point";
     }
     // The two spawn points farthest apart.
@@ -148,7 +155,11 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
     }
     GameObject* barricade = GameObject::Find("Barricade_0");
     ASSERT_NE(barricade, nullptr);
-    EXPECT_TRUE(barricade->transform()->Find("Sensor")->gameObject()->GetComponent<engine::BoxCollider>()->isTrigger());
+    EXPECT_TRUE(barricade->transform()
+                    ->Find("Sensor")
+                    ->gameObject()
+                    ->GetComponent<engine::BoxCollider>()
+                    ->isTrigger());
     EXPECT_NE(barricade->transform()->Find("Piece_0"), nullptr);
     // Every building lies inside the walls and above the floor of the bounding volumes.
     const auto bounds = [](const char* name) {
@@ -165,7 +176,8 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
 TEST_F(CitySceneTest, LoadsAdditivelyWithNavigationFromTheCache) {
     BuildCity();
     engine::SceneManager::LoadSceneAsync(CityScene::kName, engine::SceneManager::LoadSceneMode::Additive);
-    ASSERT_TRUE(UpdateUntil(10, [] { return engine::SceneManager::GetSceneByName(CityScene::kName).isLoaded(); }));
+    ASSERT_TRUE(
+        UpdateUntil(10, [] { return engine::SceneManager::GetSceneByName(CityScene::kName).isLoaded(); }));
     EXPECT_NE(GameObject::Find("MainSpline"), nullptr);
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
