@@ -15,6 +15,7 @@
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/static_batching.hpp"
 
 namespace engine {
 namespace {
@@ -118,7 +119,8 @@ DemoScene DemoScene::Build(const Options& options) {
     GameObject* ground = GameObject::Create("Ground", out.root->transform());
     ground->transform()->SetLocalPosition({extent * 0.5f - options.streetWidth * 0.5f, 0.0f,
                                            extent * 0.5f - options.streetWidth * 0.5f});
-    AddRenderer(ground, assets.ground, assets.asphalt, out)->castShadows = false;
+    MeshRenderer* groundRenderer = AddRenderer(ground, assets.ground, assets.asphalt, out);
+    groundRenderer->castShadows = false;
     Lcg rng(options.seed);
     for (int bz = 0; bz < blocks; ++bz) {
         for (int bx = 0; bx < blocks; ++bx) {
@@ -132,6 +134,13 @@ DemoScene DemoScene::Build(const Options& options) {
         }
     }
     AddSceneRig(options, extent, out);
+    if (options.staticBatching) {
+        groundRenderer->isStatic = true;
+        for (MeshRenderer* building : out.buildings) {
+            building->isStatic = true;
+        }
+        out.staticBatches = StaticBatching::Combine(out.root, {options.staticCellSize}).batches;
+    }
     return out;
 }
 

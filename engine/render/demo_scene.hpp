@@ -17,7 +17,8 @@ class MeshRenderer;
 /// A ground plane, a grid of city blocks separated by streets, each block filled with
 /// buildings of varied heights (boxes, round towers and octagonal prisms) that share three
 /// meshes and a few materials, street-light glows, a sun and a main camera looking over the
-/// city. The same seed always builds the same city.
+/// city. The same seed always builds the same city. Buildings and ground never move, so by
+/// default they are marked static and merged per grid cell (StaticBatching).
 class DemoScene {
 public:
     /// Size and content of the city.
@@ -30,6 +31,8 @@ public:
         bool glows = true;            ///< Street-light glow sprites at block corners.
         bool smoke = false;           ///< One smoking chimney particle system.
         std::uint32_t seed = 1;       ///< Layout seed.
+        bool staticBatching = true;   ///< Marks buildings and ground static and combines them per cell.
+        float staticCellSize = 64.0f; ///< Static batching cell edge in metres, > 0.
     };
 
     /// Builds the city under one root object "DemoCity" in the active scene.
@@ -45,7 +48,9 @@ public:
     Light* sun = nullptr;
     /// Every building renderer (the ground excluded).
     std::vector<MeshRenderer*> buildings;
-    /// Renderers made, ground included.
+    /// Combined renderers drawing the static buildings and ground (empty without static batching).
+    std::vector<MeshRenderer*> staticBatches;
+    /// Renderers made, ground included (the combined ones excluded).
     std::size_t rendererCount = 0;
     /// Triangles of every renderer, ground included.
     std::size_t triangleCount = 0;

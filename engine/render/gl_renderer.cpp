@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log.hpp"
@@ -36,6 +38,9 @@ void FetchMeshUniforms(unsigned int p, gl::MeshUniforms& u) {
     u.fogMode = loc("uFogMode");
     u.fogParams = loc("uFogParams");
     u.fogColor = loc("uFogColor");
+    u.modelViewProj = loc("uModelViewProj");
+    u.lightModelViewProj = loc("uLightModelViewProj");
+    u.normalMatrix = loc("uNormalMatrix");
 }
 
 int FogModeIndex() {
@@ -50,6 +55,43 @@ int FogModeIndex() {
     return 0;
 }
 
+void SetFrameUniforms(const gl::MeshUniforms& u, const RenderView& view, const ShadowView& shadow, float shadowTexel) {
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, shadow.lightViewProjection.m);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    const Light* sun = Light::Sun();
+    const Vector3 toSun = sun != nullptr ? -sun->Direction() : Vector3::up;
+    const Color sunColor = sun != nullptr ? sun->color * std::max(0.0f, sun->intensity) : Color::black;
+    glUniform3f(u.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(u.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    glUniform1f(u.shadowStrength, sun != nullptr ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform1f(u.shadowTexel, shadowTexel);
+    const Color ambient = RenderSettings::ambientLight;
+    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform1i(u.fogMode, FogModeIndex());
+    glUniform3f(u.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                std::max(0.0f, RenderSettings::fogDensity));
+    const Color fog = RenderSettings::fogColor;
+    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+}
+
+// Model folded into the view and light matrices; normals through the inverse transpose.
+void SetModelUniforms(const gl::MeshUniforms& u, const Matrix4x4& model, const RenderView& view, const ShadowView& shadow) {
+    const Matrix4x4 mvp = view.viewProjection * model;
+    const Matrix4x4 lightMvp = shadow.lightViewProjection * model;
+    const Matrix4x4 inverse = model.Inverse();
+    float normal[9];
+    for (int col = 0; col < 3; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            normal[col * 3 + row] = inverse.Get(col, row);
+        }
+    }
+    glUniformMatrix4fv(u.modelViewProj, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(u.lightModelViewProj, 1, GL_FALSE, lightMvp.m);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() : state_(std::make_unique<gl::RendererState>()) {
@@ -57,19 +99,25 @@ GlRenderer::GlRenderer() : state_(std::make_unique<gl::RendererState>()) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     s.es = version != nullptr && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
     LogInfo("renderer: GL {} ({})", version != nullptr ? version : "?", s.es ? "ES shaders" : "core shaders");
-    s.meshPrograms[0] = gl::BuildProgram(gl::kMeshShader, s.es);
-    s.meshPrograms[1] = gl::BuildProgram(gl::kMeshShader, s.es, "#define SHADOWS 1\n");
+    for (int v = 0; v < 8; ++v) {
+        const std::string defines = std::string((v & 1) != 0 ? "#define SHADOWS 1\n" : "") +
+                                    ((v & 2) != 0 ? "#define SINGLE 1\n" : "") + ((v & 4) != 0 ? "#define UNTEXTURED 1\n" : "");
+        s.meshVariants[v] = gl::BuildProgram(gl::kMeshShader, s.es, defines.c_str());
+        if (s.meshVariants[v] != 0) {
+            FetchMeshUniforms(s.meshVariants[v], s.meshVariantUniforms[v]);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        s.meshPrograms[i] = s.meshVariants[i];
+        s.meshUniforms[i] = s.meshVariantUniforms[i];
+    }
     s.shadowProgram = gl::BuildProgram(gl::kShadowShader, s.es);
     s.skyProgram = gl::BuildProgram(gl::kSkyShader, s.es);
     s.billboardProgram = gl::BuildProgram(gl::kBillboardShader, s.es);
     s.overlayProgram = gl::BuildProgram(gl::kOverlayShader, s.es);
-    s.ready = s.meshPrograms[0] != 0 && s.meshPrograms[1] != 0 && s.shadowProgram != 0 && s.skyProgram != 0 && s.billboardProgram != 0 &&
+    s.ready = std::all_of(std::begin(s.meshVariants), std::end(s.meshVariants), [](unsigned int p) { return p != 0; }) &&
+              s.shadowProgram != 0 && s.skyProgram != 0 && s.billboardProgram != 0 &&
               s.overlayProgram != 0;
-    for (int i = 0; i < 2; ++i) {
-        if (s.meshPrograms[i] != 0) {
-            FetchMeshUniforms(s.meshPrograms[i], s.meshUniforms[i]);
-        }
-    }
     glGenBuffers(1, &s.mainInstances);
     glGenBuffers(1, &s.shadowInstances);
     gl::CreateEffectBuffers(s);
@@ -81,7 +129,10 @@ GlRenderer::~GlRenderer() {
     gl::DeleteEffectBuffers(s);
     glDeleteBuffers(1, &s.mainInstances);
     glDeleteBuffers(1, &s.shadowInstances);
-    for (unsigned int p : {s.meshPrograms[0], s.meshPrograms[1], s.shadowProgram, s.skyProgram, s.billboardProgram, s.overlayProgram}) {
+    for (unsigned int p : s.meshVariants) {
+        glDeleteProgram(p);
+    }
+    for (unsigned int p : {s.shadowProgram, s.skyProgram, s.billboardProgram, s.overlayProgram}) {
         glDeleteProgram(p);
     }
 }
@@ -146,11 +197,6 @@ void GlRenderer::ClearView(const RenderView& view) {
 void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
     gl::RendererState& s = *state_;
     const bool shadows = shadow.enabled && s.shadowUsable && s.shadow.DepthTexture() != 0 && s.meshPrograms[1] != 0;
-    const unsigned int program = s.meshPrograms[shadows ? 1 : 0];
-    if (program == 0) {
-        return;
-    }
-    const gl::MeshUniforms& u = s.meshUniforms[shadows ? 1 : 0];
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -159,44 +205,65 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
     glCullFace(GL_BACK);
     // Front faces are clockwise on screen (left-handed frame, nothing flipped).
     glFrontFace(GL_CW);
-    glUseProgram(program);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, shadow.lightViewProjection.m);
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    const Light* sun = Light::Sun();
-    const Vector3 toSun = sun != nullptr ? -sun->Direction() : Vector3::up;
-    const Color sunColor = sun != nullptr ? sun->color * std::max(0.0f, sun->intensity) : Color::black;
-    glUniform3f(u.toSun, toSun.x, toSun.y, toSun.z);
-    glUniform3f(u.sunColor, sunColor.r, sunColor.g, sunColor.b);
-    glUniform1f(u.shadowStrength, sun != nullptr ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    glUniform1f(u.shadowTexel, s.shadow.TexelSize());
-    const Color ambient = RenderSettings::ambientLight;
-    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-    glUniform1i(u.fogMode, FogModeIndex());
-    glUniform3f(u.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                std::max(0.0f, RenderSettings::fogDensity));
-    const Color fog = RenderSettings::fogColor;
-    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
     s.cache.UploadInstances(s.mainInstances, view.instances);
+    // Single objects (static batches, most of a city) first, front to back, then instanced groups;
+    // plain-colour materials skip the texture fetch, the dearest part of a software fragment.
+    for (const bool single : {true, false}) {
+        for (const bool textured : {false, true}) {
+            DrawBatches(view, shadow, gl::MeshVariant(shadows, single, textured));
+        }
+    }
+    glBindVertexArray(0);
+    gl::CheckErrors("mesh pass");
+}
+
+void GlRenderer::DrawBatches(const RenderView& view, const ShadowView& shadow, int variant) {
+    gl::RendererState& s = *state_;
+    const bool single = (variant & 2) != 0;
+    const bool textured = (variant & 4) == 0;
+    auto inPass = [single, textured](const RenderBatch& b) {
+        return (b.instanceCount == 1) == single && (b.material->texture != nullptr) == textured;
+    };
+    const unsigned int program = s.meshVariants[variant];
+    if (program == 0 || std::none_of(view.batches.begin(), view.batches.end(), inPass)) {
+        return;
+    }
+    const gl::MeshUniforms& u = s.meshVariantUniforms[variant];
+    glUseProgram(program);
+    SetFrameUniforms(u, view, shadow, s.shadow.TexelSize());
+    // Batches come front to back, so consecutive ones often share a material: set only what changes.
+    const Material* lastMaterial = nullptr;
+    unsigned int lastTexture = 0;
     for (const RenderBatch& batch : view.batches) {
+        if (!inPass(batch)) {
+            continue;
+        }
         const Material& m = *batch.material;
-        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(u.atlas, m.atlasRect.x, m.atlasRect.y, m.atlasRect.width, m.atlasRect.height);
-        glUniform1i(u.lit, m.lit ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, s.cache.TextureId(m.texture.get()));
+        if (&m != lastMaterial) {
+            glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(u.atlas, m.atlasRect.x, m.atlasRect.y, m.atlasRect.width, m.atlasRect.height);
+            glUniform1i(u.lit, m.lit ? 1 : 0);
+            const unsigned int texture = s.cache.TextureId(m.texture.get());
+            if (texture != lastTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                lastTexture = texture;
+            }
+            lastMaterial = &m;
+        }
         const gl::ResourceCache::MeshBuffers& buffers = s.cache.Buffers(*batch.mesh);
         glBindVertexArray(buffers.vao);
-        gl::ResourceCache::BindInstances(s.mainInstances, batch.firstInstance);
+        if (single) {
+            SetModelUniforms(u, view.instances[batch.firstInstance], view, shadow);
+        } else {
+            gl::ResourceCache::BindInstances(buffers, s.mainInstances, batch.firstInstance);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         CountDraw(batch.mesh->TriangleCount() * batch.instanceCount);
     }
-    glBindVertexArray(0);
-    gl::CheckErrors("mesh pass");
 }
 
 void GlRenderer::DrawView(const RenderView& view, const ShadowView& shadow) {

@@ -33,6 +33,7 @@ private:
     void DrawShadow(const ShadowView& shadow);
     void ClearView(const RenderView& view);
     void DrawMeshes(const RenderView& view, const ShadowView& shadow);
+    void DrawBatches(const RenderView& view, const ShadowView& shadow, int variant);
 
     std::unique_ptr<gl::RendererState> state_;
 };

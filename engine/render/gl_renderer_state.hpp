@@ -19,8 +19,14 @@ namespace engine::gl {
 struct MeshUniforms {
     int viewProj = -1, lightViewProj = -1, texture = -1, shadowMap = -1, color = -1, atlas = -1, lit = -1,
         toSun = -1, sunColor = -1, ambient = -1, shadowStrength = -1, shadowTexel = -1, fogMode = -1,
-        fogParams = -1, fogColor = -1;
+        fogParams = -1, fogColor = -1, modelViewProj = -1, lightModelViewProj = -1, normalMatrix = -1;
 };
+
+/// Index of the mesh program for the sun's shadow lookup on or off, one object per draw (model
+/// as a uniform) or instanced, and a material texture sampled or not (plain colour).
+constexpr int MeshVariant(bool shadows, bool single, bool textured) {
+    return (shadows ? 1 : 0) | (single ? 2 : 0) | (textured ? 0 : 4);
+}
 
 /// One corner of a camera-facing quad.
 struct BillboardVertex {
@@ -36,6 +42,9 @@ struct RendererState {
     /// Mesh programs without [0] and with [1] the sun's shadow lookup.
     unsigned int meshPrograms[2] = {0, 0};
     MeshUniforms meshUniforms[2];
+    /// Every mesh program variant by MeshVariant(); [0] and [1] are meshPrograms[0] and [1].
+    unsigned int meshVariants[8] = {};
+    MeshUniforms meshVariantUniforms[8];
     unsigned int shadowProgram = 0, skyProgram = 0, billboardProgram = 0, overlayProgram = 0;
     ResourceCache cache;
     ShadowPass shadow;

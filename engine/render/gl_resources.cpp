@@ -89,8 +89,13 @@ void ResourceCache::UploadInstances(unsigned int buffer, const std::vector<Matri
             }
         }
     }
+    std::vector<float>& last = uploaded_[buffer];
+    if (!rows_.empty() && last == rows_) {
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rows_.size() * sizeof(float)), rows_.data(), GL_STREAM_DRAW);
+    last = rows_;
 }
 
 void ResourceCache::BindInstances(unsigned int buffer, std::uint32_t first) {
@@ -100,6 +105,15 @@ void ResourceCache::BindInstances(unsigned int buffer, std::uint32_t first) {
         glVertexAttribPointer(4 + row, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kInstanceBytes),
                               Offset(first * kInstanceBytes + row * 4 * sizeof(float)));
     }
+}
+
+void ResourceCache::BindInstances(const MeshBuffers& buffers, unsigned int buffer, std::uint32_t first) {
+    if (buffers.instanceBuffer == buffer && buffers.instanceFirst == first) {
+        return;
+    }
+    BindInstances(buffer, first);
+    buffers.instanceBuffer = buffer;
+    buffers.instanceFirst = first;
 }
 
 void ResourceCache::Upload(const Texture& texture, TextureEntry& entry) {

@@ -24,6 +24,9 @@ public:
         unsigned int ibo = 0;
         std::uint64_t revision = 0;
         int indexCount = 0;
+        /// Instance buffer and first instance the vertex array's rows point at (0 = none yet).
+        mutable unsigned int instanceBuffer = 0;
+        mutable std::uint32_t instanceFirst = 0;
     };
 
     ResourceCache() = default;
@@ -35,11 +38,14 @@ public:
     const MeshBuffers& Buffers(const Mesh& mesh);
     /// The GL texture of `texture` (nullptr = white), uploading it first when new or changed.
     unsigned int TextureId(const Texture* texture);
-    /// Uploads model matrices to `buffer` as their top three rows (affine), 48 bytes each.
+    /// Uploads model matrices to `buffer` as their top three rows (affine), 48 bytes each;
+    /// skipped when `buffer` already holds exactly these rows.
     void UploadInstances(unsigned int buffer, const std::vector<Matrix4x4>& models);
     /// Points the per-instance matrix row attributes (locations 4..6) of the bound vertex array
     /// at `buffer`, starting at instance `first`.
     static void BindInstances(unsigned int buffer, std::uint32_t first);
+    /// BindInstances on the vertex array of `buffers` (bound), skipped when it already points there.
+    static void BindInstances(const MeshBuffers& buffers, unsigned int buffer, std::uint32_t first);
     /// Frees the GPU copies of meshes and textures destroyed since the last call.
     void ReleaseDropped();
 
@@ -55,6 +61,7 @@ private:
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;
     std::vector<float> rows_;
+    std::unordered_map<unsigned int, std::vector<float>> uploaded_;  // per instance buffer
 };
 
 }  // namespace engine::gl

@@ -15,57 +15,82 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef SINGLE
+// One object per draw: model folded into the matrices on the CPU, normal matrix precomputed.
+uniform mat4 uModelViewProj;
+uniform mat4 uLightModelViewProj;
+uniform mat3 uNormalMatrix;
+#else
 layout(location = 4) in vec4 aRow0;
 layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+#endif
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 // Diffuse lighting per vertex (exact for flat faces under a directional sun); only the shadow
-// lookup, texture and fog run per fragment.
-out vec3 vAmbientPart;
-out vec3 vSunPart;
-out vec2 vUv;
-out float vDepth;
+// lookup, texture and fog run per fragment. Outputs are packed into few vec4s: a software
+// rasteriser pays triangle set-up per output slot.
 #ifdef SHADOWS
-uniform mat4 uLightViewProj;
-out vec4 vShadowPos;
+out vec4 vAmbientDepth;  // rgb: ambient part, a: view depth
+out vec4 vSunU;          // rgb: sun part before shadowing, a: uv.x
+out vec4 vShadowV;       // xyz: shadow map coordinates 0..1, a: uv.y
+#else
+out vec4 vLightDepth;    // rgb: ambient + sun, a: view depth
+#ifndef UNTEXTURED
+out vec2 vUv;
+#endif
 #endif
 void main() {
-    // Instances carry the top three rows of an affine model matrix.
     vec4 p = vec4(aPosition, 1.0);
+#ifdef SINGLE
+    gl_Position = uModelViewProj * p;
+#else
+    // Instances carry the top three rows of an affine model matrix.
     vec4 world = vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+    gl_Position = uViewProj * world;
+#endif
     vec3 base = uColor.rgb * aColor.rgb;
+    vec3 ambientPart = base;
+    vec3 sunPart = vec3(0.0);
     if (uLit != 0) {
+#ifdef SINGLE
+        vec3 n = normalize(uNormalMatrix * aNormal);
+#else
         // Inverse-transpose of a rotation-scale matrix: each column divided by its squared length.
         vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
         vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
         vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
         vec3 n = normalize(c0 * (aNormal.x / dot(c0, c0)) + c1 * (aNormal.y / dot(c1, c1)) + c2 * (aNormal.z / dot(c2, c2)));
-        vAmbientPart = base * uAmbient;
-        vSunPart = base * uSunColor * max(dot(n, uToSun), 0.0);
-    } else {
-        vAmbientPart = base;
-        vSunPart = vec3(0.0);
-    }
-    vUv = aUv;
-#ifdef SHADOWS
-    vShadowPos = uLightViewProj * world;
 #endif
-    gl_Position = uViewProj * world;
+        ambientPart = base * uAmbient;
+        sunPart = base * uSunColor * max(dot(n, uToSun), 0.0);
+    }
     // Clip w is the view depth: fog by depth interpolates exactly across large triangles.
-    vDepth = gl_Position.w;
+#ifdef SHADOWS
+    // The light projection is orthographic (w = 1), so map coordinates interpolate linearly.
+#ifdef SINGLE
+    vec4 shadowPos = uLightModelViewProj * p;
+#else
+    vec4 shadowPos = uLightViewProj * world;
+#endif
+    vAmbientDepth = vec4(ambientPart, gl_Position.w);
+    vSunU = vec4(sunPart, aUv.x);
+    vShadowV = vec4(shadowPos.xyz * 0.5 + 0.5, aUv.y);
+#else
+    vLightDepth = vec4(ambientPart + sunPart, gl_Position.w);
+#ifndef UNTEXTURED
+    vUv = aUv;
+#endif
+#endif
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vAmbientPart;
-in vec3 vSunPart;
-in vec2 vUv;
-in float vDepth;
 uniform sampler2D uTexture;
 uniform vec4 uAtlas;
 uniform int uFogMode;
@@ -74,13 +99,15 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 
 #ifdef SHADOWS
-in vec4 vShadowPos;
+in vec4 vAmbientDepth;
+in vec4 vSunU;
+in vec4 vShadowV;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 
 float SunVisibility() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    vec3 p = vShadowV.xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
@@ -88,16 +115,31 @@ float SunVisibility() {
     float lit = texture(uShadowMap, vec3(p.xy, p.z - 2.0 * uShadowTexel));
     return mix(1.0, lit, uShadowStrength);
 }
+#else
+in vec4 vLightDepth;
+#ifndef UNTEXTURED
+in vec2 vUv;
+#endif
 #endif
 
 void main() {
-    vec3 light = vSunPart;
 #ifdef SHADOWS
-    light *= SunVisibility();
+    vec3 light = vAmbientDepth.rgb + vSunU.rgb * SunVisibility();
+    vec2 uv = vec2(vSunU.a, vShadowV.a);
+    float d = vAmbientDepth.a;
+#else
+    vec3 light = vLightDepth.rgb;
+    float d = vLightDepth.a;
+#ifndef UNTEXTURED
+    vec2 uv = vUv;
 #endif
-    vec3 rgb = (vAmbientPart + light) * texture(uTexture, uAtlas.xy + vUv * uAtlas.zw).rgb;
+#endif
+#ifdef UNTEXTURED
+    vec3 rgb = light;
+#else
+    vec3 rgb = light * texture(uTexture, uAtlas.xy + uv * uAtlas.zw).rgb;
+#endif
     if (uFogMode != 0) {
-        float d = vDepth;
         float f;
         if (uFogMode == 1) {
             f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -124,10 +166,9 @@ void main() {
 }
 )";
 
+// Depth only: no colour output, so the rasteriser writes depth and nothing else.
 constexpr const char* kShadowFragment = R"(
-out vec4 fragColor;
 void main() {
-    fragColor = vec4(1.0);
 }
 )";
 

@@ -17,7 +17,8 @@ class LODGroup;
 /// Draws a Mesh with a Material at its object's Transform while enabled and active.
 ///
 /// Renderers listed in an enabled LODGroup are drawn only when the group picks one of their
-/// levels. `isVisible()` reports whether any camera drew it in the last rendered frame.
+/// levels. `isVisible()` reports whether any camera drew it in the last rendered frame. A
+/// renderer folded into a static batch (see StaticBatching) is drawn by its batch instead.
 class MeshRenderer final : public Behaviour {
 public:
     ~MeshRenderer() override;
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] LODGroup* lodGroup() const;
     /// True when its LOD group (if any, and enabled) currently picks one of its levels.
     [[nodiscard]] bool PassesLod() const;
+    /// The combined renderer of StaticBatching that draws this one's geometry, or nullptr.
+    [[nodiscard]] MeshRenderer* staticBatch() const { return staticBatch_.Get(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,14 +48,19 @@ public:
     bool castShadows = true;
     /// Darkened by the sun's shadow.
     bool receiveShadows = true;
+    /// Never moves, re-meshes or changes material: StaticBatching may merge it into a combined mesh.
+    bool isStatic = false;
 
 private:
     friend class LODGroup;
     friend class RenderQueue;
+    friend class StaticBatching;
 
     Ref<LODGroup> lodGroup_;
     std::uint32_t lodLevels_ = 0;  // bit per LOD level listing this renderer
     std::uint64_t visibleFrame_ = 0;
+    Ref<MeshRenderer> staticBatch_;                  // set on sources folded into a batch
+    std::vector<Ref<MeshRenderer>> batchSources_;    // set on a batch: the renderers it draws
     static inline std::uint64_t lastFrame_ = 0;
 };
 

@@ -20,6 +20,27 @@ bool Drawable(const MeshRenderer& r) { return r.mesh && r.material && !r.mesh->i
 
 bool InMask(const Camera& camera, const Component& c) { return camera.cullingMask.Contains(c.gameObject()->layer()); }
 
+float FarCornerSqrDistance(const Bounds& box, Vector3 eye) {
+    const Vector3 d = box.center - eye;
+    const Vector3 far{std::fabs(d.x) + box.extents.x, std::fabs(d.y) + box.extents.y, std::fabs(d.z) + box.extents.z};
+    return far.SqrMagnitude();
+}
+
+// True when the box's shadow, swept along the sun direction `dir` down to height `bottom`
+// (no shadow falls lower than the view slice reaches), can land inside `slice`.
+bool ShadowReaches(const Bounds& box, Vector3 dir, float bottom, const Frustum& slice) {
+    if (slice.Intersects(box)) {
+        return true;
+    }
+    if (dir.y > -0.05f) {
+        return true;  // grazing or upward light: shadows run too far to bound cheaply
+    }
+    const float drop = std::max(0.0f, box.Max().y - bottom) / -dir.y;
+    Bounds swept = box;
+    swept.Encapsulate(Bounds(box.center + dir * drop, box.Size()));
+    return slice.Intersects(swept);
+}
+
 }  // namespace
 
 void RenderQueue::BeginFrame(std::uint64_t frame) {
@@ -27,7 +48,8 @@ void RenderQueue::BeginFrame(std::uint64_t frame) {
     MeshRenderer::lastFrame_ = frame;
     items_.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!Drawable(*r)) {
+        // A source folded into a live static batch is drawn by the batch.
+        if (!Drawable(*r) || (r->staticBatch_.Id() != 0 && r->staticBatch_)) {
             continue;
         }
         const Matrix4x4& model = r->transform()->LocalToWorldMatrix();
@@ -62,6 +84,26 @@ void RenderQueue::Batch(const std::vector<const Item*>& visible, Vector3 eye, st
         instances.push_back(item->model);
         ++batches.back().instanceCount;
     }
+    // Batches run front to back by the far corner of their nearest instance (the first, as
+    // sorted above): with combined static cells that orders most of the scene, so early depth
+    // rejection works across materials too, and a large ground under everything goes last.
+    std::vector<float> nearest(batches.size());
+    std::vector<std::uint32_t> order(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        nearest[i] = FarCornerSqrDistance(sorted[at]->bounds, eye);
+        at += batches[i].instanceCount;
+    }
+    std::stable_sort(order.begin(), order.end(), [&nearest](std::uint32_t a, std::uint32_t b) { return nearest[a] < nearest[b]; });
+    std::vector<RenderBatch> byDistance;
+    byDistance.reserve(batches.size());
+    for (const std::uint32_t i : order) {
+        byDistance.push_back(batches[i]);
+    }
+    batches.swap(byDistance);
 }
 
 void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
@@ -84,6 +126,11 @@ void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
         if (InMask(camera, *item.renderer) && item.renderer->PassesLod() && out.frustum.Intersects(item.bounds)) {
             scratch_.push_back(&item);
             item.renderer->visibleFrame_ = frame_;
+            for (const Ref<MeshRenderer>& source : item.renderer->batchSources_) {
+                if (MeshRenderer* r = source.Get()) {
+                    r->visibleFrame_ = frame_;
+                }
+            }
             out.triangles += item.triangles;
         }
     }
@@ -139,10 +186,18 @@ void RenderQueue::BuildShadow(const RenderView& view, const Light& sun, ShadowVi
     const Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kPullBack);
     out.lightViewProjection = lightProj * lightView;
     const Frustum lightFrustum = Frustum::FromMatrix(out.lightViewProjection);
+    // The view slice itself: the camera frustum cut at the shadow distance.
+    Frustum slice = view.frustum;
+    const Vector3 forward = camera.transform()->Forward();
+    slice.planes[5] = Plane(-forward, view.position + forward * farPlane);
+    float sliceBottom = corners[0].y;
+    for (const Vector3& c : corners) {
+        sliceBottom = std::min(sliceBottom, c.y);
+    }
     std::vector<const Item*> casters;
     for (const Item& item : items_) {
         if (item.renderer->castShadows && InMask(camera, *item.renderer) && item.renderer->PassesLod() &&
-            lightFrustum.Intersects(item.bounds)) {
+            lightFrustum.Intersects(item.bounds) && ShadowReaches(item.bounds, dir, sliceBottom, slice)) {
             casters.push_back(&item);
         }
     }

@@ -62,14 +62,22 @@ ShadowPass::Counts ShadowPass::Render(const ShadowView& view, ResourceCache& cac
     // Slope-scaled offset keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glDisable(GL_CULL_FACE);
+    // Closed casters: back faces lie behind front faces from the light, so they never decide the
+    // map's depth. Culling them halves the rasterised triangles (front faces clockwise).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "uLightViewProj"), 1, GL_FALSE, view.lightViewProjection.m);
+    if (program != program_) {
+        program_ = program;
+        lightViewProjLocation_ = glGetUniformLocation(program, "uLightViewProj");
+    }
+    glUniformMatrix4fv(lightViewProjLocation_, 1, GL_FALSE, view.lightViewProjection.m);
     cache.UploadInstances(instanceBuffer, view.instances);
     for (const RenderBatch& batch : view.batches) {
         const ResourceCache::MeshBuffers& buffers = cache.Buffers(*batch.mesh);
         glBindVertexArray(buffers.vao);
-        ResourceCache::BindInstances(instanceBuffer, batch.firstInstance);
+        ResourceCache::BindInstances(buffers, instanceBuffer, batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++counts.calls;

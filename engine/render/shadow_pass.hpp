@@ -40,6 +40,8 @@ private:
     unsigned int framebuffer_ = 0;
     unsigned int depth_ = 0;
     int resolution_ = 0;
+    unsigned int program_ = 0;
+    int lightViewProjLocation_ = -1;
 };
 
 }  // namespace engine::gl

@@ -11,6 +11,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/demo_scene.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/glow_sprite.hpp"
 #include "engine/render/light.hpp"
@@ -154,6 +155,40 @@ TEST_F(GlRenderTest, SceneWithShadowFogGlowAndOverlay) {
     const Rgb sky = plain.At({160, 235, 0});
     EXPECT_GT(sky.b, sky.r) << "blue sky at the top";
     EXPECT_GT(withFog.At(glowPixel).Sum(), plain.At(glowPixel).Sum() + 60) << "the glow adds light";
+}
+
+// Combined static cells go through the single-object shader variants, instanced props through
+// the instanced ones: the same city must look the same either way, with and without shadows.
+TEST_F(GlRenderTest, StaticBatchedCityLooksLikeTheInstancedOne) {
+    ASSERT_TRUE(renderer->IsReady());
+    DemoScene::Options options;
+    options.blocksPerSide = 3;
+    options.glows = false;
+    for (const bool shadows : {false, true}) {
+        RenderSettings::shadows = shadows;
+        std::string paths[2];
+        for (const bool batched : {false, true}) {
+            options.staticBatching = batched;
+            DemoScene city = DemoScene::Build(options);
+            EXPECT_EQ(city.staticBatches.empty(), !batched);
+            paths[batched ? 1 : 0] = Shoot(std::string("city_") + (batched ? "batched" : "instanced") + (shadows ? "_shadows" : "") + ".png");
+            Object::DestroyImmediate(city.root);
+        }
+        const Image instanced(paths[0]);
+        const Image batched(paths[1]);
+        ASSERT_TRUE(instanced.ok() && batched.ok());
+        long total = 0;
+        int samples = 0;
+        for (int y = 50; y < Screen::height; y += 7) {
+            for (int x = 50; x < Screen::width; x += 7) {
+                const Rgb a = instanced.At({static_cast<float>(x), static_cast<float>(y), 0});
+                const Rgb b = batched.At({static_cast<float>(x), static_cast<float>(y), 0});
+                total += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                ++samples;
+            }
+        }
+        EXPECT_LT(static_cast<double>(total) / samples, 3.0) << "mean channel difference, shadows " << shadows;
+    }
 }
 
 }  // namespace
