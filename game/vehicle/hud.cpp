@@ -1,0 +1,217 @@
+#include "game/vehicle/hud.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/math/mathf.hpp"
+#include "engine/text/text_format.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/gameplay/gameplay.hpp"
+#include "game/util/color_helper.hpp"
+#include "game/util/common_helper.hpp"
+#include "game/util/math_helper.hpp"
+#include "game/util/random_helper.hpp"
+#include "game/vehicle/car.hpp"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// Blink period of the speed-limit warning, s (scaled by the time left before the chase).
+constexpr float kLimitBlinkInterval = 0.5f;
+// Blink period of the chase indicator while a police car sees the player, s.
+constexpr float kChaseBlinkInterval = 1.0f;
+constexpr float kChaseBlinkCatching = 0.1f;
+constexpr float kChaseBlinkSeen = 0.25f;
+
+// Seconds left of `timeout` (game time), clamped to 0..span, as a fraction of span.
+float RemainingFraction(float timeout, float span) {
+    const float remaining = std::min(std::max(timeout - engine::Time::time, 0.0f), span);
+    return remaining / span;
+}
+
+// The session's speed limit in the display unit.
+float DisplayedLimit(const Gameplay& session) {
+    return session.defaultAllowedMaxSpeed * MathHelper::ms2kmh * session.unitSpeedFactor;
+}
+
+}  // namespace
+
+bool HUD::UsesImage(Type type) {
+    return type == Type::RPMGauge || type == Type::GameplayMaxSpeedImage || type == Type::GameplayPoliceCap;
+}
+
+void HUD::Awake() {
+    if (UsesImage(type)) {
+        image_ = GetComponent<engine::Image>();
+    } else {
+        text_ = GetComponent<engine::Text>();
+    }
+    if (updateType == UpdateType::Interval) {
+        randomOffsetTime = RandomHelper::Range(0.0f, updateInterval * 0.25f);
+    }
+}
+
+void HUD::OnEnable() {
+    if (updateType == UpdateType::OnEnable) {
+        Refresh();
+    }
+}
+
+void HUD::Update() {
+    if (updateType == UpdateType::Update) {
+        Refresh();
+    } else if (updateType == UpdateType::Interval && engine::Time::time >= nextUpdate) {
+        // nextUpdate starts at 0, so the first refresh falls on the first frame even at time 0.
+        Refresh();
+        nextUpdate = engine::Time::time + updateInterval + randomOffsetTime;
+    }
+}
+
+void HUD::Refresh() {
+    Gameplay* session = gameplay.Get();
+    if (!car_ && session != nullptr) {
+        car_ = session->playerCar;
+    }
+    const Car* car = car_.Get();
+    if (car == nullptr || session == nullptr) {
+        return;
+    }
+    switch (type) {
+        case Type::RPMGauge:
+            if (engine::Image* image = image_.Get()) {
+                const float top = car->maxEngineRPM();
+                image->fillAmount = top > 0.0f ? engine::Mathf::Clamp01(car->engineRPM() / top) : 0.0f;
+            }
+            break;
+        case Type::GameplayMaxSpeedImage:
+            RefreshSpeedLimitImage(*session);
+            break;
+        case Type::GameplayPoliceCap:
+            ChaseIndicator(*session);
+            break;
+        default:
+            RefreshText(*car, *session);
+            break;
+    }
+}
+
+void HUD::RefreshText(const Car& car, Gameplay& session) {
+    engine::Text* text = text_.Get();
+    if (text == nullptr) {
+        return;
+    }
+    switch (type) {
+        case Type::Gear:
+            text->text =
+                car.currentGear() < 0.0f ? std::string("R") : engine::Format("{0:0}", car.currentGear());
+            break;
+        case Type::RPM:
+            text->text = engine::Format("{0:0}", car.engineRPM());
+            break;
+        case Type::Speed:
+            text->text = engine::Format("{0:0}", car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor);
+            break;
+        case Type::ElapsedTime:
+            text->text =
+                engine::Format("{0}", CommonHelper::GetFormattedTimeInHours(session.elapsedTime, false));
+            break;
+        case Type::TotalDistance:
+            text->text = engine::Format("{0:0.0} {1}",
+                                        session.totalDistance * MathHelper::m2Km * session.unitLengthFactor,
+                                        session.unitLengthLabel);
+            break;
+        case Type::AllowedMaxSpeed:
+            text->text = engine::Format("{0:0} {1}", DisplayedLimit(session), session.unitSpeedLabel);
+            break;
+        case Type::GameplayMaxSpeedText:
+            text->text = engine::Format("{0:0}", DisplayedLimit(session));
+            ColourByLimit(car, session);
+            LimitWarning(session);
+            break;
+        case Type::GameplayMaxText:
+            ColourByLimit(car, session);
+            LimitWarning(session);
+            break;
+        case Type::SpeedUnit:
+            text->text = session.unitSpeedLabel;
+            break;
+        case Type::CurrentChaseElapsedTime:
+            text->text = engine::Format(
+                "{0}", CommonHelper::GetFormattedTimeInMinutes(session.currentChaseElapsedTime));
+            break;
+        default:
+            break;
+    }
+}
+
+void HUD::RefreshSpeedLimitImage(const Gameplay& session) {
+    engine::Image* image = image_.Get();
+    if (image == nullptr) {
+        return;
+    }
+    const float alpha = session.thiefModeState == Gameplay::ThiefModeState::Free ? 1.0f : 0.0f;
+    if (image->color.a != alpha) {
+        image->color = ColorHelper::SetAlpha(image->color, alpha);
+    }
+}
+
+void HUD::ColourByLimit(const Car& car, const Gameplay& session) {
+    static const engine::Color over = ColorHelper::HexToColor(kOverLimitHex);
+    static const engine::Color under = ColorHelper::HexToColor(kUnderLimitHex);
+    text_->color = car.speed() > session.defaultAllowedMaxSpeed ? over : under;
+}
+
+void HUD::LimitWarning(const Gameplay& session) {
+    engine::Text& text = *text_;
+    if (session.thiefModeState == Gameplay::ThiefModeState::Chase) {
+        text.SetEnabled(false);
+    } else if (session.isInInfregement && !session.restoringAfterChase) {
+        // Faster blinking as the moment the police start the chase approaches.
+        const float factor =
+            RemainingFraction(session.timeToReachAllowedMaxSpeedTimeout, session.timeToReachAllowedMaxSpeed);
+        CommonHelper::Blink(text, kLimitBlinkInterval, factor, blinkTime);
+    } else {
+        text.SetEnabled(true);
+    }
+}
+
+void HUD::ChaseIndicator(Gameplay& session) {
+    engine::Image* image = image_.Get();
+    if (image == nullptr) {
+        return;
+    }
+    if (session.thiefModeState == Gameplay::ThiefModeState::Free) {
+        if (image->IsEnabled()) {
+            image->SetEnabled(false);
+        }
+        return;
+    }
+    if (!session.spawnimagebool) {
+        session.spawnimagebool = true;
+        if (engine::Image* stamina = session.policestaminaimage.Get()) {
+            if (engine::Transform* parent = stamina->transform()->parent()) {
+                parent->gameObject()->SetActive(true);
+            }
+        }
+        engine::LogInfo("policethiefmodechace");
+        image->fillAmount = 1.0f;
+    }
+    if (session.isEscaping) {
+        if (!image->IsEnabled()) {
+            image->SetEnabled(true);
+            engine::LogInfo("policethiefmode");
+        }
+        // A bar that empties until the escape succeeds.
+        image->fillAmount = RemainingFraction(session.timeToEscapeTimeout, session.timeToEscape);
+    } else {
+        CommonHelper::Blink(*image, kChaseBlinkInterval,
+                            session.isCatching ? kChaseBlinkCatching : kChaseBlinkSeen, blinkTime);
+    }
+}
+
+}  // namespace game
