@@ -6,12 +6,15 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/util/math_helper.hpp"
 
 namespace game {
 
 class Car;
+class Map;
+class Radar;
 
 /// The session of the game scene, reached through its static `_instance`. For now it carries
 /// what the cars use (the game mode, the thief-mode stamina and the two session calls the car
@@ -76,6 +79,32 @@ public:
     float timeToReachAllowedMaxSpeedTimeout = std::numeric_limits<float>::max();
     /// Game time (s) when staying unseen ends the chase; 0 while the player is seen.
     float timeToEscapeTimeout = 0.0f;
+
+    /// Kind of minimap marker a spawned car gets, choosing its template.
+    enum class MarkerType { Thief = 0, Police = 1, Driver = 2, Player = 3 };
+
+    // Minimap and radar of the game scene, set in its template. The marker templates are
+    // factory-made rectangles copied onto `map` by AddMapMarker (challenges use
+    // challengeRaceMarker).
+
+    /// Minimap marker template of the player's car.
+    engine::Ref<engine::RectTransform> playerCarMarker;
+    /// Minimap marker template of race drivers (and any unlisted marker type).
+    engine::Ref<engine::RectTransform> driverCarMarker;
+    /// Minimap marker template of the thief car.
+    engine::Ref<engine::RectTransform> thiefCarMarker;
+    /// Minimap marker template of police cars.
+    engine::Ref<engine::RectTransform> policeCarMarker;
+    /// Minimap marker template of challenge start points.
+    engine::Ref<engine::RectTransform> challengeRaceMarker;
+    /// The radar showing the bearing of tracked objects.
+    engine::Ref<Radar> radar;
+    /// The minimap.
+    engine::Ref<Map> map;
+
+    /// Places `car`'s minimap marker (not fixed) on `map` with the template of `markerType`;
+    /// a car without a marker or a session without a map logs a warning and places nothing.
+    void AddMapMarker(Car& car, MarkerType markerType);
 
     /// Ends a thief-mode chase with the player caught (stamina exhausted).
     virtual void catching() {}
