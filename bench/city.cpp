@@ -6,13 +6,12 @@
 // else) are compiled into this one; its scene registration, which needs the content library,
 // is left out.
 
-#include "content/city/city_builder.cpp"
-#include "content/city/city_layout.cpp"
-#include "content/city/city_markers.cpp"
-#include "content/city/city_meshes.cpp"
-#include "content/city/city_navigation.cpp"
-#include "content/city/city_polygon.cpp"
-#include "content/city/city_routes.cpp"
+#include "content/car_templates.hpp"
+#include "content/city/city_builder.hpp"
+#include "content/city/city_layout.hpp"
+#include "content/city/city_markers.hpp"
+#include "content/city/city_meshes.hpp"
+#include "content/city/city_navigation.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/layer_mask.hpp"
@@ -55,8 +54,7 @@ public:
         engine::Lifecycle::Reset();
         engine::Time::Reset();
         engine::Application::SetHeadless(true);
-        engine::LayerMask::DefineLayer(content::kVehicleLayer, "Vehicle");
-        engine::LayerMask::DefineLayer(content::kBuildingLayer, "Building");
+        content::DefineContentLayers();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Base");
     }
