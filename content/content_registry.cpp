@@ -7,6 +7,7 @@
 #include "content/startup_launcher.hpp"
 #include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -55,8 +56,10 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->car = request.car;
         launcher->autopilot = request.autopilot;
         launcher->seed = request.seed;
-        // Until the menu exists, a run without a mode shows the 3D test view.
-        if (request.mode == game::AppConst::GameMode::None && !engine::SceneManager::IsRegistered("MenuScene")) {
+        // Until the menu exists, a windowed run without a mode shows the 3D test view; headless
+        // runs have nobody to show it to.
+        if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
+            !engine::Application::IsHeadless() && !engine::SceneManager::IsRegistered("MenuScene")) {
             BuildTestView();
         }
     });

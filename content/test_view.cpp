@@ -1,5 +1,8 @@
 #include "content/test_view.hpp"
 
+#include "content/city/city_navigation.hpp"
+#include "content/city/city_scene.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -12,7 +15,6 @@
 #include "engine/math/mathf.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/demo_scene.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -64,15 +66,18 @@ void TestViewDirector::Update() {
 void BuildTestView() {
     // Nothing to drive here: the on-screen pedals stay hidden.
     engine::TouchControls::SetDrawn(false);
-    engine::DemoScene::Options city;
-    city.smoke = true;
-    engine::DemoScene::Build(city);
-    // The demo city spans blocks × (block + street) metres from the origin along X and Z.
-    const float extent = static_cast<float>(city.blocksPerSide) * (city.blockSize + city.streetWidth);
+    // The city every mode plays in, seen from above.
+    CityScene::Build(CityScene::kSeed, CityNavigation::DefaultCacheFolder());
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->farClipPlane = 1500.0f;
 
     engine::GameObject* director = engine::GameObject::Create("TestView");
     auto* view = director->AddComponent<TestViewDirector>();
-    view->centre = {extent * 0.5f, 0.0f, extent * 0.5f};
+    view->radius = 380.0f;
+    view->height = 140.0f;
+    view->turnSeconds = 90.0f;
     auto* sound = director->AddComponent<engine::AudioSource>();
     sound->clip = engine::ClipSynth::Get(engine::ClipSynth::Sound::EngineLoop);
     sound->loop = true;

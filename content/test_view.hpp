@@ -35,8 +35,8 @@ private:
     int fpsFrames_ = 0;
 };
 
-/// Builds the 3D test view into the active scene: the demo city under a sun, a title and a
-/// button over it, and an engine sound the button revs.
+/// Builds the 3D test view into the active scene: the game's city under a circling camera,
+/// a title and a siren button over it, and an engine sound.
 void BuildTestView();
 
 }  // namespace content

@@ -1,5 +1,11 @@
 #include "tests/support/test_world.hpp"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/application.hpp"
 #include "engine/core/destroy_queue.hpp"
 #include "engine/core/game_object.hpp"
@@ -27,6 +33,11 @@ void TestWorld::SetUp() {
     ASSERT_EQ(engine::Runtime::Current(), nullptr) << "a Runtime from another test is still alive";
     ResetEngine();
     engine::Application::SetHeadless(true);
+    // Caches and saves written through the data folder stay under the build's test folder,
+    // never in the developer's home.
+    const char* root = std::getenv("SIRENLINE_TEST_TMP");
+    const std::filesystem::path base = root != nullptr && *root != '\0' ? root : "/tmp";
+    engine::Application::SetPersistentDataPath((base / ("sirenline-data-" + std::to_string(::getpid()))).string());
     auto clock = std::make_unique<engine::VirtualClock>();
     clock_ = clock.get();
     runtime_ = std::make_unique<engine::Runtime>(std::move(clock));
