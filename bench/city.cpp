@@ -6,6 +6,7 @@
 // else) are compiled into this one; its scene registration, which needs the content library,
 // is left out.
 
+#include "bench/bench_engine.hpp"
 #include "content/car_templates.hpp"
 #include "content/city/city_builder.hpp"
 #include "content/city/city_layout.hpp"
@@ -48,12 +49,7 @@ std::filesystem::path FreshFolder() {
 class World {
 public:
     World() {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
-        engine::Application::SetHeadless(true);
+        bench::ResetHeadlessEngine();
         content::DefineContentLayers();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Base");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_engine.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/clock.hpp"
@@ -36,12 +37,7 @@ class Quiet : public engine::Behaviour {};
 class World {
 public:
     explicit World(int count) {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
-        engine::Application::SetHeadless(true);
+        bench::ResetHeadlessEngine();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Bench");
         counters_.reserve(static_cast<std::size_t>(count));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_engine.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
@@ -35,12 +36,7 @@ constexpr float kBlock = 40.0f;     // metres between building centres
 class City {
 public:
     explicit City(int cars) {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
-        engine::Application::SetHeadless(true);
+        bench::ResetHeadlessEngine();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Bench");
         system_ = std::make_unique<engine::PhysicsSystem>();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_engine.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/lifecycle.hpp"
@@ -30,12 +31,7 @@ namespace {
 class CityBench {
 public:
     CityBench() {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
-        engine::Application::SetHeadless(true);
+        bench::ResetHeadlessEngine();
         engine::RenderSettings::Reset();
         window_ = engine::OpenSdlWindow(engine::WindowOptions{"render bench", 1280, 720, false, false}, &error_);
         if (!window_) {

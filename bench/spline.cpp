@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_engine.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
@@ -28,12 +29,7 @@ using engine::Vector3;
 class SplineWorld {
 public:
     explicit SplineWorld(int points) {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
-        engine::Application::SetHeadless(true);
+        bench::ResetHeadlessEngine();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Bench");
         engine::GameObject* root = engine::GameObject::Create("Circuit");

@@ -2,6 +2,7 @@
 // controller alone (four suspension rays, tyre model, force queueing) and the whole fixed step
 // (controllers plus the Bullet step with its contact scan), for 1, 10 and 50 circling cars.
 
+#include "bench/bench_engine.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/game_object.hpp"
@@ -82,13 +83,8 @@ int BuildBlocks() {
 class City {
 public:
     explicit City(int cars) {
-        engine::SceneManager::Reset();
-        engine::Resources::Reset();
-        engine::RoutineScheduler::Instance().Clear();
-        engine::Lifecycle::Reset();
-        engine::Time::Reset();
+        bench::ResetHeadlessEngine();
         engine::Log::SetLevel(engine::LogLevel::Error);
-        engine::Application::SetHeadless(true);
         auto clock = std::make_unique<engine::VirtualClock>();
         clock->SetFrameStep(engine::Time::fixedDeltaTime);
         runtime_ = std::make_unique<engine::Runtime>(std::move(clock));
