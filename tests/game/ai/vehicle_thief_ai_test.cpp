@@ -9,6 +9,7 @@
 #include "engine/spline/spline_control_point.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
+#include "game/ai/vehicle_target_ai.hpp"
 #include "game/vehicle/car.hpp"
 #include "tests/game/ai/vehicle_ai_fixture.hpp"
 
@@ -241,6 +242,29 @@ TEST_F(VehicleThiefAITest, SettingFindPoliceClearsTheControlPoint) {
     thief->SetThiefState(VehicleThiefAI::State::FindPolice);
     EXPECT_FALSE(thief->currentCP);
     EXPECT_EQ(thief->thiefState, VehicleThiefAI::State::FindPolice);
+}
+
+TEST_F(VehicleThiefAITest, TargetDriverChasesItsTargetAndWithoutOneStopsAndHolds) {
+    const TestCar car = MakeCar(engine::VehicleSetup::ClassC(), {10, 0, 20}, 0.0f);
+    engine::GameObject* navigation = MakeObject("Navigation", car.object->transform());
+    navigation->AddComponent<engine::NavMeshAgent>()->radius = 1.5f;
+    navigation->AddComponent<VehicleNavMeshAgent>();
+    auto* driver = car.object->AddComponent<VehicleTargetAI>();
+    driver->smoothInputs = false;
+    engine::GameObject* goal = MakeObject("Goal");
+    goal->transform()->SetPosition({10, 0, 120});
+    driver->target = goal->transform();
+    ASSERT_TRUE(UpdateUntil(60 * 40, [&] { return car.position().z > 60.0f; }));
+    EXPECT_TRUE(driver->start);
+    EXPECT_GT(car.controller->speed(), 5.0f);
+
+    driver->target = nullptr;
+    ASSERT_TRUE(UpdateUntil(60 * 30, [&] { return std::fabs(car.controller->speed()) < 0.3f; }));
+    EXPECT_EQ(driver->destination, Vector3::zero);
+    const Vector3 stoppedAt = car.position();
+    StepSeconds(2.0f);
+    EXPECT_LT((car.position() - stoppedAt).Magnitude(), 1.0f);
+    EXPECT_FALSE(driver->agent->hasPath());
 }
 
 }  // namespace
