@@ -1,5 +1,15 @@
 #include "content/test_ground.hpp"
 
+#include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/input/gamepad_button.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_factory.hpp"
+
 #include <utility>
 #include <vector>
 
@@ -116,6 +126,41 @@ engine::VehicleCameraController* BuildSunAndCamera() {
 }
 
 // The player's car with its touch input wired as a session wires it.
+// Switches between the chase and the in-car view: C, the gamepad's X button, or the on-screen
+// "Camera" button.
+class CameraSwitch final : public engine::Behaviour {
+public:
+    engine::Ref<game::VehicleTouchInput> input;
+
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::C) || engine::Input::GetGamepadButtonDown(engine::GamepadButton::X)) {
+            Switch();
+        }
+    }
+
+    void Switch() {
+        if (game::VehicleTouchInput* target = input.Get()) {
+            target->NextCameraMode();
+        }
+    }
+};
+
+void AddCameraButton(CameraSwitch* cameraSwitch) {
+    engine::UiFactory::CreateEventSystem();
+    engine::Transform* canvas = engine::UiFactory::CreateCanvas("TestGroundCanvas")->transform();
+    engine::Button* button = engine::UiFactory::CreateButton(canvas, "CameraButton", "Camera");
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1.0f};
+    rect->anchoredPosition = {0.0f, -36.0f};
+    rect->sizeDelta = {150.0f, 56.0f};
+    engine::Ref<CameraSwitch> target = cameraSwitch;
+    button->onClick.Subscribe([target] {
+        if (CameraSwitch* s = target.Get()) {
+            s->Switch();
+        }
+    });
+}
+
 void SpawnPlayer(const std::string& carName, engine::VehicleCameraController* cameraController) {
     const game::Car* carTemplate = engine::Resources::Load<game::Car>(kCarTemplatePrefix + carName);
     if (carTemplate == nullptr) {
@@ -130,11 +175,15 @@ void SpawnPlayer(const std::string& carName, engine::VehicleCameraController* ca
     cameraController->target = car->transform();
     auto* input = car->gameObject()->AddComponent<game::VehicleTouchInput>();
     input->SetTarget(car->GetComponent<engine::VehicleController>());
+    input->cameraController = cameraController;
     car->input = input;
     input->onRearViewPress.Subscribe(car, &game::Car::RearViewCamera);
     input->onRearViewUp.Subscribe(car, &game::Car::RestoreCurrentCamera);
     input->onCameraChanged.Subscribe(car, &game::Car::OnCameraChanged);
     car->OnCameraChanged(cameraController->mode());
+    auto* cameraSwitch = car->gameObject()->AddComponent<CameraSwitch>();
+    cameraSwitch->input = input;
+    AddCameraButton(cameraSwitch);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/vehicle/vehicle_camera_controller.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -176,6 +178,27 @@ TEST_F(CarContentTest, TestGroundCarDrivesForwardUnderThrottle) {
     StepSeconds(3.0f);
     EXPECT_GT(car->speed(), 5.0f);
     EXPECT_GT(car->transform()->Position().z, startZ + 5.0f);
+}
+
+TEST_F(CarContentTest, TestGroundSwitchesBetweenChaseAndInCarViews) {
+    engine::SceneManager::LoadScene(content::kTestGroundSceneName);
+    Step(5);
+    auto* camera = engine::GameObject::FindObjectOfType<engine::VehicleCameraController>();
+    ASSERT_NE(camera, nullptr);
+    const auto before = camera->mode();
+    // One press: down for a frame (the input system clears edges at the end of a frame).
+    const auto press = [&] {
+        engine::Input::SetKey(engine::KeyCode::C, true);
+        Step();
+        engine::Input::EndFrame();
+        engine::Input::SetKey(engine::KeyCode::C, false);
+        Step();
+        engine::Input::EndFrame();
+    };
+    press();
+    EXPECT_NE(camera->mode(), before);
+    press();
+    EXPECT_EQ(camera->mode(), before);
 }
 
 TEST_F(CarContentTest, ACarWithoutAModeStartsOnTheTestGround) {
