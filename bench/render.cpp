@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,17 +72,29 @@ public:
             renderer_->Overlay().AddQuad(engine::Rect(x, y, 32, 32), engine::Rect(0, 0, 1, 1),
                                          engine::Color32(255, 255, 255, 160), nullptr);
         }
+        const auto start = std::chrono::steady_clock::now();
         renderer_->RenderFrame(engine::Screen::width, engine::Screen::height);
+        submitMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         window_->Present();
     }
 
+    /// Milliseconds each frame spent issuing GL calls, before presentation waits for the rasteriser.
+    [[nodiscard]] std::vector<double>& submitMs() { return submitMs_; }
+
 private:
+    std::vector<double> submitMs_;
     std::string error_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     engine::DemoScene city_;
 };
+
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 void BM_CityFrame(benchmark::State& state) {
     CityBench bench;
@@ -94,14 +107,22 @@ void BM_CityFrame(benchmark::State& state) {
         bench.Frame();  // uploads and shader warm-up
     }
     std::vector<double> frameMs;
+    bench.submitMs().clear();
+    // Process CPU time covers llvmpipe's rasteriser threads too, which wall time hides when cores are shared.
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         bench.Frame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     std::sort(frameMs.begin(), frameMs.end());
     const auto& stats = bench.renderer().stats();
     state.counters["median_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
+    std::vector<double>& submit = bench.submitMs();
+    std::sort(submit.begin(), submit.end());
+    state.counters["submit_ms"] = submit.empty() ? 0.0 : submit[submit.size() / 2];
+    state.counters["process_cpu_ms"] = frameMs.empty() ? 0.0 : cpuMs / static_cast<double>(frameMs.size());
     state.counters["objects"] = static_cast<double>(bench.city().rendererCount);
     state.counters["scene_tris"] = static_cast<double>(bench.city().triangleCount);
     state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);

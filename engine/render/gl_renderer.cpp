@@ -209,6 +209,8 @@ void GlRenderer::DrawMeshes(const RenderView& view, const ShadowView& shadow) {
     glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
     s.cache.UploadInstances(s.mainInstances, view.instances);
+    s.submittedTriangles = 0;
+    s.flushedHalf = false;
     // Single objects (static batches, most of a city) first, front to back, then instanced groups;
     // plain-colour materials skip the texture fetch, the dearest part of a software fragment.
     for (const bool single : {true, false}) {
@@ -263,6 +265,18 @@ void GlRenderer::DrawBatches(const RenderView& view, const ShadowView& shadow, i
         glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         CountDraw(batch.mesh->TriangleCount() * batch.instanceCount);
+        FlushAtHalf(view, batch.mesh->TriangleCount() * batch.instanceCount);
+    }
+}
+
+void GlRenderer::FlushAtHalf(const RenderView& view, std::size_t triangles) {
+    gl::RendererState& s = *state_;
+    s.submittedTriangles += triangles;
+    // A tiled (software or mobile) rasteriser starts on a frame's triangles only at a flush: handing
+    // over the first half of the opaque pass lets it shade those while the rest is transformed and binned.
+    if (!s.flushedHalf && 2 * s.submittedTriangles >= view.triangles) {
+        glFlush();
+        s.flushedHalf = true;
     }
 }
 

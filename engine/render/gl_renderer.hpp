@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/render/renderer.hpp"
@@ -34,6 +35,8 @@ private:
     void ClearView(const RenderView& view);
     void DrawMeshes(const RenderView& view, const ShadowView& shadow);
     void DrawBatches(const RenderView& view, const ShadowView& shadow, int variant);
+    /// Counts `triangles` just issued and flushes once half of the view's opaque triangles are out.
+    void FlushAtHalf(const RenderView& view, std::size_t triangles);
 
     std::unique_ptr<gl::RendererState> state_;
 };

@@ -56,6 +56,9 @@ struct RendererState {
     int width = 1;
     int height = 1;
     std::vector<BillboardVertex> billboards;
+    /// Opaque triangles issued so far in the current view, and whether its mid-pass flush happened.
+    std::size_t submittedTriangles = 0;
+    bool flushedHalf = false;
 };
 
 /// Draws the sky where the bound viewport still holds the far depth; returns draw calls (0 or 1).

@@ -173,17 +173,22 @@ void main() {
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+// Ray from the near to the far plane. Both unprojected points have a w that is constant over the
+// screen (perspective or orthographic), so the ray is affine in screen position and interpolates
+// exactly: the fragment shader only normalises it.
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -192,9 +197,7 @@ uniform vec3 uSunColor;
 uniform int uProcedural;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 dir = normalize(vRay);
     vec3 rgb;
     if (dir.y >= 0.0) {
         rgb = mix(uHorizon, uTop, pow(dir.y, 0.6));
