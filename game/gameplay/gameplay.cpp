@@ -1,10 +1,7 @@
 #include "game/gameplay/gameplay.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/log.hpp"
-#include "game/gameplay/map.hpp"
-#include "game/gameplay/map_marker.hpp"
-#include "game/vehicle/car.hpp"
+#include "engine/core/time.hpp"
 
 namespace game {
 
@@ -12,9 +9,21 @@ Gameplay* Gameplay::_instance() {
     return instance_.Get();
 }
 
+float Gameplay::RemainingToReachAllowedMaxSpeed() const { return 0.0f; }
+float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const { return 0.0f; }
+float Gameplay::RemainingToEscape() const { return 0.0f; }
+float Gameplay::remainingToEscapeNormalized() const { return 0.0f; }
+
 void Gameplay::Awake() {
-    instance_ = this;
+    if (!instance_) {
+        instance_ = this;
+    }
 }
+
+void Gameplay::OnEnable() {}
+void Gameplay::OnDisable() {}
+void Gameplay::Start() {}
+void Gameplay::Update() {}
 
 void Gameplay::OnDestroy() {
     if (instance_ == this) {
@@ -22,32 +31,20 @@ void Gameplay::OnDestroy() {
     }
 }
 
-void Gameplay::AddMapMarker(Car& car, MarkerType markerType) {
-    MapMarker* marker = car.mapMarker.Get();
-    if (marker == nullptr) {
-        marker = car.GetComponent<MapMarker>();
-    }
-    if (marker == nullptr || !map) {
-        engine::LogWarn("Gameplay: car '{}' gets no minimap marker (no marker component or no map)",
-                        car.gameObject()->name);
-        return;
-    }
-    engine::RectTransform* markerTemplate = nullptr;
-    switch (markerType) {
-        case MarkerType::Thief:
-            markerTemplate = thiefCarMarker.Get();
-            break;
-        case MarkerType::Police:
-            markerTemplate = policeCarMarker.Get();
-            break;
-        case MarkerType::Player:
-            markerTemplate = playerCarMarker.Get();
-            break;
-        default:
-            markerTemplate = driverCarMarker.Get();
-            break;
-    }
-    marker->IntantiateMarker(markerTemplate, map.Get(), false);
+void Gameplay::OnApplicationPause(bool paused) { (void)paused; }
+engine::Routine Gameplay::StartSequence() { co_return; }
+void Gameplay::OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode) {
+    (void)scene;
+    (void)mode;
 }
+void Gameplay::OnSceneUnloaded(engine::Scene scene) { (void)scene; }
+void Gameplay::RemoveUnusedModeObjects() {}
+void Gameplay::DestroyBarricades() {}
+void Gameplay::InitCountsPanel() {}
+void Gameplay::SetCountsText() {}
+void Gameplay::SubscribeMode(bool subscribe) { (void)subscribe; }
+void Gameplay::ChallengeModeStart() {}
+void Gameplay::CarTestModeStart() {}
+void Gameplay::CarTestModeUpdate() {}
 
 }  // namespace game

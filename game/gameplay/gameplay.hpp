@@ -1,24 +1,64 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector3.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
+#include "game/settings/game_settings.hpp"
 #include "game/util/math_helper.hpp"
+
+namespace engine {
+class AudioSource;
+class Collider;
+class GameObject;
+class Spline;
+class Text;
+class Transform;
+class VehicleCameraController;
+struct Collision;
+}  // namespace engine
 
 namespace game {
 
+class AlphaTransition;
+class Barricade;
 class Car;
+class ChallengeLoadingPanel;
+class ChallengeManager;
+class CollectableGroup;
+class CollectableItem;
+class ConnectionLoadingPanel;
+class Fade;
+class GameManager;
 class Map;
+class PhotonManager;
 class Radar;
+class RaceHUD;
+class StaminiaBar;
+class VehicleTouchInput;
 
-/// The session of the game scene, reached through its static `_instance`. For now it carries
-/// what the cars use (the game mode, the thief-mode stamina and the two session calls the car
-/// makes); it grows its main loop, modes and economy with the session work.
+/// The one component of the game scene that runs a driving session: it loads the city, spawns
+/// and wires the player's car, starts one game mode and runs its per-frame rule, and keeps the
+/// long-running metrics (distance, driving time, chase counters) and the credits earned on the
+/// way. Reached through `_instance()`.
+///
+/// The class is implemented across several sources by responsibility: the session core
+/// (gameplay.cpp), metrics and saving (gameplay_metrics.cpp), the player's car
+/// (gameplay_player_car.cpp), credits (gameplay_credits.cpp), thief mode
+/// (gameplay_thief_mode.cpp) and police mode (gameplay_police_mode.cpp).
 class Gameplay : public engine::Behaviour {
 public:
     /// The running session, or nullptr when no game scene is loaded.
@@ -26,27 +66,160 @@ public:
 
     /// Thief-mode phase: no chase running, or police chasing the player.
     enum class ThiefModeState { Free = 0, Chase = 1 };
+    /// Outcome of a thief-mode chase.
+    enum class ThiefModeResult { Escape = 0, Catched = 1 };
+    /// Kind of minimap marker a spawned car gets, choosing its template.
+    enum class MarkerType { Thief = 0, Police = 1, Driver = 2, Player = 3 };
 
-    /// Mode of the session.
+    /// Diagnostic line written by every save that is not skipped.
+    static constexpr const char* saveLogLine = "SAveAmount";
+    /// Message of the error raised when the player's car could not be created.
+    static constexpr const char* noPlayerCarMessage = "currentCar == null";
+    /// Name pattern of the player's car ({0}: the name it had).
+    static constexpr const char* playerCarNameFormat = "PlayerCar_{0}";
+    /// Name pattern of a police car ({0}: the name it had, {1}: its index, two digits).
+    static constexpr const char* policeCarNameFormat = "AI_{0}_#{1:D2}";
+    /// Name pattern of the AI thief ({0}: the name it had).
+    static constexpr const char* thiefCarNameFormat = "AI_{0}";
+    /// Message of the ten-kilometre award ({0}: the amount).
+    static constexpr const char* tenKmMessageFormat = "10km, {0}";
+    /// Message of a chase gain ({0}: total, {1}: bonus).
+    static constexpr const char* gainMessageFormat = "{0} (+{1})";
+    /// Message of a chase loss ({0}: total, {1}: bonus).
+    static constexpr const char* lossMessageFormat = "{0} (-{1})";
+    /// Message of a coin pick-up ({0}: the coin's translated name, {1}: the amount).
+    static constexpr const char* coinMessageFormat = "{0} +{1}";
+    /// Chase counters text ({0}: won, {1}: chases, {2}: percentage won).
+    static constexpr const char* countsTextFormat = "{0}/{1}({2}%)";
+    /// Store key of the police level record (thief mode).
+    static constexpr const char* policeGameLevelKey = "policeGameLevel";
+    /// Store key of the thief level record (police mode).
+    static constexpr const char* thiefGameLevelKey = "thiefGameLevel";
+
+    // ---- Scene references, set in the game scene's template (the code never assigns them).
+
+    /// Mode panels switched on by the thief and police mode starts.
+    engine::Ref<engine::GameObject> thiefmodepanel;
+    engine::Ref<engine::GameObject> policemodepanel;
+    /// Follows the player's car.
+    engine::Ref<engine::VehicleCameraController> cameraController;
+    /// Minimap marker template of the player's car.
+    engine::Ref<engine::RectTransform> playerCarMarker;
+    /// Minimap marker template of race drivers (and any unlisted marker type).
+    engine::Ref<engine::RectTransform> driverCarMarker;
+    /// Minimap marker template of the thief car.
+    engine::Ref<engine::RectTransform> thiefCarMarker;
+    /// Minimap marker template of police cars.
+    engine::Ref<engine::RectTransform> policeCarMarker;
+    /// Minimap marker template of challenge start points.
+    engine::Ref<engine::RectTransform> challengeRaceMarker;
+    /// Siren button, shown only when the player's car is a police car.
+    engine::Ref<engine::RectTransform> policeSirenButton;
+    /// Candidate spawn points of the player's car; at least 21 (the first spawn uses element 20).
+    std::vector<engine::Ref<engine::Transform>> spawnPoints;
+    /// Credits balance text.
+    engine::Ref<engine::Text> creditsText;
+    /// Transient credit message, shown in place of the balance for 5 s.
+    engine::Ref<engine::Text> creditsInfoText;
+    /// Colour of a gain message.
+    engine::Color creditsPositiveColor{0.2f, 0.9f, 0.3f, 1.0f};
+    /// Colour of a loss message.
+    engine::Color creditsNegativeColor{0.95f, 0.25f, 0.2f, 1.0f};
+    /// Sound of a credit message.
+    engine::Ref<engine::AudioSource> creditsAudio;
+    /// The radar showing the bearing of tracked objects.
+    engine::Ref<Radar> radar;
+    /// The city's coin groups (configuration only; no rule reads it).
+    std::vector<engine::Ref<CollectableGroup>> collectableGroups;
+    /// Pause, aids and exit panel.
+    engine::Ref<GameManager> gameManager;
+    /// Multiplayer rooms; destroyed at creation outside multiplayer.
+    engine::Ref<PhotonManager> photonManager;
+    /// Touch driving input.
+    engine::Ref<VehicleTouchInput> input;
+    /// The minimap.
+    engine::Ref<Map> map;
+    /// HUD panels: the speed-limit panel (kept only in thief mode), the minimap panel, the gauge
+    /// panel and the numbers panel.
+    engine::Ref<engine::RectTransform> allowedMaxSpeedPanel;
+    engine::Ref<engine::RectTransform> mapPanel;
+    engine::Ref<engine::RectTransform> gaugePanel;
+    engine::Ref<engine::RectTransform> numbersPanel;
+    /// The player's stamina gauge in thief mode (its fill amount is currenthealth / 100).
+    engine::Ref<engine::Image> policestaminaimage;
+    /// Police patrol routes; cleared (empty) when a mode start removes them.
+    std::vector<engine::Ref<engine::Spline>> patrolCircuits;
+    /// Thief-mode result panels.
+    engine::Ref<Fade> catchingPanel;
+    engine::Ref<Fade> escapingPanel;
+    /// The city's barricades; a removal keeps the length and empties the elements.
+    std::vector<engine::Ref<Barricade>> barricades;
+    /// Chase counters of the two chase modes.
+    engine::Ref<engine::RectTransform> thiefCountsPanel;
+    engine::Ref<engine::Text> thiefCountsText;
+    engine::Ref<engine::RectTransform> policeCountsPanel;
+    engine::Ref<engine::Text> policeCountsText;
+    /// The AI thief's route (police mode) and the network test route (multiplayer).
+    engine::Ref<engine::Spline> mainSpline;
+    /// The AI thief's health bar in police mode.
+    engine::Ref<StaminiaBar> thiefStaminiaBar;
+    /// Police-mode result screens.
+    engine::Ref<AlphaTransition> thiefCatchedSplashScreen;
+    engine::Ref<AlphaTransition> thiefEscapedSplashScreen;
+    /// Car-test end screen and the screen shown after leaving a room.
+    engine::Ref<AlphaTransition> carTestEndSplashScreen;
+    engine::Ref<AlphaTransition> onLeftRoomSplashScreen;
+    /// Shown while connecting to a room.
+    engine::Ref<ConnectionLoadingPanel> connectionLoadingPanel;
+    /// Challenges.
+    engine::Ref<ChallengeManager> challengeManager;
+    engine::Ref<RaceHUD> raceHUD;
+    engine::Ref<ChallengeLoadingPanel> challengeLoadingPanel;
+    /// Opponent level display.
+    engine::Ref<engine::RectTransform> levelPanel;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Image> levelUp;
+    engine::Ref<engine::Image> levelDown;
+
+    // ---- Tuning (construction defaults; the template may override any of them).
+
+    /// Mode of the session; replaced at creation by the requested mode when one was requested.
     AppConst::GameMode gameMode = AppConst::GameMode::Challenge;
+    /// Number of police cars in thief mode.
+    int policeCarsNum = 5;
+    /// Thief-mode speed limit, m/s (22.22 = 80 km/h).
+    float defaultAllowedMaxSpeed = 22.22f;
+    /// Wait after an escape before the police react again, s.
+    float restorePoliceTime = 20.0f;
+    /// Speeding grace time in sight of the police before a chase starts, s.
+    float timeToReachAllowedMaxSpeed = 2.0f;
+    /// Chase time before the player can escape, s.
+    float minChaseDuration = 10.0f;
+    /// Time out of every police car's sight that ends a chase with an escape, s.
+    float timeToEscape = 10.0f;
+    /// Police mode: within this ground distance of the player the thief cannot escape, m.
+    float thiefCatchingRadius = 30.0f;
+    /// Police mode: time the thief must stay far and unseen to escape, s.
+    float thiefTimeToEscape = 5.0f;
+    /// Length of a car test, s.
+    float carTestDuration = 120.0f;
+    /// Set by the spline utility the first time it picks a random control point.
+    bool spawn1 = false;
+    /// Set by the first player-car spawn of the session.
+    bool spawn2 = false;
     /// The player's stamina in thief mode, 0..100.
     float currenthealth = 100.0f;
     /// Stamina lost per physics step of police contact.
     float damage1 = 0.5f;
-    /// The player's stamina gauge in thief mode (its fill amount is currenthealth / 100).
-    engine::Ref<engine::Image> policestaminaimage;
-
-    // Session state the instruments read each frame; the session's main loop and the
-    // thief-mode rules write it. The values here are those of a session that has just started.
-
-    /// Thief-mode speed limit, m/s (22.22 = 80 km/h).
-    float defaultAllowedMaxSpeed = 22.22f;
-    /// Speeding grace time in sight of the police before a chase starts, s.
-    float timeToReachAllowedMaxSpeed = 2.0f;
-    /// Time out of every police car's sight that ends a chase with an escape, s.
-    float timeToEscape = 10.0f;
     /// Whether the stamina gauge has been shown in the current chase.
     bool spawnimagebool = false;
+    /// Template values nothing reads.
+    float catchingRadius = 15.0f;
+    float catchingTime = 3.0f;
+    float catchingSpeedThreshold = 8.33f;
+
+    // ---- Session state (written only by the session).
+
     /// The player's car once spawned.
     engine::Ref<Car> playerCar;
     /// Thief-mode phase.
@@ -57,6 +230,11 @@ public:
     float totalDistance = 0.0f;
     /// Duration of the running thief-mode chase, s.
     float currentChaseElapsedTime = 0.0f;
+    /// Chase counters of the two chase modes.
+    int thief_mode_chase_count = 0;
+    int thief_mode_won_count = 0;
+    int police_mode_chase_count = 0;
+    int police_mode_won_count = 0;
     /// Display unit.
     MathHelper::Unit unit = MathHelper::Unit::Kmh;
     /// Speed label of the display unit ("Km/h" or "MPH").
@@ -73,48 +251,201 @@ public:
     bool isEscaping = false;
     /// The wait after an escape before the police patrol again.
     bool restoringAfterChase = false;
-    /// Read by the instruments' chase indicator (faster blinking while set).
+    /// Read by the instruments' chase indicator; cleared by every chase check, never set.
     bool isCatching = false;
     /// Game time (s) when speeding in sight starts the chase; the largest float while idle.
     float timeToReachAllowedMaxSpeedTimeout = std::numeric_limits<float>::max();
-    /// Game time (s) when staying unseen ends the chase; 0 while the player is seen.
+    /// Game time (s) when staying unseen ends the chase; 0 while off.
     float timeToEscapeTimeout = 0.0f;
+    /// Game time (s) until which the police restore after an escape.
+    float restorePoliceTimeout = 0.0f;
+    /// Metrics sampling: last sampled car position and the last ground-plane step, m.
+    engine::Vector3 lastPosition{};
+    engine::Vector3 deltaPosition{};
+    /// Game time of the first metrics sample, s.
+    float startTime = 0.0f;
+    /// Balance at the last save, and credits earned since (never below 0).
+    int currentCredits = 0;
+    int creditsAccum = 0;
+    /// Credits per 100 m driven.
+    int creditsBy100m = 0;
+    /// Next distance marks that earn credits, m; 0 = not yet computed.
+    float next100m = 0.0f;
+    float next10000m = 0.0f;
+    /// Police cars of thief mode, in creation order.
+    std::vector<engine::Ref<Car>> policeCars;
+    /// The police car whose siren sounds.
+    engine::Ref<Car> lastClosestPolice;
+    /// Game time (s) at which the car test ends.
+    float testTimeout = 0.0f;
+    /// Opponent level records; none at session start.
+    std::optional<GameSettings::GameLevel> policeGameLevel;
+    std::optional<GameSettings::GameLevel> thiefGameLevel;
+    /// The AI thief of police mode.
+    engine::Ref<Car> thiefCar;
+    /// Every collider of the AI thief and its descendants.
+    std::vector<engine::Ref<engine::Collider>> thiefColliders;
+    /// Current opponent level 0..1 and the physics values derived from it.
+    float opponentLevel = 0.0f;
+    float opponentTireFriction = 0.0f;
+    float opponentForceCurveShape = 0.0f;
+    /// The spawn point used for the player's car.
+    engine::Ref<engine::Transform> playerCarSpawnTransform;
+    /// Set by the scene-loaded handler.
+    bool citySceneLoaded = false;
+    /// True once the start sequence has finished; gates the per-frame loop.
+    bool gameSceneStarted = false;
+    /// Alternation flag of the save: every second request is skipped.
+    bool savedPlayerPrefs = false;
 
-    /// Kind of minimap marker a spawned car gets, choosing its template.
-    enum class MarkerType { Thief = 0, Police = 1, Driver = 2, Player = 3 };
+    // ---- Interfaces read by other components.
 
-    // Minimap and radar of the game scene, set in its template. The marker templates are
-    // factory-made rectangles copied onto `map` by AddMapMarker (challenges use
-    // challengeRaceMarker).
+    /// Speeding grace left, s, clamped to 0..timeToReachAllowedMaxSpeed.
+    [[nodiscard]] float RemainingToReachAllowedMaxSpeed() const;
+    /// RemainingToReachAllowedMaxSpeed() / timeToReachAllowedMaxSpeed, 0..1.
+    [[nodiscard]] float remainingToReachAllowedMaxSpeedNormalized() const;
+    /// Escape time left, s, clamped to 0..timeToEscape.
+    [[nodiscard]] float RemainingToEscape() const;
+    /// RemainingToEscape() / timeToEscape, 0..1.
+    [[nodiscard]] float remainingToEscapeNormalized() const;
 
-    /// Minimap marker template of the player's car.
-    engine::Ref<engine::RectTransform> playerCarMarker;
-    /// Minimap marker template of race drivers (and any unlisted marker type).
-    engine::Ref<engine::RectTransform> driverCarMarker;
-    /// Minimap marker template of the thief car.
-    engine::Ref<engine::RectTransform> thiefCarMarker;
-    /// Minimap marker template of police cars.
-    engine::Ref<engine::RectTransform> policeCarMarker;
-    /// Minimap marker template of challenge start points.
-    engine::Ref<engine::RectTransform> challengeRaceMarker;
-    /// The radar showing the bearing of tracked objects.
-    engine::Ref<Radar> radar;
-    /// The minimap.
-    engine::Ref<Map> map;
+    // ---- Session core (gameplay.cpp).
 
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    /// The start sequence, a routine over several frames (started by Start).
+    engine::Routine StartSequence();
+    /// Scene-loaded handler: marks the city loaded (and connects in multiplayer).
+    void OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode);
+    /// Scene-unloaded handler: leaving "GameScene" requests a save.
+    void OnSceneUnloaded(engine::Scene scene);
+    /// Destroys the objects the current mode does not use (the mode-start removal table).
+    void RemoveUnusedModeObjects();
+    /// Destroys every barricade's object; the array keeps its length with empty elements.
+    void DestroyBarricades();
+    /// Shows the chase counters panel of the mode and fills its text.
+    void InitCountsPanel();
+    /// Writes "{won}/{chases}({percent}%)" into the mode's counters text.
+    void SetCountsText();
+
+    // ---- Metrics, units and saving (gameplay_metrics.cpp).
+
+    /// Loads total distance, driving time and the mode's chase counters.
+    void LoadMetrics();
+    /// Samples the player's car once per frame: distance, time, chase time, credit marks.
+    void CollectMetrics();
+    /// Saves credits, metrics and the mode's counters; every second request is skipped.
+    void SavePlayerPrefs();
+    /// Reads the unit record and sets labels and factors.
+    void LoadUnit();
+    /// Handlers of the unit toggles: when on, store the unit and reload it.
+    void KmhUnitToggle(bool isOn);
+    void MPHUnitToggle(bool isOn);
+
+    // ---- The player's car (gameplay_player_car.cpp).
+
+    /// Chooses, creates, names and wires the player's car for the mode.
+    void SetPlayerCar();
+    /// Chooses the spawn pose: spawn point 20 first, then a random one; Y = 0.4, yaw only.
+    void SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rotation);
+    /// Copies the four driving-aid ratios onto the player's car.
+    void SetPlayerCarAids();
+    /// Forwards the pause state to the car's network synchronisation.
+    void OnPaused(bool paused);
+    /// Rights the player's car in place.
+    void Resetcar();
+    /// Toggles the player car's siren and lights.
+    void TogglePoliceSiren();
+    /// Applies a steering mode to the touch input and stores it.
+    void SetSteeringMode(int steeringMode);
+
+    // ---- Credits (gameplay_credits.cpp).
+
+    /// Adds a gain or loss (never taking back more than was earned since the last save), stores
+    /// the total, shows it, and optionally shows `infoText` in `infoColor` for 5 s with a sound.
+    void SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
+                    bool showPanelAndPlaySound);
+    /// Credits one gold coin to the player.
+    virtual void Addamount();
+    /// Handlers of the gold and silver coin groups' pick-ups.
+    void GoldCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item);
+    void SilverCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item);
     /// Places `car`'s minimap marker (not fixed) on `map` with the template of `markerType`;
     /// a car without a marker or a session without a map logs a warning and places nothing.
     void AddMapMarker(Car& car, MarkerType markerType);
 
-    /// Ends a thief-mode chase with the player caught (stamina exhausted).
-    virtual void catching() {}
-    /// Credits one gold coin to the player.
-    virtual void Addamount() {}
+    // ---- Thief mode (gameplay_thief_mode.cpp).
 
-    void Awake() override;
-    void OnDestroy() override;
+    void ThiefModeStart();
+    void ThiefModeUpdate();
+    /// Creates the police pack at the current police level.
+    void SetPoliceCars();
+    void SetPoliceCarsLevel(float tireFriction, float forceCurveShape);
+    /// Every barricade's activation ratio = value clamped to 0..1.
+    void SetActivationRatioBarricade(float value);
+    /// Sets every barricade's object active or inactive (only where it differs).
+    void ActivateBarricades(bool value);
+    /// The speeding rule while no chase runs.
+    void Free();
+    /// Chase start, one police car joining per frame.
+    engine::Routine StartChase();
+    /// One chase check: sight, barricades, the escape timer.
+    engine::Routine ChaseCheck();
+    void EndChase(ThiefModeResult result);
+    /// Ends a thief-mode chase with the player caught (stamina exhausted).
+    virtual void catching();
+    void SetFinishedChase(ThiefModeResult result);
+    void SetLevelPanel(float level, bool up);
+    void FindClosestSirenAndMuteOthers();
+    void PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision);
+    void CatchingPanel_OnFadeInFinish();
+    void EscapingPanel_OnFadeInFinish();
+
+    // ---- Police mode (gameplay_police_mode.cpp).
+
+    void PoliceModeStart();
+    void PoliceModeUpdate();
+    /// Replaces the thief by a new one at the current thief level.
+    void SetThiefCar();
+    /// Contact report of the thief AI: ram (enter) or push (continued contact).
+    void ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter);
+    void EndThiefChase();
+    void CatchingThiefSplashScreen_OnAlphaFinish();
+    void EscapingThiefSplashScreen_OnAlphaFinish();
+
+    // ---- Car test and multiplayer (later work; empty until then).
+
+    void ChallengeModeStart();
+    void CarTestModeStart();
+    void CarTestModeUpdate();
 
 private:
+    // Fixed level tuning.
+    static constexpr int levels = 20;
+    static constexpr float defaultPoliceMinTireFriction = 1.0f;
+    static constexpr float defaultPoliceMaxTireFriction = 2.5f;
+    static constexpr float defaultPoliceMinForceCurveShape = 0.5f;
+    static constexpr float defaultPoliceMaxForceCurveShape = 0.99999f;
+    static constexpr float defaultPoliceStartingLevel = 5.0f;
+    static constexpr float defaultThiefMinTireFriction = 1.0f;
+    static constexpr float defaultThiefMaxTireFriction = 2.5f;
+    static constexpr float defaultThiefMinForceCurveShape = 0.5f;
+    static constexpr float defaultThiefMaxForceCurveShape = 0.99999f;
+    static constexpr float defaultThiefStartingLevel = 3.0f;
+
+    /// Subscribes or unsubscribes the mode's handlers (OnEnable / OnDisable).
+    void SubscribeMode(bool subscribe);
+    /// Subscribes or unsubscribes PoliceCar_OnCollisionEnter on every police car.
+    void SubscribePoliceCollisions(bool subscribe);
+
+    engine::RoutineHandle chaseCheckRoutine_;
+    engine::RoutineHandle chaseStartRoutine_;
     static inline engine::Ref<Gameplay> instance_;
 };
 

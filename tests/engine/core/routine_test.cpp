@@ -294,6 +294,7 @@ TEST_F(RoutineTest, StopByHandleDestroysTheFrameAndStaleHandlesAreIgnored) {
     EXPECT_TRUE(scheduler->IsRunning(second));
     Frames(2);
     EXPECT_EQ(otherResumes, 1);
+    scheduler.reset();  // the frames still pending point at this test's locals
 }
 
 TEST_F(RoutineTest, StopOwnerStopsOnlyThatOwnersRoutines) {
@@ -311,6 +312,7 @@ TEST_F(RoutineTest, StopOwnerStopsOnlyThatOwnersRoutines) {
     Frames(2);
     EXPECT_EQ(resumes[0] + resumes[2], 0);
     EXPECT_EQ(resumes[1] + resumes[3], 2);
+    scheduler.reset();  // the frames still pending point at this test's locals
 }
 
 struct StopPlan {
