@@ -1,50 +1,416 @@
 #include "game/gameplay/gameplay.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/spline/spline.hpp"
+#include "engine/text/number_format.hpp"
+#include "engine/text/text_format.hpp"
+#include "engine/ui/text.hpp"
+#include "game/core/game_scene.hpp"
+#include "game/core/loading_panel.hpp"
+#include "game/gameplay/barricade.hpp"
+#include "game/gameplay/radar.hpp"
+#include "game/gameplay/staminia_bar.hpp"
+#include "game/online/photon_manager.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/race/challenge_loading_panel.hpp"
+#include "game/race/challenge_manager.hpp"
+#include "game/race/race_hud.hpp"
+#include "game/ui/alpha_transition.hpp"
+#include "game/ui/connection_loading_panel.hpp"
+#include "game/ui/fade.hpp"
+#include "game/ui/localization_helper.hpp"
+#include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/vehicle_touch_input.hpp"
 
 namespace game {
+namespace {
+
+// One bit per mode that keeps an object of the removal table (bit = the mode's value).
+using ModeMask = std::uint32_t;
+
+constexpr ModeMask Bit(AppConst::GameMode mode) {
+    return ModeMask{1} << static_cast<int>(mode);
+}
+
+constexpr ModeMask kThief = Bit(AppConst::GameMode::Thief);
+constexpr ModeMask kPolice = Bit(AppConst::GameMode::Police);
+constexpr ModeMask kChallenge = Bit(AppConst::GameMode::Challenge);
+constexpr ModeMask kMultiplayer = Bit(AppConst::GameMode::Multiplayer);
+constexpr ModeMask kCarTest = Bit(AppConst::GameMode::CarTest);
+
+bool Keeps(ModeMask keptBy, AppConst::GameMode mode) {
+    return mode != AppConst::GameMode::None && (keptBy & Bit(mode)) != 0;
+}
+
+// Destroys the object a component sits on, at the end of the frame; an empty reference is skipped.
+template <class T>
+void DestroyObjectOf(const engine::Ref<T>& ref) {
+    if (T* component = ref.Get()) {
+        engine::Object::Destroy(component->gameObject());
+    }
+}
+
+template <class T>
+void SetObjectActive(const engine::Ref<T>& ref, bool active) {
+    if (T* component = ref.Get()) {
+        GameObjectHelper::Activate(*component, active);
+    }
+}
+
+// One row of the mode-start removal table: the modes that keep the object, and its removal.
+struct RemovalRow {
+    ModeMask keptBy;
+    void (*remove)(Gameplay& session);
+};
+
+const std::array<RemovalRow, 12> kRemovals{{
+    {kThief,
+     [](Gameplay& s) {
+         DestroyObjectOf(s.catchingPanel);
+         DestroyObjectOf(s.escapingPanel);
+     }},
+    {kThief,
+     [](Gameplay& s) {
+         for (const auto& circuit : s.patrolCircuits) {
+             DestroyObjectOf(circuit);
+         }
+         s.patrolCircuits.clear();
+     }},
+    {kPolice,
+     [](Gameplay& s) {
+         DestroyObjectOf(s.thiefCatchedSplashScreen);
+         DestroyObjectOf(s.thiefEscapedSplashScreen);
+     }},
+    {kCarTest, [](Gameplay& s) { DestroyObjectOf(s.carTestEndSplashScreen); }},
+    {kPolice, [](Gameplay& s) { DestroyObjectOf(s.thiefStaminiaBar); }},
+    {kPolice | kMultiplayer, [](Gameplay& s) { DestroyObjectOf(s.mainSpline); }},
+    {kMultiplayer, [](Gameplay& s) { DestroyObjectOf(s.onLeftRoomSplashScreen); }},
+    {kChallenge, [](Gameplay& s) { DestroyObjectOf(s.challengeManager); }},
+    {kThief | kPolice | kChallenge,
+     [](Gameplay& s) {
+         DestroyObjectOf(s.raceHUD);
+         DestroyObjectOf(s.challengeLoadingPanel);
+     }},
+    {kThief, [](Gameplay& s) { DestroyObjectOf(s.allowedMaxSpeedPanel); }},
+    {kThief, [](Gameplay& s) { s.DestroyBarricades(); }},
+    {kThief | kPolice | kChallenge, [](Gameplay& s) { SetObjectActive(s.levelPanel, false); }},
+}};
+
+void HideSplash(const engine::Ref<AlphaTransition>& splash) {
+    if (AlphaTransition* screen = splash.Get()) {
+        screen->Hide(true);
+    }
+}
+
+// Time left until `timeout` (game seconds), clamped to 0..duration.
+float Remaining(float timeout, float duration) {
+    return std::clamp(timeout - engine::Time::time, 0.0f, std::max(duration, 0.0f));
+}
+
+float Normalized(float remaining, float duration) {
+    return duration > 0.0f ? remaining / duration : 0.0f;
+}
+
+}  // namespace
 
 Gameplay* Gameplay::_instance() {
     return instance_.Get();
 }
 
-float Gameplay::RemainingToReachAllowedMaxSpeed() const { return 0.0f; }
-float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const { return 0.0f; }
-float Gameplay::RemainingToEscape() const { return 0.0f; }
-float Gameplay::remainingToEscapeNormalized() const { return 0.0f; }
+float Gameplay::RemainingToReachAllowedMaxSpeed() const {
+    return Remaining(timeToReachAllowedMaxSpeedTimeout, timeToReachAllowedMaxSpeed);
+}
+
+float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const {
+    return Normalized(RemainingToReachAllowedMaxSpeed(), timeToReachAllowedMaxSpeed);
+}
+
+float Gameplay::RemainingToEscape() const {
+    return Remaining(timeToEscapeTimeout, timeToEscape);
+}
+
+float Gameplay::remainingToEscapeNormalized() const {
+    return Normalized(RemainingToEscape(), timeToEscape);
+}
 
 void Gameplay::Awake() {
+    MarkRoutineOwner();
+    currenthealth = 100.0f;
+    damage1 = 0.5f;
     if (!instance_) {
         instance_ = this;
     }
+    if (GameScene::gameMode != AppConst::GameMode::None) {
+        gameMode = GameScene::gameMode;
+    }
+    LoadMetrics();
+    LoadUnit();
+    InitCountsPanel();
+
+    SetObjectActive(numbersPanel, true);
+    SetObjectActive(catchingPanel, false);
+    SetObjectActive(escapingPanel, false);
+    HideSplash(thiefCatchedSplashScreen);
+    HideSplash(thiefEscapedSplashScreen);
+    HideSplash(carTestEndSplashScreen);
+    HideSplash(onLeftRoomSplashScreen);
+    if (ConnectionLoadingPanel* panel = connectionLoadingPanel.Get()) {
+        panel->Hide();
+    }
+    if (ChallengeLoadingPanel* panel = challengeLoadingPanel.Get()) {
+        panel->Close();
+    }
+    SetObjectActive(creditsInfoText, false);
+    SetObjectActive(raceHUD, false);
+    SetObjectActive(thiefStaminiaBar, false);
+    if (Radar* sessionRadar = radar.Get()) {
+        sessionRadar->Hide();
+    }
+
+    if (gameMode != AppConst::GameMode::Multiplayer) {
+        PhotonManager* rooms = photonManager.Get();
+        if (rooms == nullptr) {
+            rooms = engine::GameObject::FindObjectOfType<PhotonManager>();
+        }
+        if (rooms != nullptr) {
+            engine::Object::Destroy(rooms->gameObject());
+        }
+    }
+    SetObjectActive(challengeManager, true);
+
+    try {
+        creditsBy100m = GameSettings::creditsByEach10Km() / 100;
+    } catch (const std::exception& e) {
+        engine::LogError("Gameplay: no credits per 100 m without a car catalogue: {}", e.what());
+        creditsBy100m = 0;
+    }
+
+    LoadingPanel::Show(1.0f);
+    engine::SceneManager::sceneLoaded.Subscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);
+    engine::SceneManager::sceneUnloaded.Subscribe(this, &Gameplay::OnSceneUnloaded);
 }
 
-void Gameplay::OnEnable() {}
-void Gameplay::OnDisable() {}
-void Gameplay::Start() {}
-void Gameplay::Update() {}
+void Gameplay::OnEnable() {
+    SubscribeMode(true);
+}
+
+void Gameplay::OnDisable() {
+    SubscribeMode(false);
+}
+
+void Gameplay::SubscribeMode(bool subscribe) {
+    switch (gameMode) {
+        case AppConst::GameMode::Police: {
+            const auto bind = [subscribe, this](const engine::Ref<AlphaTransition>& screen, void (Gameplay::*handler)()) {
+                if (AlphaTransition* splash = screen.Get()) {
+                    if (subscribe) {
+                        splash->onAlphaFinish.Subscribe(this, handler);
+                    } else {
+                        splash->onAlphaFinish.Unsubscribe(this, handler);
+                    }
+                }
+            };
+            bind(thiefCatchedSplashScreen, &Gameplay::CatchingThiefSplashScreen_OnAlphaFinish);
+            bind(thiefEscapedSplashScreen, &Gameplay::EscapingThiefSplashScreen_OnAlphaFinish);
+            break;
+        }
+        case AppConst::GameMode::Thief:
+            if (!subscribe) {
+                SubscribePoliceCollisions(false);
+            }
+            break;
+        default:
+            // The car-test and room handlers belong to those sessions' own rules.
+            break;
+    }
+}
+
+void Gameplay::Start() {
+    StartRoutine(StartSequence());
+}
+
+engine::Routine Gameplay::StartSequence() {
+    if (!engine::SceneManager::LoadSceneAsync(AppConst::citySceneName, engine::LoadSceneMode::Additive)) {
+        engine::LogError("Gameplay: the city scene '{}' could not be loaded", AppConst::citySceneName);
+    }
+    switch (gameMode) {
+        case AppConst::GameMode::Thief:
+            SetPlayerCar();
+            ThiefModeStart();
+            break;
+        case AppConst::GameMode::Police:
+            SetPlayerCar();
+            PoliceModeStart();
+            break;
+        case AppConst::GameMode::Challenge:
+            SetPlayerCar();
+            ChallengeModeStart();
+            break;
+        case AppConst::GameMode::CarTest:
+            SetPlayerCar();
+            CarTestModeStart();
+            break;
+        default:
+            // Multiplayer: the car is created once a room is joined.
+            break;
+    }
+    if (VehicleTouchInput* touch = input.Get()) {
+        touch->SetSteeringMode(static_cast<VehicleTouchInput::SteeringMode>(PlayerPrefsObject::steeringMode()));
+    }
+
+    if (!citySceneLoaded) {
+        co_await engine::Until{[this] { return citySceneLoaded; }};
+    }
+    currentCredits = PlayerPrefsObject::credits();
+    creditsAccum = 0;
+    if (engine::Text* balance = creditsText.Get()) {
+        balance->text = engine::FormatValue(currentCredits, "N0", LocalizationHelper::cultureInfo());
+    }
+    co_await engine::NextFrame{};
+    SetObjectActive(mapPanel, PlayerPrefsObject::enableMap());
+    co_await engine::NextFrame{};
+    SetObjectActive(gaugePanel, PlayerPrefsObject::enableGauge());
+    co_await engine::Seconds{0.5f};
+    LoadingPanel::Hide();
+    gameSceneStarted = true;
+}
+
+void Gameplay::Update() {
+    Car* car = playerCar.Get();
+    if (car != nullptr && engine::Input::GetKey(engine::KeyCode::Escape)) {
+        car->ResetCar1(engine::Quaternion::identity);
+    }
+    if (!gameSceneStarted || car == nullptr) {
+        return;
+    }
+    switch (gameMode) {
+        case AppConst::GameMode::CarTest:
+            CarTestModeUpdate();
+            break;
+        case AppConst::GameMode::Police:
+            PoliceModeUpdate();
+            break;
+        case AppConst::GameMode::Thief:
+            ThiefModeUpdate();
+            break;
+        default:
+            break;
+    }
+    CollectMetrics();
+}
 
 void Gameplay::OnDestroy() {
+    // The unload notification of the session's own scene arrives once the session is gone, so
+    // a session inside the game scene requests that save while it is being destroyed.
+    if (gameObject()->scene().name() == GameScene::SCENE_NAME) {
+        SavePlayerPrefs();
+    }
+    engine::SceneManager::sceneLoaded.Unsubscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);
+    engine::SceneManager::sceneUnloaded.Unsubscribe(this, &Gameplay::OnSceneUnloaded);
     if (instance_ == this) {
         instance_.Reset();
     }
 }
 
-void Gameplay::OnApplicationPause(bool paused) { (void)paused; }
-engine::Routine Gameplay::StartSequence() { co_return; }
-void Gameplay::OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode) {
-    (void)scene;
-    (void)mode;
+void Gameplay::OnApplicationPause(bool paused) {
+    if (paused) {
+        SavePlayerPrefs();
+    }
 }
-void Gameplay::OnSceneUnloaded(engine::Scene scene) { (void)scene; }
-void Gameplay::RemoveUnusedModeObjects() {}
-void Gameplay::DestroyBarricades() {}
-void Gameplay::InitCountsPanel() {}
-void Gameplay::SetCountsText() {}
-void Gameplay::SubscribeMode(bool subscribe) { (void)subscribe; }
-void Gameplay::ChallengeModeStart() {}
-void Gameplay::CarTestModeStart() {}
+
+void Gameplay::OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode) {
+    if (scene.name() == AppConst::citySceneName && mode == engine::LoadSceneMode::Additive) {
+        if (gameMode == AppConst::GameMode::Multiplayer) {
+            if (ConnectionLoadingPanel* panel = connectionLoadingPanel.Get()) {
+                panel->Show(0.0f);
+            }
+            engine::LogInfo("Gameplay: city loaded, connecting to a room");
+        }
+        engine::SceneManager::sceneLoaded.Unsubscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);
+    }
+    citySceneLoaded = true;
+}
+
+void Gameplay::OnSceneUnloaded(engine::Scene scene) {
+    if (scene.name() == GameScene::SCENE_NAME) {
+        SavePlayerPrefs();
+        engine::SceneManager::sceneUnloaded.Unsubscribe(this, &Gameplay::OnSceneUnloaded);
+    }
+}
+
+void Gameplay::RemoveUnusedModeObjects() {
+    for (const RemovalRow& row : kRemovals) {
+        if (!Keeps(row.keptBy, gameMode)) {
+            row.remove(*this);
+        }
+    }
+    if (gameMode == AppConst::GameMode::Police) {
+        SetObjectActive(thiefStaminiaBar, false);
+    }
+}
+
+void Gameplay::DestroyBarricades() {
+    for (auto& barricade : barricades) {
+        DestroyObjectOf(barricade);
+        barricade.Reset();
+    }
+}
+
+void Gameplay::InitCountsPanel() {
+    const bool police = gameMode == AppConst::GameMode::Police;
+    const bool thief = gameMode == AppConst::GameMode::Thief;
+    SetObjectActive(policeCountsPanel, police);
+    SetObjectActive(thiefCountsPanel, thief);
+    if (police || thief) {
+        SetCountsText();
+    }
+}
+
+void Gameplay::SetCountsText() {
+    engine::Text* text = nullptr;
+    int won = 0;
+    int chases = 0;
+    if (gameMode == AppConst::GameMode::Police) {
+        text = policeCountsText.Get();
+        won = police_mode_won_count;
+        chases = police_mode_chase_count;
+    } else if (gameMode == AppConst::GameMode::Thief) {
+        text = thiefCountsText.Get();
+        won = thief_mode_won_count;
+        chases = thief_mode_chase_count;
+    } else {
+        SetObjectActive(policeCountsPanel, false);
+        SetObjectActive(thiefCountsPanel, false);
+        return;
+    }
+    if (text != nullptr) {
+        const int percent = MathHelper::PercentToInt(static_cast<float>(won), static_cast<float>(chases));
+        text->text = engine::Format(countsTextFormat, won, chases, percent);
+    }
+}
+
+void Gameplay::ChallengeModeStart() {
+    RemoveUnusedModeObjects();
+    if (ChallengeManager* manager = challengeManager.Get()) {
+        manager->Init(*this);
+    }
+}
+
+void Gameplay::CarTestModeStart() {
+    RemoveUnusedModeObjects();
+}
+
 void Gameplay::CarTestModeUpdate() {}
 
 }  // namespace game

@@ -1,16 +1,221 @@
 #include "game/gameplay/gameplay.hpp"
 
-namespace game {
+#include <algorithm>
+#include <stdexcept>
 
-void Gameplay::SetPlayerCar() {}
-void Gameplay::SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rotation) {
-    (void)position;
-    (void)rotation;
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/text/text_format.hpp"
+#include "engine/vehicle/vehicle_camera_controller.hpp"
+#include "engine/vehicle/vehicle_controller.hpp"
+#include "game/ai/vehicle_network_test_ai.hpp"
+#include "game/core/game_scene.hpp"
+#include "game/core/menu_scene.hpp"
+#include "game/online/car_photon_view_controller.hpp"
+#include "game/online/photon_view.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/util/game_object_helper.hpp"
+#include "game/util/random_helper.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/vehicle_touch_input.hpp"
+
+namespace game {
+namespace {
+
+// Element of `spawnPoints` used by the first spawn of a session.
+constexpr std::size_t kFirstSpawnIndex = 20;
+// Height of a spawned car above the ground plane, m.
+constexpr float kSpawnHeight = 0.4f;
+
+template <class T>
+void DestroyComponentOf(Car& car) {
+    if (T* component = car.GetComponent<T>()) {
+        engine::Object::Destroy(component);
+    }
 }
-void Gameplay::SetPlayerCarAids() {}
-void Gameplay::OnPaused(bool paused) { (void)paused; }
-void Gameplay::Resetcar() {}
-void Gameplay::TogglePoliceSiren() {}
-void Gameplay::SetSteeringMode(int steeringMode) { (void)steeringMode; }
+
+// The catalogue template of the player's car for `mode`; a police or civil pick is stored as
+// the selected car.
+Car* ChooseTemplate(AppConst::GameMode mode) {
+    switch (mode) {
+        case AppConst::GameMode::CarTest:
+            return GameScene::testCarSetting ? GameSettings::GetCarPrefab(GameScene::testCarSetting->name)
+                                             : GameSettings::GetSelectedCarPrefab();
+        case AppConst::GameMode::Police:
+        case AppConst::GameMode::Thief: {
+            Car* chosen = mode == AppConst::GameMode::Police ? GameSettings::GetSelectedPoliceCarPrefab()
+                                                            : GameSettings::GetSelectedCivilCarPrefab();
+            if (chosen != nullptr) {
+                PlayerPrefsObject::selectedCar(chosen->gameObject()->name);
+            }
+            return chosen;
+        }
+        default:
+            return GameSettings::GetSelectedCarPrefab();
+    }
+}
+
+Gameplay::MarkerType MarkerFor(AppConst::GameMode mode) {
+    switch (mode) {
+        case AppConst::GameMode::Thief:
+            return Gameplay::MarkerType::Thief;
+        case AppConst::GameMode::Police:
+            return Gameplay::MarkerType::Police;
+        default:
+            return Gameplay::MarkerType::Player;
+    }
+}
+
+// Hands the car to the touch input: it drives the car's controller, and its camera and
+// rear-view controls reach the car for as long as the car lives.
+void WireTouchInput(VehicleTouchInput& touch, Car& car) {
+    touch.SetTarget(car.controller.Get());
+    if (car.input.Get() == &touch) {
+        return;
+    }
+    const engine::Ref<Car> wired(&car);
+    touch.onCameraChanged.Subscribe([wired](engine::VehicleCameraController::Mode cameraMode) {
+        if (Car* target = wired.Get()) {
+            target->OnCameraChanged(cameraMode);
+        }
+    });
+    touch.onRearViewPress.Subscribe([wired] {
+        if (Car* target = wired.Get()) {
+            target->RearViewCamera();
+        }
+    });
+    touch.onRearViewUp.Subscribe([wired] {
+        if (Car* target = wired.Get()) {
+            target->RestoreCurrentCamera();
+        }
+    });
+    car.input = &touch;
+}
+
+}  // namespace
+
+void Gameplay::SetPlayerCar() {
+    Car* car = playerCar.Get();
+    if (car == nullptr) {
+        car = ChooseTemplate(gameMode);
+        if (car == nullptr) {
+            engine::LogWarn("Gameplay: no car template for mode '{}', back to the menu",
+                            AppConst::GameModeName(gameMode));
+            MenuScene::LoadScene(false, true);
+            return;
+        }
+    }
+
+    engine::Vector3 position;
+    engine::Quaternion rotation = engine::Quaternion::identity;
+    SpawnPlayerCar(position, rotation);
+
+    if (GameObjectHelper::IsPrefab(*car)) {
+        Car* carTemplate = car;
+        car = nullptr;
+        if (gameMode != AppConst::GameMode::Multiplayer) {
+            car = Car::InstantiateCar(carTemplate, Car::Mode::Player, position, rotation, nullptr);
+            if (car != nullptr) {
+                DestroyComponentOf<VehicleNetworkTestAI>(*car);
+                DestroyComponentOf<CarPhotonViewController>(*car);
+                DestroyComponentOf<PhotonView>(*car);
+            }
+        }
+    }
+    if (car != nullptr) {
+        car->gameObject()->name = engine::Format(playerCarNameFormat, car->gameObject()->name);
+    }
+    playerCar = car;
+    if (car == nullptr) {
+        throw std::runtime_error(noPlayerCarMessage);
+    }
+
+    if (engine::RectTransform* siren = policeSirenButton.Get()) {
+        GameObjectHelper::Activate(*siren, car->isPoliceCar());
+    }
+    AddMapMarker(*car, MarkerFor(gameMode));
+    if (VehicleTouchInput* touch = input.Get()) {
+        WireTouchInput(*touch, *car);
+    }
+    if (engine::VehicleCameraController* camera = cameraController.Get()) {
+        car->OnCameraChanged(camera->mode());
+        camera->target = car->transform();
+        camera->ResetCamera();
+    }
+    SetPlayerCarAids();
+}
+
+void Gameplay::SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rotation) {
+    engine::Transform* point = nullptr;
+    if (!spawn2) {
+        spawn2 = true;
+        if (spawnPoints.size() > kFirstSpawnIndex) {
+            point = spawnPoints[kFirstSpawnIndex].Get();
+        } else {
+            engine::LogError("Gameplay: {} spawn points, the first spawn needs {}; spawning at random",
+                             spawnPoints.size(), kFirstSpawnIndex + 1);
+        }
+    }
+    if (point == nullptr && !spawnPoints.empty()) {
+        const int index = RandomHelper::Range(0, static_cast<int>(spawnPoints.size()));
+        point = spawnPoints[static_cast<std::size_t>(index)].Get();
+    }
+    playerCarSpawnTransform = point;
+    if (point == nullptr) {
+        engine::LogError("Gameplay: no spawn point for the player's car; spawning at the origin");
+        position = {0.0f, kSpawnHeight, 0.0f};
+        rotation = engine::Quaternion::identity;
+        return;
+    }
+    const engine::Vector3 at = point->Position();
+    position = {at.x, kSpawnHeight, at.z};
+    rotation = engine::Quaternion::Euler(0.0f, point->EulerAngles().y, 0.0f);
+}
+
+void Gameplay::SetPlayerCarAids() {
+    Car* car = playerCar.Get();
+    engine::VehicleController* drive = car != nullptr ? car->controller.Get() : nullptr;
+    if (drive == nullptr) {
+        return;
+    }
+    drive->tractionControlRatio = PlayerPrefsObject::tractionControl();
+    drive->brakeAssistRatio = PlayerPrefsObject::brakeAssist();
+    drive->steeringLimitRatio = PlayerPrefsObject::steeringLimit();
+    drive->steeringAssistRatio = PlayerPrefsObject::steeringAssist();
+    drive->tractionControl = drive->tractionControlRatio > 0.0f;
+    drive->brakeAssist = drive->brakeAssistRatio > 0.0f;
+    drive->steeringLimit = drive->steeringLimitRatio > 0.0f;
+    drive->steeringAssist = drive->steeringAssistRatio > 0.0f;
+}
+
+void Gameplay::OnPaused(bool paused) {
+    Car* car = playerCar.Get();
+    if (car == nullptr || !car->carPhotonViewManager) {
+        return;
+    }
+    // The synchronisation component carries no pause state of its own yet.
+    engine::LogInfo("Gameplay: player car {} for the room", paused ? "paused" : "resumed");
+}
+
+void Gameplay::Resetcar() {
+    if (Car* car = playerCar.Get()) {
+        car->ResetCar1(engine::Quaternion::identity);
+    }
+}
+
+void Gameplay::TogglePoliceSiren() {
+    if (Car* car = playerCar.Get()) {
+        car->TogglePoliceSiren();
+    }
+}
+
+void Gameplay::SetSteeringMode(int steeringMode) {
+    const int mode = std::clamp(steeringMode, 0, 1);
+    if (VehicleTouchInput* touch = input.Get()) {
+        touch->SetSteeringMode(static_cast<VehicleTouchInput::SteeringMode>(mode));
+    }
+    PlayerPrefsObject::steeringMode(mode);
+}
 
 }  // namespace game
