@@ -24,16 +24,14 @@ constexpr float kRadToDeg = 57.29578f;
 
 bool SplineHelper::ClaimFirstSpawn() {
     Gameplay* session = Gameplay::_instance();
-    if (session == nullptr || firstSpawnSession_ == session) {
+    if (session == nullptr || session->spawn1) {
         return false;
     }
-    firstSpawnSession_ = session;
+    session->spawn1 = true;
     return true;
 }
 
-void SplineHelper::Reset() {
-    firstSpawnSession_.Reset();
-}
+void SplineHelper::Reset() {}
 
 engine::SplineControlPoint* SplineHelper::RandomControlPoint(engine::Spline* spline) {
     if (spline == nullptr) {

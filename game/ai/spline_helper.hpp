@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/ref.hpp"
-
 #include <string_view>
 
 namespace engine {
@@ -10,8 +8,6 @@ class SplineControlPoint;
 }  // namespace engine
 
 namespace game {
-
-class Gameplay;
 
 /// Spline chores of the game modes and the AIs: spawn points and junction angles.
 /// Main thread only.
@@ -38,16 +34,14 @@ public:
     static float AngleTo(const engine::Spline* spline, const engine::SplineControlPoint* controlPoint,
                          float tf, int direction);
 
-    /// Forgets which session made its first pick (engine resets and tests).
+    /// Engine resets and tests: nothing to forget, as the first-pick flag (`Gameplay::spawn1`)
+    /// lives on the session and a new session starts with it clear.
     static void Reset();
 
 private:
-    // Claims the first pick for the running session; false when it was made already or no
-    // session runs.
+    // Claims the first pick for the running session (sets its spawn1); false when it was made
+    // already or no session runs.
     static bool ClaimFirstSpawn();
-
-    // The session whose first pick has been made; empty again once that session is gone.
-    static inline engine::Ref<Gameplay> firstSpawnSession_;
 };
 
 }  // namespace game

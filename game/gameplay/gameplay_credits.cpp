@@ -1,31 +1,93 @@
 #include "game/gameplay/gameplay.hpp"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/text/number_format.hpp"
+#include "engine/text/text_format.hpp"
+#include "engine/ui/text.hpp"
 #include "game/gameplay/map.hpp"
 #include "game/gameplay/map_marker.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/ui/localization_helper.hpp"
+#include "game/util/common_helper.hpp"
+#include "game/util/game_object_helper.hpp"
 #include "game/vehicle/car.hpp"
 
 namespace game {
 
-void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
-                          bool showPanelAndPlaySound) {
-    (void)earnedCredits;
-    (void)infoText;
-    (void)infoColor;
-    (void)showPanelAndPlaySound;
+namespace {
+
+// Seconds of game time a credit message replaces the balance.
+constexpr float kCreditMessageSeconds = 5.0f;
+
+// "{term} +{amount}" with the coin's translated name, first letter upper-cased.
+std::string CoinMessage(std::string_view term, int amount) {
+    const std::string name = LocalizationHelper::GetTermTranslation(term, LocalizationHelper::Modifier::ToUpperFirst);
+    return engine::Format(Gameplay::coinMessageFormat, name, amount);
 }
 
-void Gameplay::Addamount() {}
+}  // namespace
+
+void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
+                          bool showPanelAndPlaySound) {
+    creditsAccum = std::max(creditsAccum + earnedCredits, 0);
+    engine::LogInfo("Accout{}", creditsAccum);
+    const int balance = currentCredits + creditsAccum;
+    PlayerPrefsObject::credits(balance);
+    engine::Text* balanceText = creditsText.Get();
+    if (balanceText != nullptr) {
+        balanceText->text = engine::FormatValue(balance, "N0", LocalizationHelper::cultureInfo());
+    }
+    if (!showPanelAndPlaySound) {
+        return;
+    }
+    engine::Text* message = creditsInfoText.Get();
+    if (message != nullptr) {
+        message->text = infoText.value_or(std::string());
+        message->color = infoColor;
+        GameObjectHelper::Activate(*message, true);
+    }
+    if (engine::AudioSource* sound = creditsAudio.Get(); sound != nullptr && !sound->isPlaying()) {
+        sound->Play();
+    }
+    if (balanceText != nullptr) {
+        GameObjectHelper::Activate(*balanceText, false);
+    }
+    CommonHelper::SetTimeout(
+        *this,
+        [this] {
+            if (engine::Text* shown = creditsInfoText.Get()) {
+                GameObjectHelper::Activate(*shown, false);
+            }
+            if (engine::Text* restored = creditsText.Get()) {
+                GameObjectHelper::Activate(*restored, true);
+            }
+        },
+        kCreditMessageSeconds);
+}
+
+void Gameplay::Addamount() {
+    const int amount = GameSettings::creditsByCollectableItemGold();
+    SetCredits(amount, CoinMessage("GOLD_COIN", amount), creditsPositiveColor, true);
+}
 
 void Gameplay::GoldCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item) {
     (void)group;
     (void)item;
+    const int amount = GameSettings::creditsByCollectableItemGold();
+    SetCredits(amount, CoinMessage("GOLD_COIN", amount), creditsPositiveColor, true);
 }
 
 void Gameplay::SilverCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item) {
     (void)group;
     (void)item;
+    const int amount = GameSettings::creditsByCollectableItemSilver();
+    SetCredits(amount, CoinMessage("SILVER_COIN", amount), creditsPositiveColor, true);
 }
 
 void Gameplay::AddMapMarker(Car& car, MarkerType markerType) {
