@@ -406,6 +406,9 @@ public:
     void PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision);
     void CatchingPanel_OnFadeInFinish();
     void EscapingPanel_OnFadeInFinish();
+    /// The pending timeout that gives the police their collision handler back after a chase;
+    /// a new chase cancels it, so the handler stays off for the whole chase.
+    engine::RoutineHandle policeCollisionsRestore;
 
     // ---- Police mode (gameplay_police_mode.cpp).
 
