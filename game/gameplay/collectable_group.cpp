@@ -43,7 +43,8 @@ std::string CollectableGroup::CollectableGroupIdName(CollectableGroupId groupId)
 
 void CollectableGroup::Awake() {
     items.clear();
-    for (CollectableItem* item : GetComponentsInChildren<CollectableItem>()) {
+    // Inactive ones too: while a hierarchy wakes, its root awakes before its children count as active.
+    for (CollectableItem* item : GetComponentsInChildren<CollectableItem>(true)) {
         items.emplace_back(item);
     }
     pickupSound = GetComponent<engine::AudioSource>();

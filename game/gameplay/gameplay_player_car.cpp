@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -27,6 +28,8 @@ namespace {
 constexpr std::size_t kFirstSpawnIndex = 20;
 // Height of a spawned car above the ground plane, m.
 constexpr float kSpawnHeight = 0.4f;
+// What playerCarNameFormat puts before the name, so a car wired again is not renamed twice.
+constexpr std::string_view kPlayerCarNamePrefix = "PlayerCar_";
 
 template <class T>
 void DestroyComponentOf(Car& car) {
@@ -123,7 +126,7 @@ void Gameplay::SetPlayerCar() {
             }
         }
     }
-    if (car != nullptr) {
+    if (car != nullptr && !car->gameObject()->name.starts_with(kPlayerCarNamePrefix)) {
         car->gameObject()->name = engine::Format(playerCarNameFormat, car->gameObject()->name);
     }
     playerCar = car;

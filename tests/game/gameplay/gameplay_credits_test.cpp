@@ -1,0 +1,94 @@
+// Session credits: the balance never below the saved one, the stored and displayed total, the
+// timed message with its sound, and the coin awards.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/game/gameplay/gameplay_session_fixture.hpp"
+
+namespace game::testing {
+namespace {
+
+using Mode = AppConst::GameMode;
+
+class GameplayCreditsTest : public SessionWorld {
+protected:
+    void SetUp() override {
+        SessionWorld::SetUp();
+        PlayerPrefsObject::credits(1000);
+        session = MakeSession(Mode::Challenge);
+        ASSERT_TRUE(StartUp(*session));
+        ASSERT_EQ(session->currentCredits, 1000);
+    }
+
+    bool MessageShown() const {
+        return Active(session->creditsInfoText.Get()) && !Active(session->creditsText.Get());
+    }
+
+    Gameplay* session = nullptr;
+};
+
+TEST_F(GameplayCreditsTest, LossesTakeBackOnlyWhatWasEarnedSinceTheSave) {
+    session->SetCredits(40, std::nullopt, engine::Color::white, false);
+    EXPECT_EQ(session->creditsAccum, 40);
+    EXPECT_EQ(PlayerPrefsObject::credits(), 1040);
+    EXPECT_EQ(session->creditsText->text, "1,040");
+    session->SetCredits(-100, std::nullopt, engine::Color::white, false);
+    EXPECT_EQ(session->creditsAccum, 0);
+    EXPECT_EQ(PlayerPrefsObject::credits(), 1000);
+    EXPECT_EQ(session->creditsText->text, "1,000");
+    EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(GameplayCreditsTest, MessagesReplaceTheBalanceUntilFiveSecondsAfterTheFirst) {
+    engine::AudioSource& sound = *session->creditsAudio;
+    session->SetCredits(-30, std::string("CHALLENGE"), session->creditsNegativeColor, true);
+    EXPECT_TRUE(MessageShown());
+    EXPECT_EQ(session->creditsInfoText->text, "CHALLENGE");
+    EXPECT_EQ(session->creditsInfoText->color, session->creditsNegativeColor);
+    EXPECT_TRUE(sound.isPlaying());
+
+    StepSeconds(2.0f);
+    session->SetCredits(15, std::string("second"), session->creditsPositiveColor, true);
+    EXPECT_EQ(session->creditsInfoText->text, "second");
+    EXPECT_EQ(session->creditsInfoText->color, session->creditsPositiveColor);
+    StepSeconds(2.8f);
+    EXPECT_TRUE(MessageShown());
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Active(session->creditsInfoText.Get()));
+    EXPECT_TRUE(Active(session->creditsText.Get()));
+    EXPECT_EQ(session->creditsText->text, "1,015");
+}
+
+struct CoinCase {
+    const char* label;
+    void (*pickUp)(Gameplay&);
+    int amount;
+    const char* message;
+};
+
+TEST_F(GameplayCreditsTest, CoinsPayTheirAmountWithTheTranslatedName) {
+    const std::array<CoinCase, 3> cases{{
+        {"gold group", [](Gameplay& g) { g.GoldCollectablesGroup_OnPickUp(nullptr, nullptr); }, kGoldCredits,
+         "Gold coin +10"},
+        {"silver group", [](Gameplay& g) { g.SilverCollectablesGroup_OnPickUp(nullptr, nullptr); }, kSilverCredits,
+         "Silver coin +5"},
+        {"coin trigger", [](Gameplay& g) { g.Addamount(); }, kGoldCredits, "Gold coin +10"},
+    }};
+    int earned = 0;
+    for (const CoinCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.pickUp(*session);
+        earned += c.amount;
+        EXPECT_EQ(session->creditsAccum, earned);
+        EXPECT_EQ(PlayerPrefsObject::credits(), 1000 + earned);
+        EXPECT_TRUE(MessageShown());
+        EXPECT_EQ(session->creditsInfoText->text, c.message);
+        EXPECT_EQ(session->creditsInfoText->color, session->creditsPositiveColor);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
