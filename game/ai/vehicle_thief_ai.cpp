@@ -2,25 +2,14 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/math/quaternion.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
-#include "engine/vehicle/vehicle_controller.hpp"
+#include "game/ai/vehicle_ai_helper.hpp"
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
 #include "game/vehicle/car.hpp"
 
-#include <cmath>
-
 namespace game {
-
-namespace {
-
-// Below this product of the two vector lengths the direction check has no direction to compare.
-constexpr double kDegenerateLengthProduct = 1e-15;
-constexpr float kReverseAngle = 90.0f;
-
-}  // namespace
 
 void VehicleThiefAI::SetThiefState(State state) {
     thiefState = state;
@@ -30,21 +19,7 @@ void VehicleThiefAI::SetThiefState(State state) {
 }
 
 bool VehicleThiefAI::ChangeDirection() {
-    const engine::Spline* circuit = spline.Get();
-    if (circuit == nullptr) {
-        return false;
-    }
-    const engine::Vector3 along = circuit->GetTangentWorld(tf) * static_cast<float>(direction);
-    const engine::Vector3 forward = transform()->Forward();
-    const double lengths = static_cast<double>(along.Magnitude()) * static_cast<double>(forward.Magnitude());
-    if (lengths < kDegenerateLengthProduct) {
-        return false;
-    }
-    if (engine::Vector3::Angle(along, forward) <= kReverseAngle) {
-        return false;
-    }
-    direction = -direction;
-    return true;
+    return VehicleAIHelper::ChangeDirection(spline.Get(), tf, direction, transform()->Forward());
 }
 
 bool VehicleThiefAI::UpdateDestination() {
@@ -93,16 +68,7 @@ bool VehicleThiefAI::FindPoliceDestination() {
     if (!targetCar) {
         targetCar = player->gameObject()->GetComponent<Car>();
     }
-    destination = player->Position();
-    const Car* car = targetCar.Get();
-    const engine::VehicleController* vehicle = car != nullptr ? car->controller.Get() : nullptr;
-    if (vehicle != nullptr && vehicle->maxSpeedForward() > 0.0f) {
-        const float speed = vehicle->speed();
-        const engine::Vector3 heading =
-            engine::Quaternion::AngleAxis(vehicle->steerAngle(), engine::Vector3::up) * player->Forward();
-        const float distance = std::fabs(speed) * kPredictionDistance / vehicle->maxSpeedForward();
-        destination = speed > 0.0f ? destination + heading * distance : destination - heading * distance;
-    }
+    destination = VehicleAIHelper::PredictAhead(*player, targetCar.Get());
     return VehicleAI::UpdateDestination();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 #include "game/ai/vehicle_ai.hpp"
+#include "game/ai/vehicle_ai_helper.hpp"
 
 namespace engine {
 class Spline;
@@ -29,7 +30,7 @@ public:
     enum class State { FindPolice = 0, Escaping = 1 };
 
     /// Look-ahead of the prediction when the target runs at its top speed, metres.
-    static constexpr float kPredictionDistance = 50.0f;
+    static constexpr float kPredictionDistance = VehicleAIHelper::kPredictionDistance;
 
     /// Phase [FindPolice].
     State thiefState = State::FindPolice;

@@ -1,0 +1,154 @@
+#include "game/ai/vehicle_race_driver_ai.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/spline/spline.hpp"
+#include "engine/vehicle/vehicle_controller.hpp"
+#include "game/ai/vehicle_nav_mesh_agent.hpp"
+#include "game/vehicle/car.hpp"
+
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kVehicleLayerName = "Vehicle";
+
+}  // namespace
+
+void VehicleRaceDriverAI::StartRace() {
+    driverState = DriverState::Racing;
+    Unfreeze();
+    StartAI();
+}
+
+void VehicleRaceDriverAI::EndRace() {
+    driverState = DriverState::Finish;
+}
+
+engine::Vector3 VehicleRaceDriverAI::SensorPosition() const {
+    const engine::Transform* sensor = positionSensorTransform.Get();
+    return sensor != nullptr ? sensor->Position() : transform()->Position();
+}
+
+void VehicleRaceDriverAI::Update() {
+    engine::Spline* line = track.Get();
+    if (line == nullptr) {
+        return;
+    }
+    if (!currentTrack_) {
+        currentTrack_ = line;
+    }
+    local = line->ToLocalPosition(SensorPosition());
+    tf = line->GetNearestPointTF(local);
+    currentTF_ = tf;
+    currentPosition_ = line->Interpolate(tf);
+
+    const engine::VehicleController* vehicle = controller.Get();
+    keepSpeed = driverState == DriverState::Finish ? finishSpeed
+                                                   : (vehicle != nullptr ? vehicle->maxSpeedForward() : 0.0f);
+    LookAhead();
+    if (alternativeTrackTimeout != 0.0f && engine::Time::time > alternativeTrackTimeout &&
+        currentTrack_.Get() == alternativeTrack.Get()) {
+        ReturnToTrack();
+    }
+    VehicleAI::Update();
+}
+
+void VehicleRaceDriverAI::LookAhead() {
+    const int mask = static_cast<int>(engine::LayerMask::GetMask({kVehicleLayerName}).value);
+    if (mask == 0) {
+        return;
+    }
+    Car* hitCar = nullptr;
+    if (!CastSensor(rightForwardSensor.Get(), mask, hitCar) &&
+        !CastSensor(leftForwardSensor.Get(), mask, hitCar)) {
+        return;
+    }
+    const VehicleRaceDriverAI* other =
+        hitCar != nullptr ? hitCar->gameObject()->GetComponent<VehicleRaceDriverAI>() : nullptr;
+    if (other != nullptr && other->currentTrack() != currentTrack()) {
+        const engine::VehicleController* otherVehicle =
+            hitCar->gameObject()->GetComponent<engine::VehicleController>();
+        keepSpeed = otherVehicle != nullptr ? otherVehicle->speed() : 0.0f;
+        return;
+    }
+    engine::Spline* onLine = currentTrack_.Get();
+    if (onLine == track.Get()) {
+        // Without an overtaking line there is nowhere to go; the speed rule still slows the car.
+        if (alternativeTrack) {
+            currentTrack_ = alternativeTrack;
+            alternativeTrackTimeout = engine::Time::time + alternativeTrackTime;
+        }
+    } else if (onLine == alternativeTrack.Get()) {
+        ReturnToTrack();
+    }
+}
+
+bool VehicleRaceDriverAI::CastSensor(const engine::Transform* sensor, int layerMask, Car*& hitCar) const {
+    if (sensor == nullptr) {
+        return false;
+    }
+    const engine::Vector3 forward = sensor->Forward().Normalized();
+    // A sensor inside the car's own hull must not see the car itself.
+    const std::vector<engine::RaycastHit> hits =
+        engine::Physics::RaycastAll(sensor->Position(), forward, sensorRayLength, layerMask);
+    for (const engine::RaycastHit& hit : hits) {
+        if (hit.collider == nullptr || hit.collider->transform()->IsChildOf(transform())) {
+            continue;
+        }
+        hitCar = hit.collider->gameObject()->GetComponentInParent<Car>(true);
+        return true;
+    }
+    return false;
+}
+
+void VehicleRaceDriverAI::ReturnToTrack() {
+    alternativeTrackTimeout = 0.0f;
+    currentTrack_ = track;
+}
+
+bool VehicleRaceDriverAI::UpdateDestination() {
+    const engine::Spline* line = track.Get();
+    if (line == nullptr || !line->initialized()) {
+        return true;
+    }
+    if (driverState == DriverState::Grid) {
+        Freeze();
+        return true;
+    }
+    VehicleNavMeshAgent* navigation = agent.Get();
+    if (baseState != BaseState::Forward || navigation == nullptr) {
+        return true;
+    }
+    engine::Spline* followed = currentTrack_.Get();
+    if (followed == nullptr || !followed->initialized()) {
+        followed = track.Get();
+    }
+    const engine::Vector3 start = SensorPosition();
+    navigation->path.Clear();
+    navigation->path.AddCorner(start);
+    if (followed != line) {
+        local = followed->ToLocalPosition(start);
+        tf = followed->GetNearestPointTF(local);
+    }
+    constexpr float step = pathDistance / static_cast<float>(pathDistanceSteps);
+    for (int i = 0; i < pathDistanceSteps; ++i) {
+        const engine::Vector3 corner =
+            followed->ToWorldPosition(followed->Move(tf, direction, step, engine::Spline::Clamping::Loop));
+        navigation->path.AddCorner(corner);
+        if (i == 0) {
+            destination = corner;
+        }
+    }
+    navigation->ComputeAngles();
+    return true;
+}
+
+}  // namespace game
