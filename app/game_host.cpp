@@ -8,10 +8,13 @@
 #include <initializer_list>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/car_choice.hpp"
+#include "app/session_probe.hpp"
+#include "app/session_report.hpp"
 #include "content/content_registry.hpp"
+#include "content/launch_car.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
@@ -47,6 +50,7 @@ struct RunSummary {
     double wallSeconds = 0.0;
     int seed = 0;
     bool paused = false;
+    SessionProbe probe;
 };
 
 int SeedFromClock() {
@@ -128,6 +132,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         }
         pause.Update(elapsed, summary);
         runtime.Frame();
+        summary.probe.Sample(engine::Time::deltaTime);
     }
     summary.frames = runtime.FramesRun();
     summary.simulatedSeconds = runtime.clock().Now() - clockStart;
@@ -135,31 +140,47 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 }
 
-void PrintReport(const LaunchOptions& options, const RunSummary& summary) {
-    nlohmann::ordered_json report;
-    report["version"] = std::string(engine::Application::Version());
-    report["mode"] = options.mode.empty() ? "menu" : options.mode;
-    report["headless"] = options.headless;
-    report["seed"] = summary.seed;
-    report["frames"] = summary.frames;
-    report["simulatedSeconds"] = summary.simulatedSeconds;
-    report["wallSeconds"] = summary.wallSeconds;
-    report["timeScale"] = engine::Time::timeScale;
-    report["pauseSimulated"] = summary.paused;
-    report["activeScene"] = engine::SceneManager::GetActiveScene().name();
-    std::cout << report.dump(2) << "\n";
+SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary) {
+    SessionReport report;
+    report.mode = options.mode.empty() ? "menu" : options.mode;
+    report.seed = summary.seed;
+    report.simSeconds = summary.simulatedSeconds;
+    report.wallSeconds = summary.wallSeconds;
+    report.frames = summary.frames;
+    summary.probe.Fill(report);
+    report.peakRssMb = SessionReport::PeakRssMegabytes();
+    return report;
 }
 
-void PrintBench(const RunSummary& summary) {
-    const double speed = summary.wallSeconds > 0.0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0;
-    std::printf("bench: %.1f simulated s in %.3f wall s, %llu frames: %.1f simulated seconds per wall second\n",
-                summary.simulatedSeconds, summary.wallSeconds, static_cast<unsigned long long>(summary.frames),
-                speed);
+// The speed figures; on stderr when stdout carries the JSON report.
+void PrintBench(const SessionReport& report, bool toStderr) {
+    const double speed = report.wallSeconds > 0.0 ? report.simSeconds / report.wallSeconds : 0.0;
+    std::fprintf(toStderr ? stderr : stdout,
+                 "bench: %.1f simulated s in %.3f wall s, %llu frames: %.1f simulated seconds per wall second, "
+                 "%.1f car-seconds per wall second (%d cars at the end), peak RSS %.1f MiB\n",
+                 report.simSeconds, report.wallSeconds, static_cast<unsigned long long>(report.frames), speed,
+                 report.carSecondsPerWallSecond, report.cars, report.peakRssMb);
 }
 
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+    // A named car is checked before anything is opened, so a bad name changes nothing.
+    std::string car;
+    if (!options.car.empty()) {
+        std::string error;
+        const auto cars = ReadCatalogueCars(content::ContentOptions::DefaultDataDir() / "game_settings.json", error);
+        if (!cars) {
+            std::cerr << "sirenline: " << error << "\n";
+            return 1;
+        }
+        const CarChoice choice = ChooseCar(*cars, options.car, options.mode);
+        if (!choice.error.empty()) {
+            std::cerr << "sirenline: " << choice.error << "\n";
+            return 2;
+        }
+        car = choice.name;
+    }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     engine::Application::SetHeadless(options.headless);
@@ -220,7 +241,7 @@ int RunGame(const LaunchOptions& options) {
 
         content::ContentOptions contentOptions;
         contentOptions.mode = options.mode;
-        contentOptions.car = options.car;
+        contentOptions.car = car;
         contentOptions.autopilot = options.autopilot;
         contentOptions.seed = options.seed;
         content::RegisterContent(contentOptions);
@@ -233,16 +254,18 @@ int RunGame(const LaunchOptions& options) {
                       << (options.headless ? " (headless runs draw nothing)" : " (see the log)") << "\n";
             status = 1;
         }
+        const SessionReport report = MakeReport(options, summary);
         if (options.report == "json") {
-            PrintReport(options, summary);
+            std::cout << report.ToJson() << "\n" << std::flush;
         }
         if (options.bench) {
-            PrintBench(summary);
+            PrintBench(report, options.report == "json");
         }
         runtime.Shutdown();
         for (engine::RuntimeSystem* system : systems) {
             runtime.RemoveSystem(system);
         }
+        content::LaunchCar::RestoreSaved();
     }
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();

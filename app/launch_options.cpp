@@ -45,13 +45,17 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed the random generator, for reproducible runs");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/sirenline)");
-    cli.add_option("--mode", o.mode, "Start straight into a game mode")
-        ->check(CLI::IsMember({"thief", "police", "challenge", "cartest", "multiplayer"}));
-    cli.add_option("--car", o.car, "Catalogue name of the car to drive");
-    cli.add_flag("--autopilot", o.autopilot, "Let an AI drive the player's car");
-    cli.add_option("--report", o.report, "Print a summary of the session on stdout")
+    CLI::Option* mode = cli.add_option("--mode", o.mode, "Start straight into a game mode")
+                            ->check(CLI::IsMember({"thief", "police", "challenge", "cartest", "multiplayer"}));
+    cli.add_option("--car", o.car,
+                   "Catalogue name of the car to drive (thief mode: a civil car, police mode: a police car)");
+    cli.add_flag("--autopilot", o.autopilot,
+                 "Let an AI drive the player's car: along the city's roads, or after the thief in police mode")
+        ->needs(mode);
+    cli.add_option("--report", o.report, "At the end, print the session's figures as one JSON object on stdout")
         ->check(CLI::IsMember({"json"}));
-    cli.add_flag("--bench", o.bench, "Headless as fast as possible; prints simulated seconds per wall second");
+    cli.add_flag("--bench", o.bench,
+                 "Headless as fast as possible on one thread; prints simulated and car-seconds per wall second");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame before exit as a PNG");
     cli.add_option("--simulate-pause", o.simulatePause,
                    "Headless: send the game to the background at S seconds and bring it back")

@@ -1,6 +1,9 @@
 #include "content/startup_launcher.hpp"
 
+#include "content/autopilot.hpp"
+#include "content/launch_car.hpp"
 #include "content/test_ground.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/random.hpp"
@@ -43,6 +46,15 @@ engine::Routine StartupLauncher::HandOver() {
         co_return;
     }
     engine::LogInfo("start: playing mode '{}' (car '{}', autopilot {})", modeName, car, autopilot);
+    if (!car.empty()) {
+        LaunchCar::Select(car);
+    }
+    LaunchCar::SelectDefaultFor(mode);
+    if (autopilot) {
+        engine::GameObject* pilot = engine::GameObject::Create("Autopilot");
+        pilot->AddComponent<Autopilot>();
+        engine::SceneManager::DontDestroyOnLoad(pilot);
+    }
     game::GameScene::gameMode = mode;
     engine::SceneManager::LoadScene(gameSceneName);
 }

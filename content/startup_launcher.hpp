@@ -16,8 +16,9 @@ namespace content {
 /// With no mode but a car, it loads the drivable scene "TestGround" with that car. With
 /// neither it hands over to a `game::Loader` added to its object, which loads the menu
 /// (or stays when the build has no menu scene). A requested mode becomes `GameScene::gameMode`
-/// and the game scene is loaded at once; a build without that scene logs it and stays. The car
-/// and autopilot requests are kept for the session that reads them.
+/// and the game scene is loaded at once; a build without that scene logs it and stays. With a
+/// mode, a named car becomes the selected car for the run (LaunchCar) and an autopilot request
+/// leaves an Autopilot on an object that survives scene changes.
 class StartupLauncher : public engine::Behaviour {
 public:
     /// Name of the scene that plays a mode.

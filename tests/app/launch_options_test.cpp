@@ -26,6 +26,12 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--resolution", "800"}, 2},
         {{"--resolution", "10x10"}, 2},
         {{"--resolution", "800x600x2"}, 2},
+        {{"--autopilot"}, 2},
+        {{"--autopilot", "--car", "Hatchback"}, 2},
+        {{"--car"}, 2},
+        {{"--seed", "x"}, 2},
+        {{"--bench", "--seconds", "0"}, 2},
+        {{"--mode", "thief", "--mode"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);

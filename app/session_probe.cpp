@@ -1,0 +1,100 @@
+#include "app/session_probe.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "game/gameplay/gameplay.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/vehicle/car.hpp"
+
+namespace app {
+namespace {
+
+int CountCarsIn(const engine::Scene& scene) {
+    int cars = 0;
+    for (const engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (root->activeSelf() && root->GetComponent<game::Car>() != nullptr) {
+            ++cars;
+        }
+    }
+    return cars;
+}
+
+}  // namespace
+
+SessionProbe::Totals SessionProbe::Read(const game::Gameplay& session) {
+    return {session.totalDistance, session.thief_mode_chase_count, session.thief_mode_won_count,
+            session.police_mode_chase_count, session.police_mode_won_count};
+}
+
+void SessionProbe::CloseSession() {
+    closed_.distance += latest_.distance - baseline_.distance;
+    closed_.thiefChases += latest_.thiefChases - baseline_.thiefChases;
+    closed_.thiefWon += latest_.thiefWon - baseline_.thiefWon;
+    closed_.policeChases += latest_.policeChases - baseline_.policeChases;
+    closed_.policeWon += latest_.policeWon - baseline_.policeWon;
+    baseline_ = latest_ = Totals{};
+}
+
+void SessionProbe::Sample(double frameSeconds) {
+    game::Gameplay* session = game::Gameplay::_instance();
+    if (session != session_.Get()) {
+        CloseSession();
+        session_ = session;
+        if (session != nullptr) {
+            baseline_ = latest_ = Read(*session);
+        }
+    }
+    if (session != nullptr) {
+        latest_ = Read(*session);
+        opponentLevel_ = session->opponentLevel;
+        if (session->gameSceneStarted) {
+            creditsLatest_ = static_cast<std::int64_t>(session->currentCredits) + session->creditsAccum;
+            creditsLatestKnown_ = true;
+            if (!creditsStartKnown_) {
+                creditsStart_ = creditsLatest_;
+                creditsStartKnown_ = true;
+            }
+        }
+        if (const game::Car* car = session->playerCar.Get()) {
+            topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
+        }
+    }
+    cars_ = CountCars();
+    carSeconds_ += cars_ * frameSeconds;
+}
+
+void SessionProbe::Fill(SessionReport& report) const {
+    Totals sum = closed_;
+    sum.distance += latest_.distance - baseline_.distance;
+    sum.thiefChases += latest_.thiefChases - baseline_.thiefChases;
+    sum.thiefWon += latest_.thiefWon - baseline_.thiefWon;
+    sum.policeChases += latest_.policeChases - baseline_.policeChases;
+    sum.policeWon += latest_.policeWon - baseline_.policeWon;
+    report.distanceM = sum.distance;
+    report.topSpeedMs = topSpeed_;
+    // Without a started session the balance is the stored one, unchanged by the run.
+    const std::int64_t stored = creditsLatestKnown_ ? creditsLatest_ : game::PlayerPrefsObject::credits();
+    report.creditsStart = creditsStartKnown_ ? creditsStart_ : stored;
+    report.creditsEnd = stored;
+    report.chases = sum.thiefChases;
+    report.escapes = sum.thiefWon;
+    report.captures = sum.thiefChases - sum.thiefWon;
+    report.thievesCaught = sum.policeWon;
+    report.thievesEscaped = sum.policeChases - sum.policeWon;
+    report.opponentLevel = opponentLevel_;
+    report.cars = cars_;
+    report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
+}
+
+int SessionProbe::CountCars() {
+    int cars = 0;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        cars += CountCarsIn(engine::SceneManager::GetSceneAt(i));
+    }
+    return cars + CountCarsIn(engine::SceneManager::DontDestroyOnLoadScene());
+}
+
+}  // namespace app

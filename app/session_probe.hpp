@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/session_report.hpp"
+#include "engine/core/ref.hpp"
+
+namespace game {
+class Gameplay;
+}  // namespace game
+
+namespace app {
+
+/// Follows the driving session over a run, sampled once after every frame, and fills the
+/// session part of a SessionReport: distance, top speed, credits, the chase counters of the
+/// thief and police modes, the opponent level, and the cars alive.
+///
+/// Counters and distance are the session's long-running totals minus their values when the
+/// session was first seen, summed over every session of the run (a reloaded game scene starts
+/// a new one). Cars are the active scene-root objects carrying a `game::Car` (every mode
+/// spawns its cars without a parent). Main thread only.
+class SessionProbe {
+public:
+    /// Takes one sample; `frameSeconds` is the game time the frame advanced (scaled, s).
+    void Sample(double frameSeconds);
+    /// Writes what was sampled into `report` (the session fields, `cars` and the car-seconds
+    /// divided by `report.wallSeconds`).
+    void Fill(SessionReport& report) const;
+
+    /// Active scene-root objects with a `game::Car`, over every loaded scene and the
+    /// survive-scene-changes scene.
+    [[nodiscard]] static int CountCars();
+
+    /// Sum over the samples of cars × frame seconds.
+    [[nodiscard]] double carSeconds() const noexcept { return carSeconds_; }
+
+private:
+    // One session's long-running values.
+    struct Totals {
+        double distance = 0.0;
+        int thiefChases = 0;
+        int thiefWon = 0;
+        int policeChases = 0;
+        int policeWon = 0;
+    };
+
+    static Totals Read(const game::Gameplay& session);
+    void CloseSession();
+
+    engine::Ref<game::Gameplay> session_;
+    Totals baseline_;
+    Totals latest_;
+    Totals closed_;
+    bool creditsStartKnown_ = false;
+    std::int64_t creditsStart_ = 0;
+    std::int64_t creditsLatest_ = 0;
+    bool creditsLatestKnown_ = false;
+    double opponentLevel_ = 0.0;
+    double topSpeed_ = 0.0;
+    double carSeconds_ = 0.0;
+    int cars_ = 0;
+};
+
+}  // namespace app

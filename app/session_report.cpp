@@ -1,0 +1,51 @@
+#include "app/session_report.hpp"
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+// Rounded to `decimals` places so the figures read cleanly and compare exactly between runs.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+}  // namespace
+
+std::string SessionReport::ToJson() const {
+    nlohmann::ordered_json report;
+    report["mode"] = mode;
+    report["seed"] = seed;
+    report["sim_seconds"] = Rounded(simSeconds, 6);
+    report["wall_seconds"] = Rounded(wallSeconds, 3);
+    report["frames"] = frames;
+    report["distance_m"] = Rounded(distanceM, 3);
+    report["top_speed_ms"] = Rounded(topSpeedMs, 3);
+    report["credits_start"] = creditsStart;
+    report["credits_end"] = creditsEnd;
+    report["chases"] = chases;
+    report["escapes"] = escapes;
+    report["captures"] = captures;
+    report["thieves_caught"] = thievesCaught;
+    report["thieves_escaped"] = thievesEscaped;
+    report["opponent_level"] = Rounded(opponentLevel, 4);
+    report["cars"] = cars;
+    report["car_seconds_per_wall_second"] = Rounded(carSecondsPerWallSecond, 1);
+    report["peak_rss_mb"] = Rounded(peakRssMb, 1);
+    return report.dump();
+}
+
+double SessionReport::PeakRssMegabytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        return 0.0;
+    }
+    // Linux reports ru_maxrss in KiB.
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+/// What one run of a session did, as `--report json` prints it. Counts a mode does not have
+/// stay 0.
+struct SessionReport {
+    /// The --mode word ("menu" without a mode).
+    std::string mode;
+    /// Seed of the random generator.
+    int seed = 0;
+    /// Seconds of the run's clock (virtual headless, wall windowed).
+    double simSeconds = 0.0;
+    /// Wall-clock seconds the frames took.
+    double wallSeconds = 0.0;
+    /// Frames run.
+    std::uint64_t frames = 0;
+    /// Ground-plane distance the player's car drove in this run, metres.
+    double distanceM = 0.0;
+    /// Highest forward speed of the player's car, m/s.
+    double topSpeedMs = 0.0;
+    /// Credits balance when the session started and when the run ended.
+    std::int64_t creditsStart = 0;
+    /// See creditsStart.
+    std::int64_t creditsEnd = 0;
+    /// Thief mode: chases finished, of them escapes and captures.
+    int chases = 0;
+    /// See chases.
+    int escapes = 0;
+    /// See chases.
+    int captures = 0;
+    /// Police mode: thieves caught and thieves that got away.
+    int thievesCaught = 0;
+    /// See thievesCaught.
+    int thievesEscaped = 0;
+    /// The session's opponent level at the end, 0..1.
+    double opponentLevel = 0.0;
+    /// Cars alive at the end.
+    int cars = 0;
+    /// Sum over frames of cars alive × game seconds of the frame, per wall second.
+    double carSecondsPerWallSecond = 0.0;
+    /// Peak resident memory of the process, MiB.
+    double peakRssMb = 0.0;
+
+    /// The report as one line of JSON with the keys mode, seed, sim_seconds, wall_seconds,
+    /// frames, distance_m, top_speed_ms, credits_start, credits_end, chases, escapes, captures,
+    /// thieves_caught, thieves_escaped, opponent_level, cars, car_seconds_per_wall_second,
+    /// peak_rss_mb, in that order.
+    [[nodiscard]] std::string ToJson() const;
+
+    /// Peak resident memory of this process so far, MiB (0 when the system does not say).
+    static double PeakRssMegabytes();
+};
+
+}  // namespace app

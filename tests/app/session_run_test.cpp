@@ -1,0 +1,210 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.hpp"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game executable with `args` (no shell), its output captured in files of `dir`.
+RunResult RunGame(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> words{SIRENLINE_EXECUTABLE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const std::string outFile = (dir / "stdout.txt").string();
+    const std::string errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    RunResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadAll(outFile);
+    result.err = ReadAll(errFile);
+    return result;
+}
+
+// The saved entries of a data folder, as the prefs inspector prints them.
+nlohmann::json DumpSaves(const TempDir& scratch, const std::filesystem::path& dataDir) {
+    const RunResult dump = RunGame(scratch, {"prefs", "dump", "--data-dir", dataDir.string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    return nlohmann::json::parse(dump.out, nullptr, false);
+}
+
+// The value saved under the plain name `key` (scrambled records hold text), or null.
+nlohmann::json SavedValue(const nlohmann::json& dump, const std::string& key) {
+    if (!dump.is_object() || !dump.contains(key) || !dump[key].contains("value")) {
+        return nullptr;
+    }
+    return dump[key]["value"];
+}
+
+double SavedNumber(const nlohmann::json& dump, const std::string& key) {
+    const nlohmann::json value = SavedValue(dump, key);
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    return value.is_string() ? std::stod(value.get<std::string>()) : -1.0;
+}
+
+const std::vector<std::string> kReportKeys{
+    "mode",          "seed",          "sim_seconds",   "wall_seconds",   "frames",
+    "distance_m",    "top_speed_ms",  "credits_start", "credits_end",    "chases",
+    "escapes",       "captures",      "thieves_caught", "thieves_escaped", "opponent_level",
+    "cars",          "car_seconds_per_wall_second",    "peak_rss_mb"};
+
+// Keys whose values depend on the machine's speed rather than on the simulation.
+const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb"};
+
+// One bench run of thief mode under the autopilot, shared by the tests of the suite: its
+// data folder (with the navigation cache it baked) and its output.
+class SessionRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        first = std::make_unique<TempDir>();
+        firstRun = RunGame(*first, ThiefArgs(*first / "data", true));
+    }
+    static void TearDownTestSuite() { first.reset(); }
+
+    static std::vector<std::string> ThiefArgs(const std::filesystem::path& dataDir, bool bench) {
+        return {bench ? "--bench" : "--headless", "--mode", "thief", "--autopilot", "--seconds", "6", "--seed",
+                "4242", "--report", "json", "--data-dir", dataDir.string()};
+    }
+
+    static nlohmann::json WithoutTiming(nlohmann::json report) {
+        for (const std::string& key : kTimingKeys) {
+            report.erase(key);
+        }
+        return report;
+    }
+
+    static inline std::unique_ptr<TempDir> first;
+    static inline RunResult firstRun;
+};
+
+TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    // One line, one object: the parser refuses anything after it but whitespace.
+    ASSERT_FALSE(firstRun.out.empty());
+    EXPECT_EQ(firstRun.out.find('\n'), firstRun.out.size() - 1) << firstRun.out;
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(firstRun.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << firstRun.out;
+    std::vector<std::string> keys;
+    for (const auto& item : report.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, kReportKeys);
+
+    EXPECT_EQ(report["mode"], "thief");
+    EXPECT_EQ(report["seed"], 4242);
+    // 6 s at 60 frames per second; the clock's rounding may take one frame more.
+    EXPECT_NEAR(report["frames"].get<double>(), 360.0, 1.0);
+    EXPECT_NEAR(report["sim_seconds"].get<double>(), report["frames"].get<double>() / 60.0, 1e-6);
+    // The player's car and the police pack, and the autopilot drove it.
+    EXPECT_GE(report["cars"].get<int>(), 6);
+    EXPECT_GT(report["distance_m"].get<double>(), 10.0);
+    EXPECT_GT(report["top_speed_ms"].get<double>(), 5.0);
+    EXPECT_GT(report["opponent_level"].get<double>(), 0.0);
+    EXPECT_GT(report["car_seconds_per_wall_second"].get<double>(), 0.0);
+    EXPECT_GT(report["peak_rss_mb"].get<double>(), 0.0);
+    EXPECT_NE(firstRun.err.find("car-seconds per wall second"), std::string::npos) << firstRun.err;
+}
+
+TEST_F(SessionRunTest, TheSameSeedGivesTheSameReport) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    // The second run reads the navigation the first one baked, and runs without --bench.
+    TempDir second;
+    std::filesystem::create_directories(second / "data");
+    std::filesystem::copy(*first / "data" / "navcache", second / "data" / "navcache",
+                          std::filesystem::copy_options::recursive);
+    const RunResult again = RunGame(second, ThiefArgs(second / "data", false));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(WithoutTiming(nlohmann::json::parse(again.out, nullptr, false)),
+              WithoutTiming(nlohmann::json::parse(firstRun.out, nullptr, false)));
+}
+
+TEST_F(SessionRunTest, LeavingTheSessionSavesItsMetrics) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    const nlohmann::json report = nlohmann::json::parse(firstRun.out, nullptr, false);
+    TempDir scratch;
+    const nlohmann::json saves = DumpSaves(scratch, *first / "data");
+    EXPECT_NEAR(SavedNumber(saves, "totalDistance"), report["distance_m"].get<double>(), 0.01) << saves;
+}
+
+TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
+    TempDir dir;
+    const RunResult run = RunGame(dir, {"--headless", "--mode", "police", "--car", "interceptorgt", "--autopilot",
+                                        "--seconds", "3", "--seed", "5", "--report", "json", "--data-dir",
+                                        (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_EQ(report["mode"], "police");
+    EXPECT_GE(report["cars"].get<int>(), 2);
+    EXPECT_EQ(report["chases"], 0);
+    EXPECT_NE(ReadAll(dir / "data" / "sirenline.log").find("PlayerCar_InterceptorGT"), std::string::npos);
+    const nlohmann::json saves = DumpSaves(dir, dir / "data");
+    EXPECT_NE(SavedValue(saves, "selectedPoliceCar"), "InterceptorGT");
+    EXPECT_NE(SavedValue(saves, "selectedCar"), "InterceptorGT");
+}
+
+TEST_F(SessionRunTest, ABadCarIsRefusedBeforeAnythingIsOpened) {
+    struct BadCar {
+        const char* mode;
+        const char* car;
+        const char* message;
+    };
+    const BadCar cases[] = {
+        {"thief", "Falcon", "unknown car 'Falcon'; the cars are: Hatchback, PatrolCompact"},
+        {"police", "Hatchback", "police mode drives police cars: PatrolCompact"},
+    };
+    for (const BadCar& c : cases) {
+        TempDir dir;
+        const RunResult run =
+            RunGame(dir, {"--headless", "--mode", c.mode, "--car", c.car, "--data-dir", (dir / "data").string()});
+        EXPECT_EQ(run.exitCode, 2) << c.car;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data")) << c.car;
+    }
+}
+
+}  // namespace
