@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "content/city/city_navigation.hpp"
+#include "content/city/city_scene.hpp"
+#include "content/content_registry.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/math/vector3.hpp"
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/spline/spline.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "game/ai/spline_helper.hpp"
+#include "game/ai/vehicle_police_ai.hpp"
+#include "game/core/app_manager.hpp"
+#include "game/core/bootstrapper.hpp"
+#include "game/gameplay/gameplay.hpp"
+#include "game/persistence/player_prefs_helper.hpp"
+#include "game/persistence/player_prefs_helper_objects.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/settings/game_settings.hpp"
+#include "game/settings/game_settings_json.hpp"
+#include "game/ui/fade.hpp"
+#include "game/util/random_helper.hpp"
+#include "game/vehicle/car.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using game::Car;
+using game::Gameplay;
+using State = Gameplay::ThiefModeState;
+
+// Class C civil car of the catalogue, unlocked from the start.
+constexpr const char* kPlayerCarName = "Hatchback";
+constexpr int kFps = 60;
+constexpr float kDt = 1.0f / kFps;
+// Beyond this ground distance from every police car the player is out of sight, m.
+constexpr float kHidingDistance = 230.0f;
+
+// The start sequence loads a second city and spawns the player from the saved choice; the
+// scenario has the city already and places the player itself.
+class ScenarioSession : public Gameplay {
+public:
+    void Start() override {}
+};
+
+float GroundDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The game's city with its navigation, the real catalogue, car templates, police AIs and physics,
+// and a thief session with its result panels, stamina gauge and counters.
+class ThiefModeScenarioTest : public TestWorld {
+protected:
+    static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
+    static void TearDownTestSuite() { cacheRoot_.reset(); }
+
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::Application::SetPersistentDataPath(cacheRoot_->path().string());
+        engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
+        game::PlayerPrefsObject::Reset();
+        physics_ = std::make_unique<engine::PhysicsSystem>();
+        runtime().AddSystem(physics_.get());
+        content::RegisterContent(content::ContentOptions{});
+        city_ = content::CityScene::Build(content::CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+        ASSERT_TRUE(city_.navigation.loaded) << city_.navigation.error;
+        ASSERT_GE(city_.markers.spawnPoints.size(), 21u);
+        ASSERT_FALSE(city_.markers.patrolCircuits.empty());
+        MakeSession();
+        ASSERT_EQ(session->policeCars.size(), 5u);
+    }
+
+    void TearDown() override {
+        game::SplineHelper::Reset();
+        game::GameSettings::DestroyInstance();
+        TestWorld::TearDown();
+        physics_.reset();
+        engine::NavMesh::Clear();
+        game::AppManager::Reset();
+        game::Bootstrapper::initializedOnce = false;
+        game::PlayerPrefsObject::Reset();
+        engine::PlayerPrefs::Use(nullptr);
+        engine::Application::SetPersistentDataPath("");
+    }
+
+    engine::Ref<game::Fade> MakePanel(engine::Transform* hud, const std::string& name) {
+        engine::RectTransform* rect = engine::UiFactory::CreateRect(hud, name);
+        engine::UiFactory::CreateImage(rect->transform(), name + "Image");
+        return engine::Ref<game::Fade>(rect->gameObject()->AddComponent<game::Fade>());
+    }
+
+    void MakeSession() {
+        engine::Transform* hud = engine::UiFactory::CreateCanvas("Hud")->transform();
+        engine::GameObject* object = MakeObject("Gameplay");
+        object->SetActive(false);
+        session = object->AddComponent<ScenarioSession>();
+        session->gameMode = game::AppConst::GameMode::Thief;
+        session->spawnPoints.assign(city_.markers.spawnPoints.begin(), city_.markers.spawnPoints.end());
+        session->patrolCircuits.assign(city_.markers.patrolCircuits.begin(), city_.markers.patrolCircuits.end());
+        session->catchingPanel = MakePanel(hud, "CatchingPanel");
+        session->escapingPanel = MakePanel(hud, "EscapingPanel");
+        engine::RectTransform* gauge = engine::UiFactory::CreateRect(hud, "StaminaGauge");
+        session->policestaminaimage = engine::UiFactory::CreateImage(gauge->transform(), "Stamina");
+        session->thiefCountsText = engine::UiFactory::CreateText(hud, "ThiefCounts");
+        session->levelText = engine::UiFactory::CreateText(hud, "Level");
+        object->SetActive(true);
+        Gameplay* bound = session;
+        session->catchingPanel->onFinishedFadeIn.Subscribe(bound, &Gameplay::CatchingPanel_OnFadeInFinish);
+        session->escapingPanel->onFinishedFadeIn.Subscribe(bound, &Gameplay::EscapingPanel_OnFadeInFinish);
+
+        engine::Transform* spawn = city_.markers.spawnPoints[20];
+        const Vector3 at = spawn->Position();
+        player = Car::InstantiateCar(game::GameSettings::GetCarPrefab(kPlayerCarName), Car::Mode::Player,
+                                     {at.x, 0.6f, at.z}, spawn->Rotation());
+        ASSERT_NE(player, nullptr);
+        session->playerCar = player;
+        session->playerCarSpawnTransform = spawn;
+        session->ThiefModeStart();
+        session->gameSceneStarted = true;
+    }
+
+    [[nodiscard]] Car& Police(std::size_t i) const { return *session->policeCars.at(i); }
+
+    [[nodiscard]] float NearestPoliceDistance() const {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& car : session->policeCars) {
+            nearest = std::min(nearest, GroundDistance(car->transform()->Position(), player->transform()->Position()));
+        }
+        return nearest;
+    }
+
+    // Puts the player's car at `position` facing `forward`, moving at `speed` m/s, then runs one frame.
+    void DriveFrame(Vector3 position, Vector3 forward, float speed) {
+        const Quaternion rotation = Quaternion::LookRotation(forward, Vector3::up);
+        auto* body = player->GetComponent<engine::Rigidbody>();
+        body->SetPosition(position);
+        body->SetRotation(rotation);
+        body->SetAngularVelocity(Vector3::zero);
+        body->SetVelocity(forward * speed);
+        player->transform()->SetPositionAndRotation(position, rotation);
+        Step();
+    }
+
+    // The scripted player: follows `circuit` from `distance` metres in `direction` at `speed`.
+    void Cruise(const engine::Spline& circuit, float& distance, int direction, float speed, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            distance += static_cast<float>(direction) * speed * kDt;
+            const float tf = circuit.DistanceToTF(distance);
+            Vector3 forward = circuit.GetTangentWorld(tf) * static_cast<float>(direction);
+            forward.y = 0.0f;
+            DriveFrame(circuit.InterpolateWorld(tf) + Vector3{0.0f, 0.6f, 0.0f}, forward.Normalized(), speed);
+        }
+    }
+
+    // The player touches police car `i` (its collision-enter report).
+    void Touch(std::size_t i) {
+        engine::Collision collision;
+        collision.collider = player->GetComponentInChildren<engine::Collider>();
+        collision.gameObject = collision.collider->gameObject();
+        collision.transform = collision.collider->transform();
+        Police(i).OnCollisionEnter(collision);
+    }
+
+    // Saves the session and reads the counters and the police level back from the store.
+    void ExpectStored(int chases, int won, bool lastWon) {
+        session->SavePlayerPrefs();
+        EXPECT_EQ(game::PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), chases);
+        EXPECT_EQ(game::PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), won);
+        const auto level = game::PlayerPrefsHelper::GetObject<game::GameSettings::GameLevel>("policeGameLevel");
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ(level->level, "0.25");
+        EXPECT_EQ(level->won, lastWon);
+    }
+
+    ScenarioSession* session = nullptr;
+    Car* player = nullptr;
+
+private:
+    static inline std::unique_ptr<TempDir> cacheRoot_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+    content::CityScene::Built city_;
+};
+
+TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp) {
+    Step(kFps);
+    const game::VehiclePoliceAI& ai = *Police(0).policeAI;
+    ASSERT_EQ(ai.policeState, game::VehiclePoliceAI::State::Patrol);
+    const engine::Spline& circuit = *ai.patrolCircuit;
+    const int direction = ai.patrolCircuitDirection;
+    // The player comes up on the circuit 60 m ahead of the patrol at 25 m/s (90 km/h).
+    float distance = circuit.TFToDistance(ai.tf) + 60.0f * static_cast<float>(direction);
+    bool infringed = false;
+    for (int f = 0; f < 4 * kFps && session->thiefModeState == State::Free; ++f) {
+        Cruise(circuit, distance, direction, 25.0f, 1);
+        infringed = infringed || session->isInInfregement;
+    }
+    ASSERT_EQ(session->thiefModeState, State::Chase);
+    EXPECT_TRUE(infringed);
+    EXPECT_EQ(ai.policeState, game::VehiclePoliceAI::State::Chase);
+
+    // Fleeing at 15 m/s along the circuit, the player is run down by the patrol it passed and
+    // never gets out of the pack's sight.
+    const auto behind = [this] {
+        return GroundDistance(Police(0).transform()->Position(), player->transform()->Position());
+    };
+    const float startGap = behind();
+    float farthest = 0.0f;
+    for (int second = 0; second < 10; ++second) {
+        Cruise(circuit, distance, direction, 15.0f, kFps);
+        farthest = std::max(farthest, NearestPoliceDistance());
+    }
+    EXPECT_EQ(session->thiefModeState, State::Chase);
+    EXPECT_LT(behind(), startGap - 20.0f);
+    EXPECT_GT(Police(0).speed(), 15.0f);
+    EXPECT_LT(farthest, 150.0f) << "the pack fell back";
+    EXPECT_EQ(session->timeToEscapeTimeout, 0.0f);
+}
+
+TEST_F(ThiefModeScenarioTest, PoliceKeptInContactCatchThePlayer) {
+    Step(kFps / 2);
+    Touch(0);
+    ASSERT_EQ(session->thiefModeState, State::Chase);
+    session->creditsAccum = 5000;
+    // Police car 0 pins the player's car from behind, so the two stay in contact.
+    const Vector3 at = player->transform()->Position();
+    Vector3 forward = player->transform()->Forward();
+    forward.y = 0.0f;
+    forward = forward.Normalized();
+    float lowest = 100.0f;
+    for (int f = 0; f < 10 * kFps && session->thiefModeState == State::Chase; ++f) {
+        Police(0).ResetCar(at - forward * 4.0f, Quaternion::LookRotation(forward, Vector3::up));
+        Police(0).GetComponent<engine::Rigidbody>()->SetVelocity(forward * 3.0f);
+        DriveFrame(at, forward, 0.0f);
+        if (session->thiefModeState == State::Chase) {
+            lowest = std::min(lowest, session->currenthealth);
+        }
+    }
+    ASSERT_EQ(session->thiefModeState, State::Free);
+    EXPECT_LT(lowest, 5.0f);
+    EXPECT_FLOAT_EQ(session->currenthealth, 100.0f);
+    EXPECT_FLOAT_EQ(session->policestaminaimage->fillAmount, 1.0f);
+    EXPECT_FALSE(session->restoringAfterChase);
+    EXPECT_TRUE(session->catchingPanel->gameObject()->activeSelf());
+
+    // Three seconds later (fade-in, then 2 s) the loss is booked and the police step down.
+    ASSERT_TRUE(UpdateUntil(4 * kFps, [this] { return session->thief_mode_chase_count == 1; }));
+    EXPECT_EQ(session->creditsAccum, 5000 - 938);
+    EXPECT_EQ(session->thief_mode_won_count, 0);
+    EXPECT_NEAR(session->opponentLevel, 0.2f, 1e-5f);
+    ExpectStored(1, 0, false);
+}
+
+TEST_F(ThiefModeScenarioTest, HidingLongEnoughEscapesAndRaisesThePoliceLevel) {
+    Step(kFps / 2);
+    Touch(0);
+    ASSERT_EQ(session->thiefModeState, State::Chase);
+    // The player hides at the spawn point farthest from the pack whenever a police car comes near.
+    int moves = 0;
+    for (int f = 0; f < 40 * kFps && session->thiefModeState == State::Chase; ++f) {
+        if (NearestPoliceDistance() < kHidingDistance) {
+            const engine::Transform* best = nullptr;
+            float bestDistance = 0.0f;
+            for (const auto& spawn : session->spawnPoints) {
+                float nearest = std::numeric_limits<float>::infinity();
+                for (const auto& car : session->policeCars) {
+                    nearest = std::min(nearest, GroundDistance(car->transform()->Position(), spawn->Position()));
+                }
+                if (nearest > bestDistance) {
+                    best = spawn.Get();
+                    bestDistance = nearest;
+                }
+            }
+            ASSERT_NE(best, nullptr);
+            player->ResetCar(best->Position() + Vector3{0.0f, 0.6f, 0.0f}, best->Rotation());
+            ++moves;
+        }
+        Step();
+    }
+    ASSERT_EQ(session->thiefModeState, State::Free) << "moved " << moves << " times";
+    EXPECT_GE(session->currentChaseElapsedTime, 20.0f - 0.1f);
+    EXPECT_TRUE(session->restoringAfterChase);
+    EXPECT_TRUE(session->escapingPanel->gameObject()->activeSelf());
+
+    // 1500 + R(0.25 x 1500) x 1 for a class C car, booked 3 s after the escape (the hiding
+    // moves have earned distance credits before).
+    const int earned = session->creditsAccum;
+    ASSERT_TRUE(UpdateUntil(4 * kFps, [this] { return session->thief_mode_chase_count == 1; }));
+    EXPECT_EQ(session->creditsAccum - earned, 1875);
+    EXPECT_EQ(session->thief_mode_won_count, 1);
+    EXPECT_NEAR(session->opponentLevel, 0.3f, 1e-5f);
+    EXPECT_NEAR(Police(0).policeAI->tireFriction, 1.45f, 1e-5f);
+    ExpectStored(1, 1, true);
+}
+
+}  // namespace
