@@ -4,6 +4,7 @@
 
 #include "content/car_templates.hpp"
 #include "content/city/city_scene.hpp"
+#include "content/game_scene/game_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
@@ -97,6 +98,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterUiTemplates();
     RegisterCarTemplates(options);
     RegisterCity(options);
+    RegisterGameScene(options);
 }
 
 }  // namespace content

@@ -194,6 +194,22 @@ void BuildSky(engine::Transform* root) {
     engine::RenderSettings::skyHorizonColor = engine::RenderSettings::fogColor;
 }
 
+// Trigger boxes round and under the city, a root of their own so that they stay out of the
+// static batches.
+std::vector<GameObject*> BuildBounds(const CityLayout& city) {
+    std::vector<GameObject*> made;
+    engine::Transform* bounds = GameObject::Create("Bounds")->transform();
+    for (const CityBox& box : city.bounds) {
+        GameObject* object = GameObject::Create(box.name, bounds);
+        object->transform()->SetPosition(box.center);
+        auto* trigger = object->AddComponent<engine::BoxCollider>();
+        trigger->SetSize(box.size);
+        trigger->SetIsTrigger(true);
+        made.push_back(object);
+    }
+    return made;
+}
+
 }  // namespace
 
 CityBuilder::Result CityBuilder::Build(const CityLayout& city, CityMeshes& meshes) {
@@ -213,6 +229,7 @@ CityBuilder::Result CityBuilder::Build(const CityLayout& city, CityMeshes& meshe
         engine::StaticBatching::Combine(result.root, {kBatchCell});
     result.batchedRenderers = batching.sourceRenderers;
     result.batches = batching.batches.size();
+    result.bounds = BuildBounds(city);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -21,7 +22,9 @@ class CityMeshes;
 ///   LODGroup of three children "LOD0" (storey facades from the mipmapped atlas), "LOD1" (far
 ///   band, plain atlas), "LOD2" (flat colour);
 /// - "StreetLights/StreetLight_000"… with a GlowSprite child "Lamp", "Trees/Tree_000"…;
-/// - "Sun": the directional light; fog, ambient light and sky colours are set on RenderSettings.
+/// - "Sun": the directional light; fog, ambient light and sky colours are set on RenderSettings;
+/// - "Bounds/Bounds_North", "_South", "_East", "_West", "_Below" (a root of its own): trigger
+///   boxes round and under the city that catch anything leaving it.
 ///
 /// Every renderer that never moves is marked static and folded by StaticBatching; buildings
 /// stay in their LOD groups and draw instanced (shared meshes and materials).
@@ -35,6 +38,8 @@ public:
         std::size_t batchedRenderers = 0;
         /// Combined renderers made.
         std::size_t batches = 0;
+        /// "Bounds_North", "Bounds_South", "Bounds_East", "Bounds_West", "Bounds_Below".
+        std::vector<engine::GameObject*> bounds;
     };
 
     /// Creates the objects in the active scene (or the scene being built). Main thread only.

@@ -1,6 +1,7 @@
 #include "content/city/city_markers.hpp"
 
 #include "content/city/city_layout.hpp"
+#include "content/city/city_marker_set.hpp"
 #include "content/city/city_meshes.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -58,6 +59,11 @@ GameObject* BuildBarricade(const CityPose& pose, int index, CityMeshes& meshes, 
         renderer->material = meshes.barricade;
         piece->SetActive(false);
     }
+    GameObject* volume = GameObject::Create("Volume", barricade->transform());
+    volume->transform()->SetLocalPosition({0.0f, CityMarkers::kVolumeHeight * 0.5f, 0.0f});
+    auto* inside = volume->AddComponent<engine::BoxCollider>();
+    inside->SetSize({pose.roadWidth, CityMarkers::kVolumeHeight, CityMarkers::kVolumeDepth});
+    inside->SetIsTrigger(true);
     GameObject* sensor = GameObject::Create("Sensor", barricade->transform());
     sensor->transform()->SetLocalPosition({0.0f, 1.5f, -CityMarkers::kSensorDistance});
     auto* trigger = sensor->AddComponent<engine::BoxCollider>();
@@ -79,14 +85,20 @@ void AddCoin(const std::string& name, Vector3 position, const std::shared_ptr<en
     renderer->castShadows = false;
 }
 
+// Every coin of a group is of the group's kind; the layout's gold and silver places alternate
+// along the street, so they are merged back into that order.
 GameObject* BuildCoinGroup(const CityCoinGroup& group, int index, CityMeshes& meshes,
                            engine::Transform* parent) {
     GameObject* object = GameObject::Create(fmt::format("CollectableGroup_{}", index), parent);
-    for (std::size_t c = 0; c < group.gold.size(); ++c) {
-        AddCoin(fmt::format("GoldCoin_{}", c), group.gold[c], meshes.gold, meshes, object->transform());
-    }
-    for (std::size_t c = 0; c < group.silver.size(); ++c) {
-        AddCoin(fmt::format("SilverCoin_{}", c), group.silver[c], meshes.silver, meshes, object->transform());
+    const bool gold = CityMarkers::IsGoldGroup(index);
+    const std::size_t count = group.gold.size() + group.silver.size();
+    std::size_t g = 0;
+    std::size_t s = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        const bool takeGold = s >= group.silver.size() || (g < group.gold.size() && g <= s);
+        const Vector3 position = takeGold ? group.gold[g++] : group.silver[s++];
+        AddCoin(fmt::format("{}Coin_{}", gold ? "Gold" : "Silver", c), position, gold ? meshes.gold : meshes.silver,
+                meshes, object->transform());
     }
     return object;
 }
@@ -95,39 +107,42 @@ GameObject* BuildCoinGroup(const CityCoinGroup& group, int index, CityMeshes& me
 
 CityMarkers::Result CityMarkers::Build(const CityLayout& city, CityMeshes& meshes) {
     Result result;
-    result.mainSpline = BuildSpline("MainSpline", city.mainRoute, nullptr);
-    engine::Transform* circuits = GameObject::Create("PatrolCircuits")->transform();
+    result.root = GameObject::Create(kRootName);
+    result.root->AddComponent<CityMarkerSet>()->seed = city.seed;
+    engine::Transform* root = result.root->transform();
+    result.mainSpline = BuildSpline("MainSpline", city.mainRoute, root);
+    engine::Transform* circuits = GameObject::Create("PatrolCircuits", root)->transform();
     for (std::size_t c = 0; c < city.patrolRoutes.size(); ++c) {
         result.patrolCircuits.push_back(
             BuildSpline(fmt::format("PatrolCircuit_{}", c), city.patrolRoutes[c], circuits));
     }
-    engine::Transform* spawns = GameObject::Create("SpawnPoints")->transform();
+    engine::Transform* spawns = GameObject::Create("SpawnPoints", root)->transform();
     for (std::size_t s = 0; s < city.spawnPoints.size(); ++s) {
         GameObject* point = GameObject::Create(fmt::format("SpawnPoint_{:02}", s), spawns);
         point->transform()->SetPositionAndRotation(city.spawnPoints[s].position,
                                                    Facing(city.spawnPoints[s].forward));
         result.spawnPoints.push_back(point->transform());
     }
-    engine::Transform* barricades = GameObject::Create("Barricades")->transform();
+    engine::Transform* barricades = GameObject::Create("Barricades", root)->transform();
     for (std::size_t b = 0; b < city.barricades.size(); ++b) {
         result.barricades.push_back(
             BuildBarricade(city.barricades[b], static_cast<int>(b), meshes, barricades));
     }
-    engine::Transform* collectables = GameObject::Create("Collectables")->transform();
+    engine::Transform* collectables = GameObject::Create("Collectables", root)->transform();
     for (std::size_t g = 0; g < city.coinGroups.size(); ++g) {
         result.coinGroups.push_back(
             BuildCoinGroup(city.coinGroups[g], static_cast<int>(g), meshes, collectables));
     }
-    engine::Transform* bounds = GameObject::Create("Bounds")->transform();
-    for (const CityBox& box : city.bounds) {
-        GameObject* object = GameObject::Create(box.name, bounds);
-        object->transform()->SetPosition(box.center);
-        auto* trigger = object->AddComponent<engine::BoxCollider>();
-        trigger->SetSize(box.size);
-        trigger->SetIsTrigger(true);
-        result.bounds.push_back(object);
-    }
     return result;
+}
+
+CityMarkerSet* CityMarkers::FindProvided(int seed) {
+    for (CityMarkerSet* set : GameObject::FindObjectsOfType<CityMarkerSet>()) {
+        if (set->seed == seed) {
+            return set;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace content

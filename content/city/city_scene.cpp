@@ -22,7 +22,12 @@ void BuildObjects(CityScene::Built& built, int seed) {
     built.layout = CityLayout::Generate(seed);
     CityMeshes meshes;
     built.city = CityBuilder::Build(built.layout, meshes);
-    built.markers = CityMarkers::Build(built.layout, meshes);
+    built.markersProvided = CityMarkers::FindProvided(seed) != nullptr;
+    if (built.markersProvided) {
+        engine::LogInfo("city: the markers of seed {} are provided by a loaded scene; not building them", seed);
+    } else {
+        built.markers = CityMarkers::Build(built.layout, meshes);
+    }
     built.buildSeconds = SecondsSince(start);
     engine::LogInfo(
         "city: seed {} with {} buildings, {} roads, {} lights built in {:.0f} ms ({} facade meshes, {} "

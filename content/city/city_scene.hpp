@@ -13,8 +13,10 @@ namespace content {
 struct ContentOptions;
 
 /// The procedural city scene "CityScene", loaded additively by the game session: the static
-/// city (CityBuilder), the objects the modes find by name (CityMarkers) and the navigation
-/// meshes (CityNavigation), all from one seed.
+/// city with its bounding volumes (CityBuilder) and the navigation meshes (CityNavigation), all
+/// from one seed. The markers the session refers to (CityMarkers: splines, spawn points,
+/// barricades, coin groups) come from the scene that refers to them; the city builds them itself
+/// only when no loaded scene provides the markers of its seed, as when it is loaded alone.
 class CityScene {
 public:
     /// Scene name.
@@ -29,8 +31,10 @@ public:
         CityLayout layout;
         /// The static city.
         CityBuilder::Result city;
-        /// The named objects.
+        /// The markers, when this build made them (empty when another scene provides them).
         CityMarkers::Result markers;
+        /// True when a loaded scene provided the markers of the seed, so none were built.
+        bool markersProvided = false;
         /// The navigation meshes.
         CityNavigation::Status navigation;
         /// Wall-clock seconds of generation and object creation, and of the navigation load.
@@ -40,7 +44,8 @@ public:
     };
 
     /// Generates and builds the city of `seed` now, into the active scene (or the scene being
-    /// built), with navigation from `navCache`. Main thread only.
+    /// built), with navigation from `navCache`; the markers only when none are provided. Main
+    /// thread only.
     static Built Build(int seed, const std::filesystem::path& navCache);
     /// A staged scene builder: objects in the first step, navigation in the second (cache
     /// folder CityNavigation::DefaultCacheFolder(), read when the scene loads).

@@ -1,3 +1,4 @@
+#include "content/city/city_marker_set.hpp"
 #include "content/city/city_scene.hpp"
 
 #include "content/content_registry.hpp"
@@ -147,10 +148,15 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
     for (int g = 0; g < 7; ++g) {
         GameObject* group = GameObject::Find(fmt::format("CollectableGroup_{}", g));
         ASSERT_NE(group, nullptr);
-        for (const char* coin : {"GoldCoin_0", "SilverCoin_0"}) {
-            engine::Transform* item = group->transform()->Find(coin);
-            ASSERT_NE(item, nullptr) << coin;
+        // A group holds one kind of coin.
+        const bool gold = content::CityMarkers::IsGoldGroup(g);
+        EXPECT_EQ(group->transform()->Find(gold ? "SilverCoin_0" : "GoldCoin_0"), nullptr);
+        ASSERT_GE(group->transform()->childCount(), 2);
+        for (int c = 0; c < group->transform()->childCount(); ++c) {
+            engine::Transform* item = group->transform()->GetChild(c);
+            EXPECT_EQ(item->gameObject()->name, fmt::format("{}Coin_{}", gold ? "Gold" : "Silver", c));
             EXPECT_TRUE(item->gameObject()->GetComponent<engine::SphereCollider>()->isTrigger());
+            EXPECT_TRUE(built.layout.IsOnRoad({item->Position().x, item->Position().z}));
         }
     }
     GameObject* barricade = GameObject::Find("Barricade_0");
@@ -161,6 +167,10 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
                     ->GetComponent<engine::BoxCollider>()
                     ->isTrigger());
     EXPECT_NE(barricade->transform()->Find("Piece_0"), nullptr);
+    const engine::Bounds inside =
+        barricade->transform()->Find("Volume")->gameObject()->GetComponent<engine::BoxCollider>()->bounds();
+    EXPECT_TRUE(inside.Contains(barricade->transform()->Position() + Vector3{0.0f, 1.0f, 0.0f}))
+        << "the volume holds the barrier";
     // Every building lies inside the walls and above the floor of the bounding volumes.
     const auto bounds = [](const char* name) {
         return GameObject::Find(std::string("Bounds/") + name)->GetComponent<engine::BoxCollider>()->bounds();
@@ -173,18 +183,36 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
     EXPECT_TRUE(bounds("Bounds_Below").Contains({0.0f, -35.0f, 0.0f}));
 }
 
-TEST_F(CitySceneTest, LoadsAdditivelyWithNavigationFromTheCache) {
-    BuildCity();
+bool CityLoaded() { return engine::SceneManager::GetSceneByName(CityScene::kName).isLoaded(); }
+
+TEST_F(CitySceneTest, LoadedNextToProvidedMarkersBuildsNoSecondSetWithNavigationFromTheCache) {
+    const CityScene::Built first = BuildCity();
+    ASSERT_FALSE(first.markersProvided);
+    ASSERT_NE(first.markers.root, nullptr);
     engine::SceneManager::LoadSceneAsync(CityScene::kName, engine::SceneManager::LoadSceneMode::Additive);
-    ASSERT_TRUE(
-        UpdateUntil(10, [] { return engine::SceneManager::GetSceneByName(CityScene::kName).isLoaded(); }));
-    EXPECT_NE(GameObject::Find("MainSpline"), nullptr);
+    ASSERT_TRUE(UpdateUntil(10, CityLoaded));
+    const auto sets = GameObject::FindObjectsOfType<content::CityMarkerSet>();
+    ASSERT_EQ(sets.size(), 1u) << "the city took the markers of the scene that provides them";
+    EXPECT_EQ(sets.front()->gameObject()->scene(), scene());
+    EXPECT_NE(GameObject::Find("Bounds/Bounds_Below"), nullptr) << "the city keeps its bounds";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
     // The scene build found both meshes in the cache the direct build filled.
     const CityScene::Built again = BuildCity();
+    EXPECT_TRUE(again.markersProvided);
+    EXPECT_EQ(again.markers.root, nullptr);
     EXPECT_EQ(again.navigation.baked, 0);
     EXPECT_EQ(again.navigation.cached, 2);
+}
+
+TEST_F(CitySceneTest, LoadedAloneBuildsItsOwnMarkers) {
+    engine::SceneManager::LoadSceneAsync(CityScene::kName, engine::SceneManager::LoadSceneMode::Additive);
+    ASSERT_TRUE(UpdateUntil(10, CityLoaded));
+    const auto sets = GameObject::FindObjectsOfType<content::CityMarkerSet>();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets.front()->seed, CityScene::kSeed);
+    EXPECT_EQ(sets.front()->gameObject()->scene().name(), CityScene::kName);
+    EXPECT_NE(GameObject::Find("CityMarkers/SpawnPoints/SpawnPoint_20"), nullptr);
 }
 
 }  // namespace

@@ -201,21 +201,21 @@ TEST_F(ContentTest, StoreFileHoldsRecordsOnlyScrambledBesidesThePlainEntries) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Totallcoins"), 4321);
 }
 
-TEST_F(ContentTest, RequestedModeGoesOnToTheGameSceneOnceItExists) {
+TEST_F(ContentTest, RequestedModeGoesOnToTheGameScene) {
     options.mode = "police";
     options.seed = 1234;
     content::RegisterContent(options);
+    ASSERT_TRUE(SceneManager::IsRegistered(content::StartupLauncher::gameSceneName));
     engine::Random::InitState(1234);
     const float firstDraw = engine::Random::Value();
+    // A probe in place of the real game scene: the first number drawn where the session runs.
+    float drawnThere = -1.0f;
+    SceneManager::RegisterScene(content::StartupLauncher::gameSceneName,
+                                [&drawnThere](engine::Scene&) { drawnThere = engine::Random::Value(); });
 
     StartGame();
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), content::kStartSceneName) << "no game scene registered yet";
-    EXPECT_FLOAT_EQ(engine::Random::Value(), firstDraw) << "the given seed replaces the clock seed";
-
-    SceneManager::RegisterScene(content::StartupLauncher::gameSceneName, [](engine::Scene&) {});
-    SceneManager::LoadScene(content::kStartSceneName);
-    Step(4);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), content::StartupLauncher::gameSceneName);
+    EXPECT_FLOAT_EQ(drawnThere, firstDraw) << "the given seed replaces the clock seed";
     EXPECT_EQ(game::GameScene::gameMode, game::AppConst::GameMode::Police) << "the session reads the mode there";
     EXPECT_EQ(AppManagers().size(), 1u);
 }

@@ -1,0 +1,99 @@
+#include "content/game_scene/game_scene_builder.hpp"
+
+#include "content/city/city_layout.hpp"
+#include "content/city/city_meshes.hpp"
+#include "content/city/city_scene.hpp"
+#include "content/game_scene/camera_switch.hpp"
+#include "content/game_scene/coin_collector.hpp"
+#include "content/game_scene/game_scene_hud.hpp"
+#include "content/game_scene/game_scene_markers.hpp"
+#include "content/game_scene/game_scene_minimap.hpp"
+#include "content/game_scene/game_scene_screens.hpp"
+#include "content/game_scene/marker_templates.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/touch_controls.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "engine/vehicle/vehicle_camera_controller.hpp"
+#include "game/core/bootstrapper.hpp"
+#include "game/core/loading_panel.hpp"
+#include "game/gameplay/gameplay.hpp"
+#include "game/online/photon_manager.hpp"
+#include "game/race/challenge_manager.hpp"
+#include "game/vehicle/game_manager.hpp"
+#include "game/vehicle/vehicle_touch_input.hpp"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+// Far enough to see across the city; fog hides the end.
+constexpr float kFarClip = 1500.0f;
+
+engine::VehicleCameraController* BuildCamera() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0.0f, 3.0f, -8.0f});
+    camera->AddComponent<engine::Camera>()->farClipPlane = kFarClip;
+    camera->AddComponent<engine::AudioListener>();
+    return camera->AddComponent<engine::VehicleCameraController>();
+}
+
+// The touch input the session wires to the player's car; the controls are drawn, and keys and
+// gamepad hold the same named buttons.
+game::VehicleTouchInput* BuildTouchInput(engine::VehicleCameraController* cameraController) {
+    engine::TouchControls::SetDrawn(true);
+    GameObject* object = GameObject::Create("TouchInput");
+    auto* input = object->AddComponent<game::VehicleTouchInput>();
+    input->cameraController = cameraController;
+    object->AddComponent<CameraSwitch>()->input = input;
+    return input;
+}
+
+void BuildPlaceholders(game::Gameplay& gameplay) {
+    gameplay.gameManager = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    gameplay.photonManager = GameObject::Create("PhotonManager")->AddComponent<game::PhotonManager>();
+    gameplay.challengeManager = GameObject::Create("ChallengeManager")->AddComponent<game::ChallengeManager>();
+}
+
+}  // namespace
+
+GameSceneBuilder::Result GameSceneBuilder::Build() {
+    Result result;
+    GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
+    const CityLayout city = CityLayout::Generate(CityScene::kSeed);
+    {
+        CityMeshes meshes;
+        result.markers = CityMarkers::Build(city, meshes);
+    }
+    engine::VehicleCameraController* cameraController = BuildCamera();
+    game::VehicleTouchInput* input = BuildTouchInput(cameraController);
+
+    engine::UiFactory::CreateEventSystem();
+    result.canvas = engine::UiFactory::CreateCanvas("GameCanvas");
+    result.canvas->gameObject()->tag = game::LoadingPanel::canvasTag;
+    engine::Transform* canvas = result.canvas->transform();
+
+    auto* gameplay = GameObject::Create("Gameplay")->AddComponent<game::Gameplay>();
+    result.gameplay = gameplay;
+    gameplay->cameraController = cameraController;
+    gameplay->input = input;
+    BuildPlaceholders(*gameplay);
+    GameSceneHud::Build(canvas, *gameplay);
+    GameSceneMinimap::Build(canvas, *gameplay, city);
+    GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
+    result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
+    return result;
+}
+
+void RegisterGameScene(const ContentOptions&) {
+    MarkerTemplates::Register();
+    engine::SceneManager::RegisterScene(GameSceneBuilder::kName, [](engine::Scene&) { GameSceneBuilder::Build(); });
+}
+
+}  // namespace content

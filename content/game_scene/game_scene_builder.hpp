@@ -1,0 +1,63 @@
+#pragma once
+
+#include "content/city/city_markers.hpp"
+#include "game/core/game_scene.hpp"
+
+namespace engine {
+class Canvas;
+class VehicleCameraController;
+}  // namespace engine
+
+namespace game {
+class Gameplay;
+class VehicleTouchInput;
+}  // namespace game
+
+namespace content {
+
+class CoinCollector;
+struct ContentOptions;
+
+/// The scene "GameScene", where a driving session runs: one game::Gameplay with every scene
+/// reference set, and around it
+///
+/// - the city markers of CityScene::kSeed (spawn points, patrol circuits, main spline,
+///   barricades, coin groups; see CityMarkers and GameSceneMarkers), built here so that the
+///   session finds them in its first frame, when it places the player's car while the city
+///   itself still loads additively;
+/// - "Bootstrapper" (the lifecycle object when the scene is the first one loaded);
+/// - "Main Camera" with the vehicle camera controller, "TouchInput" (the touch input the
+///   session wires to the player's car, on-screen controls drawn, keys and gamepad reaching
+///   it through them, and the camera switch);
+/// - "GameCanvas" (tagged "canvas", so the loading panel joins it): instruments
+///   (GameSceneHud), minimap and radar (GameSceneMinimap), panels, splash screens and buttons
+///   (GameSceneScreens);
+/// - the placeholders the session keeps or removes per mode: "GameManager", "PhotonManager",
+///   "ChallengeManager".
+class GameSceneBuilder {
+public:
+    /// Scene name.
+    static constexpr const char* kName = game::GameScene::SCENE_NAME;
+
+    /// The main parts one build made.
+    struct Result {
+        /// The session.
+        game::Gameplay* gameplay = nullptr;
+        /// The screen canvas.
+        engine::Canvas* canvas = nullptr;
+        /// The city markers of the scene.
+        CityMarkers::Result markers;
+        /// Hands the player's car to the coin groups.
+        CoinCollector* collector = nullptr;
+    };
+
+    /// Builds the scene's objects into the active scene (or the scene being built). Main thread
+    /// only.
+    static Result Build();
+};
+
+/// Registers the scene "GameScene" and the templates it copies at run time (MarkerTemplates).
+/// Main thread only.
+void RegisterGameScene(const ContentOptions& options);
+
+}  // namespace content

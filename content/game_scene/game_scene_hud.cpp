@@ -1,0 +1,219 @@
+#include "content/game_scene/game_scene_hud.hpp"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/game_scene/dial_needle.hpp"
+#include "content/game_scene/game_scene_ui.hpp"
+#include "content/game_scene/ui_shapes.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/clip_synth.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/staminia_bar.hpp"
+#include "game/vehicle/gauge.hpp"
+#include "game/vehicle/hud.hpp"
+
+namespace content {
+namespace {
+
+using engine::TextAnchor;
+using engine::Vector2;
+using game::HUD;
+using Palette = GameSceneUi::Palette;
+using Fill = engine::Image::FillMethod;
+
+const Vector2 kTopLeft{0.0f, 1.0f};
+const Vector2 kTop{0.5f, 1.0f};
+const Vector2 kTopRight{1.0f, 1.0f};
+const Vector2 kBottom{0.5f, 0.0f};
+const Vector2 kLeft{0.0f, 0.5f};
+const Vector2 kRight{1.0f, 0.5f};
+const Vector2 kCentre{0.5f, 0.5f};
+
+engine::Transform* Panel(engine::Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         Vector2 size) {
+    return GameSceneUi::Image(parent, name, Palette::panel, anchor, position, size)->transform();
+}
+
+void BuildCredits(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::Transform* panel = Panel(canvas, "CreditsPanel", kTopLeft, {16.0f, -16.0f}, {260.0f, 52.0f});
+    engine::Image* coin = GameSceneUi::Image(panel, "Coin", Palette::gold, kLeft, {12.0f, 0.0f}, {30.0f, 30.0f});
+    coin->sprite = UiShapes::Disc();
+    gameplay.creditsText = GameSceneUi::Label(panel, "CreditsText", "0", 30, Palette::gold, TextAnchor::MiddleLeft,
+                                              kLeft, {54.0f, 0.0f}, {196.0f, 44.0f});
+    gameplay.creditsInfoText = GameSceneUi::Label(panel, "CreditsInfoText", "", 22, Palette::text,
+                                                  TextAnchor::MiddleLeft, kLeft, {54.0f, 0.0f}, {196.0f, 44.0f});
+    auto* sound = panel->gameObject()->AddComponent<engine::AudioSource>();
+    sound->clip = engine::ClipSynth::Get(engine::ClipSynth::Sound::Credits);
+    sound->playOnAwake = false;
+    sound->volume = 0.6f;
+    gameplay.creditsAudio = sound;
+}
+
+// A caption over a value: the chase counters and the opponent level.
+engine::Text* CaptionedValue(engine::Transform* panel, const char* term, const char* value) {
+    GameSceneUi::Label(panel, "Caption", GameSceneUi::Term(term), 14, Palette::label, TextAnchor::UpperCenter, kTop,
+                       {0.0f, -3.0f}, {190.0f, 18.0f});
+    return GameSceneUi::Label(panel, "Value", value, 22, Palette::text, TextAnchor::LowerCenter, kBottom,
+                              {0.0f, 3.0f}, {190.0f, 28.0f});
+}
+
+void BuildCounters(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::Transform* thief = Panel(canvas, "ThiefCountsPanel", kTop, {-110.0f, -14.0f}, {200.0f, 52.0f});
+    gameplay.thiefCountsPanel = thief->gameObject()->GetComponent<engine::RectTransform>();
+    gameplay.thiefCountsText = CaptionedValue(thief, "ESCAPES", "0/0(0%)");
+    engine::Transform* police = Panel(canvas, "PoliceCountsPanel", kTop, {-110.0f, -14.0f}, {200.0f, 52.0f});
+    gameplay.policeCountsPanel = police->gameObject()->GetComponent<engine::RectTransform>();
+    gameplay.policeCountsText = CaptionedValue(police, "ARRESTS", "0/0(0%)");
+}
+
+void BuildLevelPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::Transform* panel = Panel(canvas, "LevelPanel", kTop, {110.0f, -14.0f}, {200.0f, 52.0f});
+    gameplay.levelPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
+    gameplay.levelText = CaptionedValue(panel, "LEVEL", "-");
+    engine::Image* up = GameSceneUi::Image(panel, "LevelUp", Palette::good, kRight, {-14.0f, -6.0f}, {22.0f, 22.0f});
+    up->sprite = UiShapes::Arrow();
+    engine::Image* down =
+        GameSceneUi::Image(panel, "LevelDown", Palette::alert, kRight, {-14.0f, -6.0f}, {22.0f, 22.0f});
+    down->sprite = UiShapes::Down();
+    up->gameObject()->SetActive(false);
+    down->gameObject()->SetActive(false);
+    gameplay.levelUp = up;
+    gameplay.levelDown = down;
+}
+
+// The round sign with the limit in the session's unit; its face fades out during a chase and
+// the caption below warns while the car speeds in sight of the police.
+void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::RectTransform* panel =
+        GameSceneUi::Rect(canvas, "AllowedMaxSpeedPanel", kTopRight, {-290.0f, -16.0f}, {110.0f, 130.0f});
+    gameplay.allowedMaxSpeedPanel = panel;
+    engine::Transform* root = panel->transform();
+    engine::Image* face = GameSceneUi::Image(root, "Face", engine::Color::white, kTop, {0.0f, 0.0f}, {96.0f, 96.0f});
+    face->sprite = UiShapes::Disc();
+    GameSceneUi::Instrument(face->transform(), gameplay, HUD::Type::GameplayMaxSpeedImage);
+    GameSceneUi::Image(root, "Ring", Palette::alert, kTop, {0.0f, 0.0f}, {96.0f, 96.0f})->sprite = UiShapes::Ring();
+    engine::Text* limit = GameSceneUi::Label(root, "Limit", "80", 34, Palette::text, TextAnchor::MiddleCenter, kTop,
+                                             {0.0f, -26.0f}, {90.0f, 40.0f});
+    GameSceneUi::Instrument(limit->transform(), gameplay, HUD::Type::GameplayMaxSpeedText);
+    engine::Text* unit = GameSceneUi::Label(root, "Unit", "", 13, Palette::text, TextAnchor::MiddleCenter, kTop,
+                                            {0.0f, -62.0f}, {90.0f, 18.0f});
+    unit->color = engine::Color(0.31f, 0.36f, 0.45f, 1.0f);
+    GameSceneUi::Instrument(unit->transform(), gameplay, HUD::Type::SpeedUnit);
+    engine::Text* warning = GameSceneUi::Label(root, "Warning", GameSceneUi::Term("SPEED_LIMIT"), 16, Palette::text,
+                                               TextAnchor::MiddleCenter, kBottom, {0.0f, 0.0f}, {160.0f, 24.0f});
+    GameSceneUi::Instrument(warning->transform(), gameplay, HUD::Type::GameplayMaxText);
+}
+
+// A captioned bar: a track and its filled image, returned.
+engine::Image* Bar(engine::Transform* parent, const char* term, engine::Color color) {
+    GameSceneUi::Label(parent, "Caption", GameSceneUi::Term(term), 14, Palette::label, TextAnchor::MiddleLeft, kLeft,
+                       {10.0f, 0.0f}, {80.0f, 20.0f});
+    GameSceneUi::Image(parent, "Track", Palette::track, kRight, {-10.0f, 0.0f}, {170.0f, 12.0f});
+    return GameSceneUi::Filled(parent, "Fill", color, kRight, {-10.0f, 0.0f}, {170.0f, 12.0f}, Fill::Horizontal);
+}
+
+void BuildThiefPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::RectTransform* panel = GameSceneUi::Rect(canvas, "ThiefModePanel", kTop, {0.0f, -76.0f}, {300.0f, 76.0f});
+    engine::Image* cap = GameSceneUi::Filled(panel->transform(), "ChaseIndicator", Palette::police, kTop,
+                                             {0.0f, 0.0f}, {30.0f, 30.0f}, Fill::Radial360);
+    cap->sprite = UiShapes::Disc();
+    cap->SetEnabled(false);
+    GameSceneUi::Instrument(cap->transform(), gameplay, HUD::Type::GameplayPoliceCap);
+    engine::Transform* stamina = Panel(panel->transform(), "StaminaGauge", kBottom, {0.0f, 0.0f}, {280.0f, 30.0f});
+    gameplay.policestaminaimage = Bar(stamina, "STAMINA", Palette::good);
+    stamina->gameObject()->SetActive(false);
+    gameplay.thiefmodepanel = panel->gameObject();
+    panel->gameObject()->SetActive(false);
+}
+
+void BuildPolicePanel(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::RectTransform* panel =
+        GameSceneUi::Rect(canvas, "PoliceModePanel", kTop, {0.0f, -200.0f}, {300.0f, 30.0f});
+    engine::Transform* health = Panel(panel->transform(), "ThiefHealthBar", kBottom, {0.0f, 0.0f}, {280.0f, 30.0f});
+    auto* bar = health->gameObject()->AddComponent<game::StaminiaBar>();
+    bar->fillImage = Bar(health, "HEALTH", Palette::alert);
+    gameplay.thiefStaminiaBar = bar;
+    gameplay.policemodepanel = panel->gameObject();
+    panel->gameObject()->SetActive(false);
+}
+
+// The engine-speed dial: a ring, a needle turned by game::Gauge and drawn by DialNeedle, the
+// road speed and its unit in the middle, the gear beside it and the engine-speed bar below.
+void BuildGauge(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::RectTransform* panel = GameSceneUi::Rect(canvas, "GaugePanel", kBottom, {0.0f, 12.0f}, {250.0f, 190.0f});
+    gameplay.gaugePanel = panel;
+    engine::Transform* root = panel->transform();
+    engine::Image* face = GameSceneUi::Image(root, "Dial", Palette::panel, kTop, {0.0f, 0.0f}, {160.0f, 160.0f});
+    face->sprite = UiShapes::Disc();
+    engine::Transform* dial = face->transform();
+    GameSceneUi::Image(dial, "Ring", Palette::track, kCentre, {0.0f, 0.0f}, {156.0f, 156.0f})->sprite =
+        UiShapes::Ring();
+    engine::RectTransform* needle = GameSceneUi::Rect(dial, "Needle", kCentre, {0.0f, 0.0f}, {4.0f, 4.0f});
+    auto* gauge = root->gameObject()->AddComponent<game::Gauge>();
+    gauge->gameplay = &gameplay;
+    gauge->arrow = needle->transform();
+    auto* drawn = root->gameObject()->AddComponent<DialNeedle>();
+    drawn->arrow = needle->transform();
+    drawn->radius = 70.0f;
+    constexpr int kDots = 4;
+    for (int d = 0; d < kDots; ++d) {
+        engine::Image* dot = GameSceneUi::Image(dial, fmt::format("NeedleDot_{}", d), Palette::alert, kCentre,
+                                                {0.0f, 0.0f}, {10.0f - d, 10.0f - d});
+        dot->sprite = UiShapes::Disc();
+        drawn->dots.emplace_back(dot->GetComponent<engine::RectTransform>());
+    }
+    engine::Text* speed = GameSceneUi::Label(dial, "Speed", "0", 44, Palette::text, TextAnchor::MiddleCenter, kCentre,
+                                             {0.0f, 6.0f}, {120.0f, 50.0f});
+    GameSceneUi::Instrument(speed->transform(), gameplay, HUD::Type::Speed);
+    engine::Text* unit = GameSceneUi::Label(dial, "Unit", "", 15, Palette::label, TextAnchor::MiddleCenter, kCentre,
+                                            {0.0f, -26.0f}, {100.0f, 20.0f});
+    GameSceneUi::Instrument(unit->transform(), gameplay, HUD::Type::SpeedUnit);
+    engine::Transform* gearBox = Panel(root, "GearBox", kRight, {0.0f, 30.0f}, {40.0f, 40.0f});
+    engine::Text* gear = GameSceneUi::Label(gearBox, "Gear", "1", 26, Palette::gold, TextAnchor::MiddleCenter, kCentre,
+                                            {0.0f, 0.0f}, {40.0f, 40.0f});
+    GameSceneUi::Instrument(gear->transform(), gameplay, HUD::Type::Gear);
+    GameSceneUi::Image(root, "RpmTrack", Palette::track, kBottom, {0.0f, 6.0f}, {200.0f, 10.0f});
+    engine::Image* rpm =
+        GameSceneUi::Filled(root, "RpmBar", Palette::gold, kBottom, {0.0f, 6.0f}, {200.0f, 10.0f}, Fill::Horizontal);
+    rpm->fillAmount = 0.0f;
+    GameSceneUi::Instrument(rpm->transform(), gameplay, HUD::Type::RPMGauge);
+}
+
+void NumberRow(engine::Transform* panel, int row, const char* term, game::Gameplay& gameplay, HUD::Type type) {
+    const float y = -8.0f - 24.0f * static_cast<float>(row);
+    GameSceneUi::Label(panel, fmt::format("{}Caption", term), GameSceneUi::Term(term), 15, Palette::label,
+                       TextAnchor::MiddleLeft, kTopLeft, {10.0f, y}, {100.0f, 22.0f});
+    engine::Text* value = GameSceneUi::Label(panel, fmt::format("{}Value", term), "", 17, Palette::text,
+                                             TextAnchor::MiddleRight, kTopRight, {-10.0f, y}, {120.0f, 22.0f});
+    GameSceneUi::Instrument(value->transform(), gameplay, type);
+}
+
+void BuildNumbers(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::Transform* panel = Panel(canvas, "NumbersPanel", kTopLeft, {16.0f, -308.0f}, {230.0f, 88.0f});
+    gameplay.numbersPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
+    NumberRow(panel, 0, "TIME", gameplay, HUD::Type::ElapsedTime);
+    NumberRow(panel, 1, "DISTANCE", gameplay, HUD::Type::TotalDistance);
+    NumberRow(panel, 2, "CHASE", gameplay, HUD::Type::CurrentChaseElapsedTime);
+}
+
+}  // namespace
+
+void GameSceneHud::Build(engine::Transform* canvas, game::Gameplay& gameplay) {
+    BuildCredits(canvas, gameplay);
+    BuildNumbers(canvas, gameplay);
+    BuildCounters(canvas, gameplay);
+    BuildLevelPanel(canvas, gameplay);
+    BuildThiefPanel(canvas, gameplay);
+    BuildPolicePanel(canvas, gameplay);
+    BuildSpeedLimit(canvas, gameplay);
+    BuildGauge(canvas, gameplay);
+}
+
+}  // namespace content

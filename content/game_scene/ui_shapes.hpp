@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+struct Sprite;
+}  // namespace engine
+
+namespace content {
+
+/// White shapes drawn in code for the game scene's icons (tinted by each image's colour):
+/// 64 × 64 texels with soft edges, made once and shared.
+class UiShapes {
+public:
+    /// Texels along each edge of a shape.
+    static constexpr int kSize = 64;
+
+    /// A filled circle.
+    static std::shared_ptr<engine::Sprite> Disc();
+    /// A ring a sixth of the diameter thick.
+    static std::shared_ptr<engine::Sprite> Ring();
+    /// An arrow head pointing up (+y).
+    static std::shared_ptr<engine::Sprite> Arrow();
+    /// A triangle pointing down (-y).
+    static std::shared_ptr<engine::Sprite> Down();
+};
+
+}  // namespace content
