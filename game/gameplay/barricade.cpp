@@ -1,7 +1,5 @@
 #include "game/gameplay/barricade.hpp"
 
-#include <cstddef>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
@@ -9,6 +7,8 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
+
+#include <cstddef>
 
 namespace game {
 

@@ -1,11 +1,3 @@
-#include "game/gameplay/gameplay.hpp"
-
-#include <algorithm>
-#include <cstddef>
-#include <limits>
-#include <string>
-#include <vector>
-
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -24,6 +16,7 @@
 #include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/gameplay/barricade.hpp"
+#include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -33,6 +26,12 @@
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -61,10 +60,11 @@ bool AnyPoliceSees(const Gameplay& session) {
 }
 
 bool InsideShownBarricade(const Gameplay& session, engine::Vector3 position) {
-    return std::any_of(session.barricades.begin(), session.barricades.end(), [position](const engine::Ref<Barricade>& ref) {
-        const Barricade* barricade = ref.Get();
-        return barricade != nullptr && barricade->isShown && barricade->Contains(position);
-    });
+    return std::any_of(session.barricades.begin(), session.barricades.end(),
+                       [position](const engine::Ref<Barricade>& ref) {
+                           const Barricade* barricade = ref.Get();
+                           return barricade != nullptr && barricade->isShown && barricade->Contains(position);
+                       });
 }
 
 // A control point of `circuit`, drawn again while it is the player's spawn point (bounded).
@@ -139,16 +139,19 @@ void Gameplay::SetPoliceCars() {
                            opponentForceCurveShape);
     Car* player = playerCar.Get();
     const std::vector<std::string> candidates =
-        player != nullptr ? PoliceCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), opponentLevel))
-                          : std::vector<std::string>{};
+        player != nullptr
+            ? PoliceCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), opponentLevel))
+            : std::vector<std::string>{};
     policeCars.clear();
     RandomHelper::Seed(RandomHelper::SeedType::Realtime);
     if (player == nullptr || candidates.empty() || patrolCircuits.empty()) {
-        engine::LogError("Gameplay: no police created (player car {}, {} police candidates, {} patrol circuits)",
-                         player != nullptr ? "set" : "missing", candidates.size(), patrolCircuits.size());
+        engine::LogError(
+            "Gameplay: no police created (player car {}, {} police candidates, {} patrol circuits)",
+            player != nullptr ? "set" : "missing", candidates.size(), patrolCircuits.size());
     } else {
         for (int i = 0; i < policeCarsNum; ++i) {
-            engine::Spline* circuit = patrolCircuits[static_cast<std::size_t>(i) % patrolCircuits.size()].Get();
+            engine::Spline* circuit =
+                patrolCircuits[static_cast<std::size_t>(i) % patrolCircuits.size()].Get();
             engine::SplineControlPoint* point =
                 circuit != nullptr ? DrawPatrolPoint(*circuit, playerCarSpawnTransform.Get()) : nullptr;
             if (point == nullptr) {
@@ -208,7 +211,8 @@ void Gameplay::SetActivationRatioBarricade(float value) {
 
 void Gameplay::ActivateBarricades(bool value) {
     for (const auto& ref : barricades) {
-        if (Barricade* barricade = ref.Get(); barricade != nullptr && barricade->gameObject()->activeSelf() != value) {
+        if (Barricade* barricade = ref.Get();
+            barricade != nullptr && barricade->gameObject()->activeSelf() != value) {
             barricade->gameObject()->SetActive(value);
         }
     }
@@ -248,7 +252,8 @@ engine::Routine Gameplay::StartChase() {
     policeCollisionsRestore = {};
     SubscribePoliceCollisions(false);
     currentChaseElapsedTime = 0.0f;
-    // By index: the list is not changed during a chase, but a reference across frames would dangle if it were.
+    // By index: the list is not changed during a chase, but a reference across frames would dangle if it
+    // were.
     for (std::size_t i = 0; i < policeCars.size(); ++i) {
         if (Car* car = policeCars[i].Get()) {
             if (VehiclePoliceAI* ai = car->policeAI.Get()) {
@@ -326,8 +331,8 @@ void Gameplay::EndChase(ThiefModeResult result) {
     chaseCheckRoutine_ = {};
     chaseStartRoutine_ = {};
     StopRoutine(policeCollisionsRestore);
-    policeCollisionsRestore =
-        CommonHelper::SetTimeout(*this, [this] { SubscribePoliceCollisions(true); }, restorePoliceTime);
+    policeCollisionsRestore = CommonHelper::SetTimeout(
+        *this, [this] { SubscribePoliceCollisions(true); }, restorePoliceTime);
 }
 
 void Gameplay::catching() {
@@ -385,7 +390,8 @@ void Gameplay::SetFinishedChase(ThiefModeResult result) {
     SetCountsText();
     policeGameLevel = record;
     if (!PlayerPrefsHelper::SetObject(policeGameLevelKey, record)) {
-        engine::LogWarn("Gameplay: the police level record could not be stored under '{}'", policeGameLevelKey);
+        engine::LogWarn("Gameplay: the police level record could not be stored under '{}'",
+                        policeGameLevelKey);
     }
     GameSettings::GetLevel(policeGameLevel, levels, defaultPoliceStartingLevel, defaultPoliceMinTireFriction,
                            defaultPoliceMaxTireFriction, defaultPoliceMinForceCurveShape,

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <string>
-
 #include "content/city/city_navigation.hpp"
 #include "content/city/city_scene.hpp"
 #include "content/content_registry.hpp"
@@ -41,6 +33,14 @@
 #include "game/vehicle/car.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -83,7 +83,8 @@ protected:
         physics_ = std::make_unique<engine::PhysicsSystem>();
         runtime().AddSystem(physics_.get());
         content::RegisterContent(content::ContentOptions{});
-        city_ = content::CityScene::Build(content::CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+        city_ = content::CityScene::Build(content::CityScene::kSeed,
+                                          content::CityNavigation::DefaultCacheFolder());
         ASSERT_TRUE(city_.navigation.loaded) << city_.navigation.error;
         ASSERT_GE(city_.markers.spawnPoints.size(), 21u);
         ASSERT_FALSE(city_.markers.patrolCircuits.empty());
@@ -117,7 +118,8 @@ protected:
         session = object->AddComponent<ScenarioSession>();
         session->gameMode = game::AppConst::GameMode::Thief;
         session->spawnPoints.assign(city_.markers.spawnPoints.begin(), city_.markers.spawnPoints.end());
-        session->patrolCircuits.assign(city_.markers.patrolCircuits.begin(), city_.markers.patrolCircuits.end());
+        session->patrolCircuits.assign(city_.markers.patrolCircuits.begin(),
+                                       city_.markers.patrolCircuits.end());
         session->catchingPanel = MakePanel(hud, "CatchingPanel");
         session->escapingPanel = MakePanel(hud, "EscapingPanel");
         engine::RectTransform* gauge = engine::UiFactory::CreateRect(hud, "StaminaGauge");
@@ -145,7 +147,8 @@ protected:
     [[nodiscard]] float NearestPoliceDistance() const {
         float nearest = std::numeric_limits<float>::infinity();
         for (const auto& car : session->policeCars) {
-            nearest = std::min(nearest, GroundDistance(car->transform()->Position(), player->transform()->Position()));
+            nearest = std::min(nearest,
+                               GroundDistance(car->transform()->Position(), player->transform()->Position()));
         }
         return nearest;
     }
@@ -187,7 +190,8 @@ protected:
         session->SavePlayerPrefs();
         EXPECT_EQ(game::PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), chases);
         EXPECT_EQ(game::PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), won);
-        const auto level = game::PlayerPrefsHelper::GetObject<game::GameSettings::GameLevel>("policeGameLevel");
+        const auto level =
+            game::PlayerPrefsHelper::GetObject<game::GameSettings::GameLevel>("policeGameLevel");
         ASSERT_TRUE(level.has_value());
         EXPECT_EQ(level->level, "0.25");
         EXPECT_EQ(level->won, lastWon);
@@ -284,7 +288,8 @@ TEST_F(ThiefModeScenarioTest, HidingLongEnoughEscapesAndRaisesThePoliceLevel) {
             for (const auto& spawn : session->spawnPoints) {
                 float nearest = std::numeric_limits<float>::infinity();
                 for (const auto& car : session->policeCars) {
-                    nearest = std::min(nearest, GroundDistance(car->transform()->Position(), spawn->Position()));
+                    nearest =
+                        std::min(nearest, GroundDistance(car->transform()->Position(), spawn->Position()));
                 }
                 if (nearest > bestDistance) {
                     best = spawn.Get();

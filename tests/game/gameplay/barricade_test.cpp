@@ -1,10 +1,5 @@
 #include "game/gameplay/barricade.hpp"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
@@ -15,6 +10,11 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/util/random_helper.hpp"
 #include "tests/game/gameplay/thief_mode_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace game::testing {
 namespace {
@@ -165,11 +165,12 @@ TEST_F(BarricadeTest, ContainsIncludesTheBoundary) {
         bool inside;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, 100.0f}, true},   {{5.0f, 0.0f, 100.0f}, true},  {{-5.0f, 2.0f, 101.0f}, true},
+        {{0.0f, 0.0f, 100.0f}, true},   {{5.0f, 0.0f, 100.0f}, true},   {{-5.0f, 2.0f, 101.0f}, true},
         {{5.01f, 0.0f, 100.0f}, false}, {{0.0f, 2.01f, 100.0f}, false}, {{0.0f, 0.0f, 98.99f}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(barricade->Contains(c.point), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_EQ(barricade->Contains(c.point), c.inside)
+            << c.point.x << "," << c.point.y << "," << c.point.z;
     }
     barricade->coll.Reset();
     EXPECT_FALSE(barricade->Contains({0.0f, 0.0f, 100.0f}));

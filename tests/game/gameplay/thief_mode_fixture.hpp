@@ -1,11 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <limits>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -34,6 +28,12 @@
 #include "game/settings/game_settings.hpp"
 #include "game/ui/fade.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace game::testing {
 
@@ -66,7 +66,8 @@ protected:
         circuits.clear();
         for (int i = 0; i < 21; ++i) {
             engine::Transform* point = MakeObject("Spawn" + std::to_string(i))->transform();
-            point->SetPosition(i == 20 ? engine::Vector3::zero : engine::Vector3{-900.0f, 0.0f, 30.0f * static_cast<float>(i)});
+            point->SetPosition(i == 20 ? engine::Vector3::zero
+                                       : engine::Vector3{-900.0f, 0.0f, 30.0f * static_cast<float>(i)});
             spawnPoints.emplace_back(point);
         }
         circuits.emplace_back(MakeCircuit("Circuit0", {{800, 0, 800}, {820, 0, 800}, {840, 0, 800}}));

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -19,6 +12,13 @@
 #include "game/settings/game_settings_json.hpp"
 #include "game/vehicle/car.hpp"
 #include "tests/game/gameplay/thief_mode_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game::testing {
 namespace {
@@ -58,7 +58,9 @@ TEST_F(ThiefModeTest, PolicePackPatrolsTheCircuitsInTurnAtTheStartingLevel) {
         Car* car = Police(i);
         ASSERT_NE(car, nullptr);
         const std::string& name = car->gameObject()->name;
-        EXPECT_TRUE(name == "AI_PoliceB_#0" + std::to_string(i) || name == "AI_PoliceC_#0" + std::to_string(i)) << name;
+        EXPECT_TRUE(name == "AI_PoliceB_#0" + std::to_string(i) ||
+                    name == "AI_PoliceC_#0" + std::to_string(i))
+            << name;
         EXPECT_EQ(car->mode, Car::Mode::Police);
         VehiclePoliceAI* ai = car->policeAI.Get();
         ASSERT_NE(ai, nullptr);
@@ -360,11 +362,14 @@ TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, ChaseResultTest,
-    ::testing::Values(ResultCase{"EscapeInClassA", ThiefModeWorld::kCivilA, true, 1175, "175 (+75)", 0.30f, "6", "1/1(100%)"},
-                      ResultCase{"CaptureInClassC", ThiefModeWorld::kCivilC, false, 938, "62 (-12)", 0.20f, "4", "0/1(0%)"}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, ChaseResultTest,
+                         ::testing::Values(ResultCase{"EscapeInClassA", ThiefModeWorld::kCivilA, true, 1175,
+                                                      "175 (+75)", 0.30f, "6", "1/1(100%)"},
+                                           ResultCase{"CaptureInClassC", ThiefModeWorld::kCivilC, false, 938,
+                                                      "62 (-12)", 0.20f, "4", "0/1(0%)"}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ThiefModeTest, OnlyTheClosestSirenSoundsFirstInListOnATie) {
     StartSession(kCivilC);
