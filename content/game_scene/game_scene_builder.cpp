@@ -10,11 +10,14 @@
 #include "content/game_scene/game_scene_minimap.hpp"
 #include "content/game_scene/game_scene_screens.hpp"
 #include "content/game_scene/marker_templates.hpp"
+#include "content/game_scene/minimap_texture.hpp"
+#include "content/game_scene/stand_in_floor.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/touch_controls.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -55,6 +58,19 @@ game::VehicleTouchInput* BuildTouchInput(engine::VehicleCameraController* camera
     return input;
 }
 
+// Thickness of the stand-in floor, metres (its top is the ground plane).
+constexpr float kFloorThickness = 1.0f;
+
+void BuildStandInFloor(const CityLayout& city) {
+    GameObject* floor = GameObject::Create("StandInFloor");
+    floor->transform()->SetPosition({0.0f, -0.5f * kFloorThickness, 0.0f});
+    auto* box = floor->AddComponent<engine::BoxCollider>();
+    const float extent = MinimapTexture::Extent(city);
+    box->SetSize({extent, kFloorThickness, extent});
+    box->SetMaterialName("Asphalt");
+    floor->AddComponent<StandInFloor>();
+}
+
 void BuildPlaceholders(game::Gameplay& gameplay) {
     gameplay.gameManager = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     gameplay.photonManager = GameObject::Create("PhotonManager")->AddComponent<game::PhotonManager>();
@@ -84,6 +100,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build() {
     gameplay->cameraController = cameraController;
     gameplay->input = input;
     BuildPlaceholders(*gameplay);
+    BuildStandInFloor(city);
     GameSceneHud::Build(canvas, *gameplay);
     GameSceneMinimap::Build(canvas, *gameplay, city);
     GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());

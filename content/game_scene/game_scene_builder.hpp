@@ -26,6 +26,7 @@ struct ContentOptions;
 ///   session finds them in its first frame, when it places the player's car while the city
 ///   itself still loads additively;
 /// - "Bootstrapper" (the lifecycle object when the scene is the first one loaded);
+/// - "StandInFloor" (StandInFloor): the ground the first cars stand on until the city is in;
 /// - "Main Camera" with the vehicle camera controller, "TouchInput" (the touch input the
 ///   session wires to the player's car, on-screen controls drawn, keys and gamepad reaching
 ///   it through them, and the camera switch);

@@ -106,8 +106,12 @@ void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
                                             {0.0f, -62.0f}, {90.0f, 18.0f});
     unit->color = engine::Color(0.31f, 0.36f, 0.45f, 1.0f);
     GameSceneUi::Instrument(unit->transform(), gameplay, HUD::Type::SpeedUnit);
-    engine::Text* warning = GameSceneUi::Label(root, "Warning", GameSceneUi::Term("SPEED_LIMIT"), 16, Palette::text,
-                                               TextAnchor::MiddleCenter, kBottom, {0.0f, 0.0f}, {160.0f, 24.0f});
+    // The warning's colours are made for a light plate.
+    engine::Image* plate = GameSceneUi::Image(root, "WarningPlate", engine::Color(0.93f, 0.94f, 0.96f, 0.9f), kBottom,
+                                              {0.0f, 0.0f}, {130.0f, 26.0f});
+    engine::Text* warning = GameSceneUi::Label(plate->transform(), "Warning", GameSceneUi::Term("SPEED_LIMIT"), 16,
+                                               Palette::text, TextAnchor::MiddleCenter, kCentre, {0.0f, 0.0f},
+                                               {130.0f, 26.0f});
     GameSceneUi::Instrument(warning->transform(), gameplay, HUD::Type::GameplayMaxText);
 }
 
@@ -145,15 +149,17 @@ void BuildPolicePanel(engine::Transform* canvas, game::Gameplay& gameplay) {
 }
 
 // The engine-speed dial: a ring, a needle turned by game::Gauge and drawn by DialNeedle, the
-// road speed and its unit in the middle, the gear beside it and the engine-speed bar below.
+// road speed and its unit in the middle, the gear above its right edge and the engine-speed
+// bar below. It sits right of the bottom centre, where the chase camera leaves the road free
+// between the player's car and the pedals.
 void BuildGauge(engine::Transform* canvas, game::Gameplay& gameplay) {
-    engine::RectTransform* panel = GameSceneUi::Rect(canvas, "GaugePanel", kBottom, {0.0f, 12.0f}, {250.0f, 190.0f});
+    engine::RectTransform* panel = GameSceneUi::Rect(canvas, "GaugePanel", kBottom, {200.0f, 16.0f}, {160.0f, 170.0f});
     gameplay.gaugePanel = panel;
     engine::Transform* root = panel->transform();
-    engine::Image* face = GameSceneUi::Image(root, "Dial", Palette::panel, kTop, {0.0f, 0.0f}, {160.0f, 160.0f});
+    engine::Image* face = GameSceneUi::Image(root, "Dial", Palette::panel, kTop, {0.0f, 0.0f}, {140.0f, 140.0f});
     face->sprite = UiShapes::Disc();
     engine::Transform* dial = face->transform();
-    GameSceneUi::Image(dial, "Ring", Palette::track, kCentre, {0.0f, 0.0f}, {156.0f, 156.0f})->sprite =
+    GameSceneUi::Image(dial, "Ring", Palette::track, kCentre, {0.0f, 0.0f}, {136.0f, 136.0f})->sprite =
         UiShapes::Ring();
     engine::RectTransform* needle = GameSceneUi::Rect(dial, "Needle", kCentre, {0.0f, 0.0f}, {4.0f, 4.0f});
     auto* gauge = root->gameObject()->AddComponent<game::Gauge>();
@@ -161,27 +167,28 @@ void BuildGauge(engine::Transform* canvas, game::Gameplay& gameplay) {
     gauge->arrow = needle->transform();
     auto* drawn = root->gameObject()->AddComponent<DialNeedle>();
     drawn->arrow = needle->transform();
-    drawn->radius = 70.0f;
+    drawn->radius = 60.0f;
     constexpr int kDots = 4;
     for (int d = 0; d < kDots; ++d) {
+        const float size = 9.0f - static_cast<float>(d);
         engine::Image* dot = GameSceneUi::Image(dial, fmt::format("NeedleDot_{}", d), Palette::alert, kCentre,
-                                                {0.0f, 0.0f}, {10.0f - d, 10.0f - d});
+                                                {0.0f, 0.0f}, {size, size});
         dot->sprite = UiShapes::Disc();
         drawn->dots.emplace_back(dot->GetComponent<engine::RectTransform>());
     }
-    engine::Text* speed = GameSceneUi::Label(dial, "Speed", "0", 44, Palette::text, TextAnchor::MiddleCenter, kCentre,
-                                             {0.0f, 6.0f}, {120.0f, 50.0f});
+    engine::Text* speed = GameSceneUi::Label(dial, "Speed", "0", 40, Palette::text, TextAnchor::MiddleCenter, kCentre,
+                                             {0.0f, 6.0f}, {110.0f, 46.0f});
     GameSceneUi::Instrument(speed->transform(), gameplay, HUD::Type::Speed);
-    engine::Text* unit = GameSceneUi::Label(dial, "Unit", "", 15, Palette::label, TextAnchor::MiddleCenter, kCentre,
-                                            {0.0f, -26.0f}, {100.0f, 20.0f});
+    engine::Text* unit = GameSceneUi::Label(dial, "Unit", "", 14, Palette::label, TextAnchor::MiddleCenter, kCentre,
+                                            {0.0f, -24.0f}, {100.0f, 20.0f});
     GameSceneUi::Instrument(unit->transform(), gameplay, HUD::Type::SpeedUnit);
-    engine::Transform* gearBox = Panel(root, "GearBox", kRight, {0.0f, 30.0f}, {40.0f, 40.0f});
-    engine::Text* gear = GameSceneUi::Label(gearBox, "Gear", "1", 26, Palette::gold, TextAnchor::MiddleCenter, kCentre,
-                                            {0.0f, 0.0f}, {40.0f, 40.0f});
+    engine::Transform* gearBox = Panel(root, "GearBox", kTopRight, {0.0f, 0.0f}, {34.0f, 34.0f});
+    engine::Text* gear = GameSceneUi::Label(gearBox, "Gear", "1", 22, Palette::gold, TextAnchor::MiddleCenter, kCentre,
+                                            {0.0f, 0.0f}, {34.0f, 34.0f});
     GameSceneUi::Instrument(gear->transform(), gameplay, HUD::Type::Gear);
-    GameSceneUi::Image(root, "RpmTrack", Palette::track, kBottom, {0.0f, 6.0f}, {200.0f, 10.0f});
+    GameSceneUi::Image(root, "RpmTrack", Palette::track, kBottom, {0.0f, 6.0f}, {140.0f, 8.0f});
     engine::Image* rpm =
-        GameSceneUi::Filled(root, "RpmBar", Palette::gold, kBottom, {0.0f, 6.0f}, {200.0f, 10.0f}, Fill::Horizontal);
+        GameSceneUi::Filled(root, "RpmBar", Palette::gold, kBottom, {0.0f, 6.0f}, {140.0f, 8.0f}, Fill::Horizontal);
     rpm->fillAmount = 0.0f;
     GameSceneUi::Instrument(rpm->transform(), gameplay, HUD::Type::RPMGauge);
 }
@@ -200,7 +207,7 @@ void BuildNumbers(engine::Transform* canvas, game::Gameplay& gameplay) {
     gameplay.numbersPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
     NumberRow(panel, 0, "TIME", gameplay, HUD::Type::ElapsedTime);
     NumberRow(panel, 1, "DISTANCE", gameplay, HUD::Type::TotalDistance);
-    NumberRow(panel, 2, "CHASE", gameplay, HUD::Type::CurrentChaseElapsedTime);
+    NumberRow(panel, 2, "CHASE_TIME", gameplay, HUD::Type::CurrentChaseElapsedTime);
 }
 
 }  // namespace

@@ -234,8 +234,20 @@ TEST_F(GameSceneTest, CityMarkersAreWiredIntoBarricadesAndCoinGroups) {
 TEST_F(GameSceneTest, ThiefSessionLoadsTheCitySpawnsTheCarAtPointTwentyAndShowsTheHud) {
     Gameplay* gameplay = Load(AppConst::GameMode::Thief);
     ASSERT_NE(gameplay, nullptr);
-    ASSERT_TRUE(UpdateUntil(kStartFrames, [gameplay] { return Started(*gameplay); }));
-    EXPECT_TRUE(SceneManager::GetSceneByName(content::CityScene::kName).isLoaded());
+    // Until the city's ground is in, the first cars stand on a floor at its level.
+    GameObject* floor = GameObject::Find("StandInFloor");
+    ASSERT_NE(floor, nullptr);
+    const engine::Bounds ground = floor->GetComponent<engine::Collider>()->bounds();
+    EXPECT_NEAR(ground.Max().y, 0.0f, 1e-4f);
+    for (const auto& point : gameplay->spawnPoints) {
+        const engine::Vector3 p = point->Position();
+        EXPECT_TRUE(ground.Contains({p.x, -0.1f, p.z})) << point->gameObject()->name;
+    }
+    ASSERT_TRUE(UpdateUntil(kStartFrames, [gameplay] {
+        return Started(*gameplay) && SceneManager::GetSceneByName(content::CityScene::kName).isLoaded();
+    }));
+    Step(2);
+    EXPECT_EQ(GameObject::Find("StandInFloor"), nullptr) << "gone once the city is loaded";
     EXPECT_EQ(SceneManager::GetActiveScene().name(), content::GameSceneBuilder::kName) << "the city is additive";
     EXPECT_EQ(GameObject::FindObjectsOfType<content::CityMarkerSet>().size(), 1u)
         << "the city did not build a second set of markers";
