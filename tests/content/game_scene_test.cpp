@@ -13,6 +13,8 @@
 #include "content/city/city_scene.hpp"
 #include "content/content_registry.hpp"
 #include "content/game_scene/coin_collector.hpp"
+#include "content/game_scene/dial_needle.hpp"
+#include "content/game_scene/minimap_texture.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -31,6 +33,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/math/quaternion.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
@@ -291,6 +296,55 @@ TEST_F(GameSceneTest, ThiefSessionLoadsTheCitySpawnsTheCarAtPointTwentyAndShowsT
     auto* gauge = GameObject::FindObjectOfType<game::Gauge>();
     ASSERT_NE(gauge, nullptr);
     EXPECT_TRUE(gauge->arrow);
+}
+
+// Brightness 0..765 of the map texel under world point (x, z).
+int Brightness(const engine::Texture& map, float extent, float x, float z) {
+    const float texel = extent / static_cast<float>(map.width());
+    const engine::Color32 c = map.GetPixel(static_cast<int>((x + extent * 0.5f) / texel),
+                                           static_cast<int>((z + extent * 0.5f) / texel));
+    return c.r + c.g + c.b;
+}
+
+TEST(MinimapTextureTest, RoadsAreBrightAndBuildingsDarkWhereTheWorldHasThem) {
+    const content::CityLayout city = content::CityLayout::Generate(content::CityScene::kSeed);
+    const std::shared_ptr<engine::Texture> map = content::MinimapTexture::Draw(city);
+    const float extent = content::MinimapTexture::Extent(city);
+    ASSERT_GT(extent, 2.0f * city.HalfExtent()) << "the whole city fits";
+    int darker = 0;
+    for (const content::CityBuilding& building : city.buildings) {
+        darker += Brightness(*map, extent, building.center.x, building.center.y) < 400 ? 1 : 0;
+    }
+    EXPECT_EQ(darker, static_cast<int>(city.buildings.size()));
+    for (const content::CityRoad& road : city.roads) {
+        const engine::Vector2 middle = engine::Vector2::Lerp(road.a, road.b, 0.5f);
+        EXPECT_GT(Brightness(*map, extent, middle.x, middle.y), 480) << middle.x << ", " << middle.y;
+    }
+}
+
+class DialNeedleTest : public TestWorld {};
+
+TEST_F(DialNeedleTest, DotsFollowTheNeedlesTurnCounterClockwiseFromUp) {
+    GameObject* dial = engine::UiFactory::CreateRect(nullptr, "Dial", 100.0f, 100.0f)->gameObject();
+    GameObject* arrow = MakeObject("Arrow", dial->transform());
+    auto* needle = dial->AddComponent<content::DialNeedle>();
+    needle->arrow = arrow->transform();
+    needle->radius = 40.0f;
+    for (int d = 0; d < 2; ++d) {
+        needle->dots.emplace_back(engine::UiFactory::CreateRect(dial->transform(), "Dot", 4.0f, 4.0f));
+    }
+    const struct {
+        float angle;
+        engine::Vector2 tip;
+    } cases[] = {{0.0f, {0.0f, 40.0f}}, {90.0f, {-40.0f, 0.0f}}, {-75.0f, {38.637f, 10.353f}}};
+    for (const auto& c : cases) {
+        arrow->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, c.angle));
+        Step(1);
+        const engine::Vector2 tip = needle->dots[1]->anchoredPosition;
+        EXPECT_NEAR(tip.x, c.tip.x, 1e-2f) << c.angle;
+        EXPECT_NEAR(tip.y, c.tip.y, 1e-2f) << c.angle;
+        EXPECT_NEAR(needle->dots[0]->anchoredPosition.x, c.tip.x * 0.5f, 1e-2f) << "half way out";
+    }
 }
 
 // The session's removal table, for the two chase modes: each row names a reference and
