@@ -54,6 +54,8 @@ void BuildCredits(engine::Transform* canvas, game::Gameplay& gameplay) {
     sound->playOnAwake = false;
     sound->volume = 0.6f;
     gameplay.creditsAudio = sound;
+    gameplay.creditsPositiveColor = Palette::good;
+    gameplay.creditsNegativeColor = Palette::alert;
 }
 
 // A caption over a value: the chase counters and the opponent level.

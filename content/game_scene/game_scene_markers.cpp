@@ -9,6 +9,7 @@
 #include "engine/audio/clip_synth.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/spline/spline.hpp"
@@ -62,6 +63,15 @@ game::CollectableGroup* WireCoinGroup(GameObject& object, int index, game::Gamep
     auto* group = object.AddComponent<game::CollectableGroup>();
     group->collectableGroupId = static_cast<game::CollectableGroup::CollectableGroupId>(index);
     group->pickupSound = sound;
+    // Every pick is stored at once, and the completion too, so taken coins stay gone next time.
+    const engine::Ref<game::CollectableGroup> self(group);
+    const auto save = [self](game::CollectableGroup*, game::CollectableItem*) {
+        if (game::CollectableGroup* live = self.Get()) {
+            live->SavePlayerPrefs();
+        }
+    };
+    group->onPickUp.Subscribe(save);
+    group->onDone.Subscribe(save);
     if (CityMarkers::IsGoldGroup(index)) {
         group->onPickUp.Subscribe(&gameplay, &game::Gameplay::GoldCollectablesGroup_OnPickUp);
     } else {

@@ -15,7 +15,8 @@ class CoinCollector;
 /// gets a game::Barricade (its own transform gives the direction, its pieces are the objects,
 /// its "Volume" is the inside) and its sensor a game::BarricadeSensor; every coin group a
 /// game::CollectableGroup (id = its index, pick-ups credited as gold or silver by
-/// CityMarkers::IsGoldGroup, a chime as pick-up sound) and every coin a game::CollectableItem
+/// CityMarkers::IsGoldGroup, its state stored after every pick and on completion, a chime as
+/// pick-up sound) and every coin a game::CollectableItem
 /// (id = its index in the group). A CoinCollector on the markers' root makes the player's car
 /// the groups' collector once it exists.
 class GameSceneMarkers {

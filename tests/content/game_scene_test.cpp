@@ -221,7 +221,8 @@ TEST_F(GameSceneTest, CityMarkersAreWiredIntoBarricadesAndCoinGroups) {
     for (std::size_t g = 0; g < gameplay->collectableGroups.size(); ++g) {
         game::CollectableGroup* group = gameplay->collectableGroups[g].Get();
         EXPECT_EQ(static_cast<std::size_t>(group->collectableGroupId), g);
-        EXPECT_EQ(group->onPickUp.Count(), 1u);
+        EXPECT_EQ(group->onPickUp.Count(), 2u) << "credited and stored";
+        EXPECT_EQ(group->onDone.Count(), 1u) << "stored";
         EXPECT_TRUE(group->pickupSound);
         const auto items = group->gameObject()->GetComponentsInChildren<game::CollectableItem>(true);
         ASSERT_FALSE(items.empty());
@@ -273,6 +274,15 @@ TEST_F(GameSceneTest, ThiefSessionLoadsTheCitySpawnsTheCarAtPointTwentyAndShowsT
             EXPECT_EQ(group->collector, car->transform()) << "the car collects the coins";
         }
     }
+    // A coin touched by the car is credited by its group's kind (0 gold, 1 silver).
+    engine::Collider* body = car->gameObject()->GetComponentInChildren<engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    const int before = gameplay->creditsAccum;
+    for (int g = 0; g < 2; ++g) {
+        gameplay->collectableGroups[g]->items.front()->OnTriggerEnter(body);
+    }
+    EXPECT_EQ(gameplay->creditsAccum - before, game::GameSettings::creditsByCollectableItemGold() +
+                                                   game::GameSettings::creditsByCollectableItemSilver());
     ASSERT_TRUE(car->mapMarker);
     EXPECT_TRUE(car->mapMarker->instantiatedMarker) << "the car is on the minimap";
     EXPECT_TRUE(gameplay->mapPanel->gameObject()->activeInHierarchy());
