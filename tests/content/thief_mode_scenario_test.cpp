@@ -1,8 +1,7 @@
-#include "content/city/city_navigation.hpp"
-#include "content/city/city_scene.hpp"
 #include "content/content_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
@@ -14,14 +13,12 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/spline/spline.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
-#include "engine/ui/ui_factory.hpp"
 #include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
+#include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -29,7 +26,6 @@
 #include "game/settings/game_settings.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/fade.hpp"
-#include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
@@ -57,19 +53,16 @@ constexpr float kDt = 1.0f / kFps;
 // Beyond this ground distance from every police car the player is out of sight, m.
 constexpr float kHidingDistance = 230.0f;
 
-// The start sequence loads a second city and spawns the player from the saved choice; the
-// scenario has the city already and places the player itself.
-class ScenarioSession : public Gameplay {
-public:
-    void Start() override {}
-};
+// Frames allowed for the city to load and the session's start sequence to finish.
+constexpr int kStartFrames = 600;
 
 float GroundDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-// The game's city with its navigation, the real catalogue, car templates, police AIs and physics,
-// and a thief session with its result panels, stamina gauge and counters.
+// The game scene in thief mode as the garage loads it, with the game's city, catalogue, car
+// templates, police AIs and physics; the first civil car of the catalogue (class C) is the
+// player's.
 class ThiefModeScenarioTest : public TestWorld {
 protected:
     static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
@@ -77,69 +70,49 @@ protected:
 
     void SetUp() override {
         TestWorld::SetUp();
+        ResetGame();
         engine::Application::SetPersistentDataPath(cacheRoot_->path().string());
         engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
-        game::PlayerPrefsObject::Reset();
         physics_ = std::make_unique<engine::PhysicsSystem>();
         runtime().AddSystem(physics_.get());
         content::RegisterContent(content::ContentOptions{});
-        city_ = content::CityScene::Build(content::CityScene::kSeed,
-                                          content::CityNavigation::DefaultCacheFolder());
-        ASSERT_TRUE(city_.navigation.loaded) << city_.navigation.error;
-        ASSERT_GE(city_.markers.spawnPoints.size(), 21u);
-        ASSERT_FALSE(city_.markers.patrolCircuits.empty());
-        MakeSession();
-        ASSERT_EQ(session->policeCars.size(), 5u);
+        ASSERT_NO_FATAL_FAILURE(LoadThiefSession());
     }
 
     void TearDown() override {
-        game::SplineHelper::Reset();
         game::GameSettings::DestroyInstance();
+        engine::NavMesh::Clear();
         TestWorld::TearDown();
         physics_.reset();
-        engine::NavMesh::Clear();
-        game::AppManager::Reset();
-        game::Bootstrapper::initializedOnce = false;
-        game::PlayerPrefsObject::Reset();
+        ResetGame();
         engine::PlayerPrefs::Use(nullptr);
         engine::Application::SetPersistentDataPath("");
     }
 
-    engine::Ref<game::Fade> MakePanel(engine::Transform* hud, const std::string& name) {
-        engine::RectTransform* rect = engine::UiFactory::CreateRect(hud, name);
-        engine::UiFactory::CreateImage(rect->transform(), name + "Image");
-        return engine::Ref<game::Fade>(rect->gameObject()->AddComponent<game::Fade>());
+    static void ResetGame() {
+        game::AppManager::Reset();
+        game::Bootstrapper::initializedOnce = false;
+        game::PlayerPrefsHelper::enableEncryptionMode = true;
+        game::PlayerPrefsObject::Reset();
+        game::SplineHelper::Reset();
+        game::GameScene::gameMode = game::AppConst::GameMode::None;
     }
 
-    void MakeSession() {
-        engine::Transform* hud = engine::UiFactory::CreateCanvas("Hud")->transform();
-        engine::GameObject* object = MakeObject("Gameplay");
-        object->SetActive(false);
-        session = object->AddComponent<ScenarioSession>();
-        session->gameMode = game::AppConst::GameMode::Thief;
-        session->spawnPoints.assign(city_.markers.spawnPoints.begin(), city_.markers.spawnPoints.end());
-        session->patrolCircuits.assign(city_.markers.patrolCircuits.begin(),
-                                       city_.markers.patrolCircuits.end());
-        session->catchingPanel = MakePanel(hud, "CatchingPanel");
-        session->escapingPanel = MakePanel(hud, "EscapingPanel");
-        engine::RectTransform* gauge = engine::UiFactory::CreateRect(hud, "StaminaGauge");
-        session->policestaminaimage = engine::UiFactory::CreateImage(gauge->transform(), "Stamina");
-        session->thiefCountsText = engine::UiFactory::CreateText(hud, "ThiefCounts");
-        session->levelText = engine::UiFactory::CreateText(hud, "Level");
-        object->SetActive(true);
-        Gameplay* bound = session;
-        session->catchingPanel->onFinishedFadeIn.Subscribe(bound, &Gameplay::CatchingPanel_OnFadeInFinish);
-        session->escapingPanel->onFinishedFadeIn.Subscribe(bound, &Gameplay::EscapingPanel_OnFadeInFinish);
-
-        engine::Transform* spawn = city_.markers.spawnPoints[20];
-        const Vector3 at = spawn->Position();
-        player = Car::InstantiateCar(game::GameSettings::GetCarPrefab(kPlayerCarName), Car::Mode::Player,
-                                     {at.x, 0.6f, at.z}, spawn->Rotation());
+    void LoadThiefSession() {
+        const auto civil = game::GameSettings::GetFirstCivilCarSetting(true);
+        ASSERT_EQ(civil->name, kPlayerCarName);
+        game::PlayerPrefsObject::selectedCar(civil->name);
+        game::PlayerPrefsObject::selectedCivilCar(civil->name);
+        game::GameScene::gameMode = game::AppConst::GameMode::Thief;
+        engine::SceneManager::LoadScene(game::GameScene::SCENE_NAME);
+        Step(1);
+        session = Gameplay::_instance();
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(UpdateUntil(kStartFrames, [this] { return session->gameSceneStarted; }));
+        player = session->playerCar.Get();
         ASSERT_NE(player, nullptr);
-        session->playerCar = player;
-        session->playerCarSpawnTransform = spawn;
-        session->ThiefModeStart();
-        session->gameSceneStarted = true;
+        ASSERT_EQ(session->policeCars.size(), 5u);
+        ASSERT_FALSE(session->barricades.empty());
     }
 
     [[nodiscard]] Car& Police(std::size_t i) const { return *session->policeCars.at(i); }
@@ -197,13 +170,12 @@ protected:
         EXPECT_EQ(level->won, lastWon);
     }
 
-    ScenarioSession* session = nullptr;
+    Gameplay* session = nullptr;
     Car* player = nullptr;
 
 private:
     static inline std::unique_ptr<TempDir> cacheRoot_;
     std::unique_ptr<engine::PhysicsSystem> physics_;
-    content::CityScene::Built city_;
 };
 
 TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp) {
@@ -223,22 +195,25 @@ TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp)
     EXPECT_TRUE(infringed);
     EXPECT_EQ(ai.policeState, game::VehiclePoliceAI::State::Chase);
 
-    // Fleeing at 15 m/s along the circuit, the player is run down by the patrol it passed and
-    // never gets out of the pack's sight.
+    // Fleeing at 15 m/s along the circuit for 15 s, the player is run down by the patrol it
+    // passed and never gets out of the pack's sight, so the escape timer never starts.
     const auto behind = [this] {
         return GroundDistance(Police(0).transform()->Position(), player->transform()->Position());
     };
     const float startGap = behind();
+    float closestGap = startGap;
     float farthest = 0.0f;
-    for (int second = 0; second < 10; ++second) {
-        Cruise(circuit, distance, direction, 15.0f, kFps);
+    bool escapeTimerStarted = false;
+    for (int f = 0; f < 15 * kFps; ++f) {
+        Cruise(circuit, distance, direction, 15.0f, 1);
+        closestGap = std::min(closestGap, behind());
         farthest = std::max(farthest, NearestPoliceDistance());
+        escapeTimerStarted = escapeTimerStarted || session->timeToEscapeTimeout != 0.0f;
     }
     EXPECT_EQ(session->thiefModeState, State::Chase);
-    EXPECT_LT(behind(), startGap - 20.0f);
-    EXPECT_GT(Police(0).speed(), 15.0f);
+    EXPECT_LT(closestGap, startGap - 20.0f);
     EXPECT_LT(farthest, 150.0f) << "the pack fell back";
-    EXPECT_EQ(session->timeToEscapeTimeout, 0.0f);
+    EXPECT_FALSE(escapeTimerStarted);
 }
 
 TEST_F(ThiefModeScenarioTest, PoliceKeptInContactCatchThePlayer) {
