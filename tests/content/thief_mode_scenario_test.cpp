@@ -19,6 +19,7 @@
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
 #include "game/core/game_scene.hpp"
+#include "game/gameplay/barricade.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -236,6 +237,8 @@ TEST_F(ThiefModeScenarioTest, PoliceKeptInContactCatchThePlayer) {
         }
     }
     ASSERT_EQ(session->thiefModeState, State::Free);
+    const game::Barricade& barricade = *session->barricades.front();
+    EXPECT_TRUE(barricade.gameObject()->activeSelf()) << "armed since the chase start";
     EXPECT_LT(lowest, 5.0f);
     EXPECT_FLOAT_EQ(session->currenthealth, 100.0f);
     EXPECT_FLOAT_EQ(session->policestaminaimage->fillAmount, 1.0f);
@@ -245,6 +248,8 @@ TEST_F(ThiefModeScenarioTest, PoliceKeptInContactCatchThePlayer) {
     // Three seconds later (fade-in, then 2 s) the loss is booked and the police step down.
     ASSERT_TRUE(UpdateUntil(4 * kFps, [this] { return session->thief_mode_chase_count == 1; }));
     EXPECT_EQ(session->creditsAccum, 5000 - 938);
+    EXPECT_FALSE(barricade.gameObject()->activeSelf());
+    EXPECT_FALSE(session->catchingPanel->gameObject()->activeSelf());
     EXPECT_EQ(session->thief_mode_won_count, 0);
     EXPECT_NEAR(session->opponentLevel, 0.2f, 1e-5f);
     ExpectStored(1, 0, false);
