@@ -15,10 +15,10 @@ void DialNeedle::LateUpdate() {
     }
     const float radians = needle->LocalEulerAngles().z * engine::Mathf::Deg2Rad;
     const engine::Vector2 direction{-std::sin(radians), std::cos(radians)};
-    const float step = radius / static_cast<float>(dots.size());
+    const float step = (radius - innerRadius) / static_cast<float>(dots.size());
     for (std::size_t i = 0; i < dots.size(); ++i) {
         if (engine::RectTransform* dot = dots[i].Get()) {
-            dot->anchoredPosition = direction * (step * static_cast<float>(i + 1));
+            dot->anchoredPosition = direction * (innerRadius + step * static_cast<float>(i + 1));
         }
     }
 }

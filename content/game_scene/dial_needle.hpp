@@ -19,10 +19,14 @@ class DialNeedle final : public engine::Behaviour {
 public:
     /// The transform whose local Z angle (degrees) is the needle's.
     engine::Ref<engine::Transform> arrow;
-    /// The dots from the hub outwards; dot i sits at radius × (i + 1) / count.
+    /// The dots from the hub outwards; dot i of n sits at
+    /// innerRadius + (radius − innerRadius) × (i + 1) / n.
     std::vector<engine::Ref<engine::RectTransform>> dots;
-    /// Length of the needle, canvas units.
+    /// Distance from the hub to the needle's tip, canvas units.
     float radius = 50.0f;
+    /// Distance from the hub where the needle starts (0..radius), canvas units, so that it can
+    /// leave the dial's middle free.
+    float innerRadius = 0.0f;
 
     void LateUpdate() override;
 };

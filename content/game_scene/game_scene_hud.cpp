@@ -169,7 +169,8 @@ void BuildGauge(engine::Transform* canvas, game::Gameplay& gameplay) {
     gauge->arrow = needle->transform();
     auto* drawn = root->gameObject()->AddComponent<DialNeedle>();
     drawn->arrow = needle->transform();
-    drawn->radius = 60.0f;
+    drawn->radius = 62.0f;
+    drawn->innerRadius = 40.0f;
     constexpr int kDots = 4;
     for (int d = 0; d < kDots; ++d) {
         const float size = 9.0f - static_cast<float>(d);

@@ -340,6 +340,7 @@ TEST_F(DialNeedleTest, DotsFollowTheNeedlesTurnCounterClockwiseFromUp) {
     auto* needle = dial->AddComponent<content::DialNeedle>();
     needle->arrow = arrow->transform();
     needle->radius = 40.0f;
+    needle->innerRadius = 20.0f;
     for (int d = 0; d < 2; ++d) {
         needle->dots.emplace_back(engine::UiFactory::CreateRect(dial->transform(), "Dot", 4.0f, 4.0f));
     }
@@ -353,7 +354,7 @@ TEST_F(DialNeedleTest, DotsFollowTheNeedlesTurnCounterClockwiseFromUp) {
         const engine::Vector2 tip = needle->dots[1]->anchoredPosition;
         EXPECT_NEAR(tip.x, c.tip.x, 1e-2f) << c.angle;
         EXPECT_NEAR(tip.y, c.tip.y, 1e-2f) << c.angle;
-        EXPECT_NEAR(needle->dots[0]->anchoredPosition.x, c.tip.x * 0.5f, 1e-2f) << "half way out";
+        EXPECT_NEAR(needle->dots[0]->anchoredPosition.x, c.tip.x * 0.75f, 1e-2f) << "between the start and the tip";
     }
 }
 
