@@ -12,6 +12,7 @@
 #include "engine/physics/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/shape_factory.hpp"
+#include "engine/physics/sphere_collider.hpp"
 
 namespace engine {
 
@@ -28,6 +29,31 @@ struct Registry {
 Registry& Reg() {
     static Registry registry;
     return registry;
+}
+
+// Build order by creation order (instance ids), not by address: the order objects enter the
+// Bullet world decides its pair and solver order, so it must not depend on the heap layout.
+template <class T>
+void SortByCreation(std::vector<T*>& list) {
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+// True when `object`'s broadphase box differs from the box its world pose gives now (as
+// btCollisionWorld::updateSingleAabb computes it). A trigger sphere spinning in place keeps its
+// box; updating it anyway would move it from Bullet's resting tree to the moving one every step.
+bool BroadphaseBoxChanged(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return true;
+    }
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    return !(low == proxy->m_aabbMin && high == proxy->m_aabbMax);
 }
 
 template <class T>
@@ -377,6 +403,7 @@ void PhysicsWorld::BuildStatic(Collider& collider) {
     entry.object->forceActivationState(entry.body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     entry.object->setCollisionShape(holder.shape.get());
     entry.object->setWorldTransform(ColliderPose(collider));
+    entry.turnFree = dynamic_cast<const SphereCollider*>(&collider) != nullptr && collider.center() == Vector3::zero;
     entry.object->setFriction(collider.friction());
     entry.object->setRestitution(collider.bounciness());
     entry.object->setUserIndex(index);
@@ -428,8 +455,7 @@ void PhysicsWorld::ProcessDirty() {
     colliders.swap(reg.dirtyColliders);
     std::vector<Rigidbody*> bodies;
     bodies.swap(reg.dirtyBodies);
-    std::sort(colliders.begin(), colliders.end());
-    colliders.erase(std::unique(colliders.begin(), colliders.end()), colliders.end());
+    SortByCreation(colliders);
     for (Collider* collider : colliders) {
         if (collider->entry_ >= 0) {
             PhysicsEntry& entry = entries_[static_cast<std::size_t>(collider->entry_)];
@@ -448,8 +474,7 @@ void PhysicsWorld::ProcessDirty() {
             bodies.push_back(owner);
         }
     }
-    std::sort(bodies.begin(), bodies.end());
-    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    SortByCreation(bodies);
     for (Rigidbody* body : bodies) {
         if (IsRegistered(body)) {
             BuildBody(*body);
@@ -530,11 +555,33 @@ void PhysicsWorld::SyncWatched() {
     }
 }
 
+bool PhysicsWorld::OnlyTurned(PhysicsEntry& entry, const Transform& transform) {
+    const Transform* parent = transform.parent();
+    const Matrix4x4& parentMatrix = parent != nullptr ? parent->LocalToWorldMatrix() : Matrix4x4::identity;
+    if (parentMatrix == entry.lastParentMatrix && transform.LocalPosition() == entry.lastLocalPosition &&
+        transform.LocalScale() == entry.lastLocalScale) {
+        // Under a non-uniform scale a turn changes the lossy scale, and with it the radius.
+        return entry.parentUniform;
+    }
+    entry.lastParentMatrix = parentMatrix;
+    entry.lastLocalPosition = transform.LocalPosition();
+    entry.lastLocalScale = transform.LocalScale();
+    const float x = parentMatrix.MultiplyVector(Vector3::right).Magnitude();
+    const float y = parentMatrix.MultiplyVector(Vector3::up).Magnitude();
+    const float z = parentMatrix.MultiplyVector(Vector3::forward).Magnitude();
+    const float spread = std::max({x, y, z}) - std::min({x, y, z});
+    entry.parentUniform = spread <= 1e-5f * std::max({x, y, z});
+    return false;
+}
+
 void PhysicsWorld::SyncPose(PhysicsEntry& entry) {
     if (!entry.object) {
         return;
     }
     Transform* t = OwnerTransform(entry);
+    if (entry.turnFree && entry.kind != PhysicsEntry::Kind::Body && OnlyTurned(entry, *t)) {
+        return;
+    }
     const Matrix4x4& matrix = t->LocalToWorldMatrix();
     if (matrix == entry.lastMatrix) {
         return;
@@ -546,7 +593,9 @@ void PhysicsWorld::SyncPose(PhysicsEntry& entry) {
             return;
         }
         entry.object->setWorldTransform(ColliderPose(*entry.collider));
-        dynamics_->updateSingleAabb(entry.object.get());
+        if (BroadphaseBoxChanged(*entry.object)) {
+            dynamics_->updateSingleAabb(entry.object.get());
+        }
         return;
     }
     if (ScaleChanged(t->LossyScale(), entry.builtScale)) {

@@ -80,6 +80,15 @@ struct PhysicsEntry {
     bool watched = false;
     /// Static entries only: held in the broadphase alone, outside Bullet's object array.
     bool detached = false;
+    /// Static and trigger spheres centred on their Transform: turning that Transform alone
+    /// moves nothing (spinning pick-ups), so a sync first checks what places the centre.
+    bool turnFree = false;
+    /// turnFree entries: the parent's world matrix and the local position and scale when the
+    /// centre was last placed, and whether that parent scales uniformly.
+    Matrix4x4 lastParentMatrix;
+    Vector3 lastLocalPosition;
+    Vector3 lastLocalScale;
+    bool parentUniform = false;
 
     [[nodiscard]] btRigidBody* Rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
@@ -149,6 +158,7 @@ private:
     void SyncTransforms();
     void SyncWatched();
     void SyncPose(PhysicsEntry& entry);
+    static bool OnlyTurned(PhysicsEntry& entry, const Transform& transform);
     void Track(int index);
     void Untrack(PhysicsEntry& entry);
     void ApplyPendingImpulses(PhysicsEntry& entry);

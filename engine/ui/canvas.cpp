@@ -39,6 +39,27 @@ Canvas* Canvas::rootCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
+std::vector<Canvas*>& Canvas::Registry() {
+    static std::vector<Canvas*> enabled;
+    return enabled;
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return Registry(); }
+
+void Canvas::Unregister() {
+    std::vector<Canvas*>& enabled = Registry();
+    enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+}
+
+Canvas::~Canvas() { Unregister(); }
+
+void Canvas::OnEnable() {
+    Unregister();
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() { Unregister(); }
+
 void Canvas::Awake() {
     if (GetComponent<RectTransform>() == nullptr) {
         gameObject()->AddComponent<RectTransform>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/math/vector2.hpp"
 
@@ -44,7 +46,18 @@ public:
     /// True when this canvas starts its own draw pass (a root, or overrideSorting).
     [[nodiscard]] bool IsSortRoot() const { return overrideSorting || isRootCanvas(); }
 
+    /// Every canvas that is enabled on a live object (its OnEnable ran, its OnDisable has not),
+    /// in the order they were enabled. Main thread only.
+    [[nodiscard]] static const std::vector<Canvas*>& Enabled();
+
+    ~Canvas() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<Canvas*>& Registry();
+    void Unregister();
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "engine/ui/canvas_walker.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene_data.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -11,15 +15,50 @@
 
 namespace engine {
 
+namespace {
+
+// Where an object comes in a walk of every loaded scene (search order, then depth first in
+// sibling order): its scene's rank, then its sibling indices from the root down.
+std::vector<int> HierarchyKey(const GameObject& object, const std::vector<SceneData*>& scenes) {
+    std::vector<int> key;
+    for (const Transform* t = object.transform(); t != nullptr; t = t->parent()) {
+        key.push_back(t->GetSiblingIndex());
+    }
+    const int handle = object.scene().handle();
+    const auto scene = std::find_if(scenes.begin(), scenes.end(),
+                                    [handle](const SceneData* data) { return data->handle == handle; });
+    key.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
 std::vector<Canvas*> CanvasWalker::SortRoots() {
+    // The enabled canvases come from their registry rather than a walk of every object; sorted
+    // by their place in the hierarchy they are in the order such a walk would find them.
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : GameObject::FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : Canvas::Enabled()) {
         if (canvas->isActiveAndEnabled() && canvas->IsSortRoot() && canvas->rectTransform() != nullptr) {
             roots.push_back(canvas);
         }
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (roots.size() < 2) {
+        return roots;
+    }
+    const std::vector<SceneData*> scenes = SceneManager::SearchOrder();
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    keyed.reserve(roots.size());
+    for (Canvas* canvas : roots) {
+        keyed.emplace_back(HierarchyKey(*canvas->gameObject(), scenes), canvas);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.second->sortingOrder < b.second->sortingOrder;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        roots[i] = keyed[i].second;
+    }
     return roots;
 }
 
