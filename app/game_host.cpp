@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/car_choice.hpp"
 #include "app/session_probe.hpp"
@@ -34,6 +34,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace app {
@@ -231,10 +232,19 @@ int RunGame(const LaunchOptions& options) {
         engine::AudioSystem audioSystem;
         // Events first; then the overlay is built (UI, then on-screen controls above it)
         // before the renderer draws; the window presents at the end of the frame. Physics
-        // steps in the fixed steps; walkers move with the crowd at the start of the frame.
-        const std::initializer_list<engine::RuntimeSystem*> systems{
-            &windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem, &crowdSystem,
-            &uiSystem,     &renderSystem, &audioSystem};
+        // steps in the fixed steps; walkers move with the crowd at the start of the frame. A
+        // bench draws nothing: headless frames go to the null renderer anyway, and drawing
+        // changes nothing in the simulation.
+        std::vector<engine::RuntimeSystem*> systems{&windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem,
+                                                    &crowdSystem};
+        if (!options.bench) {
+            systems.push_back(&uiSystem);
+            systems.push_back(&renderSystem);
+        } else {
+            // Nothing fills an overlay that nobody draws.
+            engine::Renderer::SetCurrent(nullptr);
+        }
+        systems.push_back(&audioSystem);
         for (engine::RuntimeSystem* system : systems) {
             runtime.AddSystem(system);
         }
@@ -255,6 +265,7 @@ int RunGame(const LaunchOptions& options) {
             status = 1;
         }
         const SessionReport report = MakeReport(options, summary);
+        SessionProbe::LogCars();
         if (options.report == "json") {
             std::cout << report.ToJson() << "\n" << std::flush;
         }

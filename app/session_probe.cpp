@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -12,14 +14,26 @@
 namespace app {
 namespace {
 
-int CountCarsIn(const engine::Scene& scene) {
+// Calls `visit` with every active scene-root car of `scene`; returns how many there were.
+template <class Visit>
+int VisitCarsIn(const engine::Scene& scene, Visit visit) {
     int cars = 0;
     for (const engine::GameObject* root : scene.GetRootGameObjects()) {
-        if (root->activeSelf() && root->GetComponent<game::Car>() != nullptr) {
+        if (const game::Car* car = root->activeSelf() ? root->GetComponent<game::Car>() : nullptr) {
+            visit(*car);
             ++cars;
         }
     }
     return cars;
+}
+
+template <class Visit>
+int VisitCars(Visit visit) {
+    int cars = 0;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        cars += VisitCarsIn(engine::SceneManager::GetSceneAt(i), visit);
+    }
+    return cars + VisitCarsIn(engine::SceneManager::DontDestroyOnLoadScene(), visit);
 }
 
 }  // namespace
@@ -90,11 +104,15 @@ void SessionProbe::Fill(SessionReport& report) const {
 }
 
 int SessionProbe::CountCars() {
-    int cars = 0;
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
-        cars += CountCarsIn(engine::SceneManager::GetSceneAt(i));
-    }
-    return cars + CountCarsIn(engine::SceneManager::DontDestroyOnLoadScene());
+    return VisitCars([](const game::Car&) {});
+}
+
+void SessionProbe::LogCars() {
+    VisitCars([](const game::Car& car) {
+        const engine::Vector3 p = car.transform()->Position();
+        engine::LogInfo("run end: car '{}' at ({:.4f}, {:.4f}, {:.4f}) m, {:.4f} m/s", car.gameObject()->name, p.x,
+                        p.y, p.z, car.speed());
+    });
 }
 
 }  // namespace app

@@ -31,6 +31,10 @@ public:
     /// survive-scene-changes scene.
     [[nodiscard]] static int CountCars();
 
+    /// Writes every car's name, position (m) and speed (m/s) to the log: a fine-grained trace
+    /// for comparing two runs of the same seed.
+    static void LogCars();
+
     /// Sum over the samples of cars × frame seconds.
     [[nodiscard]] double carSeconds() const noexcept { return carSeconds_; }
 
