@@ -110,6 +110,14 @@ protected:
                 "4242", "--report", "json", "--data-dir", dataDir.string()};
     }
 
+    // `dir`/data holding only the navigation the suite's first run baked, so later runs skip the bake.
+    static std::filesystem::path DataDirWithNavigation(const TempDir& dir) {
+        std::filesystem::create_directories(dir / "data");
+        std::filesystem::copy(*first / "data" / "navcache", dir / "data" / "navcache",
+                              std::filesystem::copy_options::recursive);
+        return dir / "data";
+    }
+
     static nlohmann::json WithoutTiming(nlohmann::json report) {
         for (const std::string& key : kTimingKeys) {
             report.erase(key);
@@ -153,10 +161,7 @@ TEST_F(SessionRunTest, TheSameSeedGivesTheSameReport) {
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
     // The second run reads the navigation the first one baked, and runs without --bench.
     TempDir second;
-    std::filesystem::create_directories(second / "data");
-    std::filesystem::copy(*first / "data" / "navcache", second / "data" / "navcache",
-                          std::filesystem::copy_options::recursive);
-    const RunResult again = RunGame(second, ThiefArgs(second / "data", false));
+    const RunResult again = RunGame(second, ThiefArgs(DataDirWithNavigation(second), false));
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(WithoutTiming(nlohmann::json::parse(again.out, nullptr, false)),
               WithoutTiming(nlohmann::json::parse(firstRun.out, nullptr, false)));
@@ -170,11 +175,27 @@ TEST_F(SessionRunTest, LeavingTheSessionSavesItsMetrics) {
     EXPECT_NEAR(SavedNumber(saves, "totalDistance"), report["distance_m"].get<double>(), 0.01) << saves;
 }
 
+TEST_F(SessionRunTest, ASimulatedPauseSavesAndTheNextRequestIsSkipped) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    TempDir dir;
+    const RunResult run = RunGame(dir, {"--headless", "--mode", "thief", "--autopilot", "--seconds", "6",
+                                        "--simulate-pause", "3", "--seed", "4242", "--report", "json", "--data-dir",
+                                        DataDirWithNavigation(dir).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const double driven = nlohmann::json::parse(run.out, nullptr, false)["distance_m"].get<double>();
+    // The pause saved what was driven by then; leaving right after a save is the skipped one
+    // of the alternation, so the distance driven after the pause is not in the store.
+    const double saved = SavedNumber(DumpSaves(dir, dir / "data"), "totalDistance");
+    EXPECT_GT(saved, 0.0);
+    EXPECT_LT(saved, driven - 1.0);
+}
+
 TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
     TempDir dir;
     const RunResult run = RunGame(dir, {"--headless", "--mode", "police", "--car", "interceptorgt", "--autopilot",
                                         "--seconds", "3", "--seed", "5", "--report", "json", "--data-dir",
-                                        (dir / "data").string()});
+                                        DataDirWithNavigation(dir).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(report["mode"], "police");
@@ -186,7 +207,7 @@ TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
     EXPECT_NE(SavedValue(saves, "selectedCar"), "InterceptorGT");
 }
 
-TEST_F(SessionRunTest, ABadCarIsRefusedBeforeAnythingIsOpened) {
+TEST(SessionRefusalTest, ABadCarIsRefusedBeforeAnythingIsOpened) {
     struct BadCar {
         const char* mode;
         const char* car;
