@@ -1,6 +1,7 @@
 #include "engine/spline/spline.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -360,24 +361,42 @@ float Spline::GetNearestPointTF(Vector3 localPoint, int startSegment, int endSeg
     if (!builtClosed_ && start > end) {
         std::swap(start, end);
     }
-    float bestTF = 0.0f;
-    float bestSqr = std::numeric_limits<float>::infinity();
+    // Segments are searched nearest bounding sphere first, so the best point so far soon rules
+    // out the rest. A segment is skipped only when its sphere lies farther than a point already
+    // found; ties go to the earlier segment of the range, as a search in range order gives.
+    struct Candidate {
+        float bound;
+        int order;
+        int segment;
+    };
+    static thread_local std::vector<Candidate> candidates;
+    candidates.clear();
     int segment = start;
-    for (int visited = 0; visited < count; ++visited) {
-        // Segments whose bounding sphere lies farther than the best point so far are skipped.
+    for (int order = 0; order < count; ++order) {
         const float bound = segments_[static_cast<std::size_t>(segment)].DistanceBound(localPoint);
-        if (bound <= 0.0f || bound * bound <= bestSqr) {
-            float sqr = 0.0f;
-            const float tf = NearestInSegment(localPoint, segment, sqr);
-            if (sqr < bestSqr) {
-                bestSqr = sqr;
-                bestTF = tf;
-            }
-        }
+        candidates.push_back({std::max(bound, 0.0f), order, segment});
         if (segment == end) {
             break;
         }
         segment = (segment + 1) % count;
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.order < b.order);
+    });
+    float bestTF = 0.0f;
+    float bestSqr = std::numeric_limits<float>::infinity();
+    int bestOrder = count;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.bound > 0.0f && candidate.bound * candidate.bound > bestSqr) {
+            break;
+        }
+        float sqr = 0.0f;
+        const float tf = NearestInSegment(localPoint, candidate.segment, sqr);
+        if (sqr < bestSqr || (sqr == bestSqr && candidate.order < bestOrder)) {
+            bestSqr = sqr;
+            bestTF = tf;
+            bestOrder = candidate.order;
+        }
     }
     return bestTF;
 }
