@@ -253,7 +253,8 @@ int RunGame(const LaunchOptions& options) {
         contentOptions.mode = options.mode;
         contentOptions.car = car;
         contentOptions.autopilot = options.autopilot;
-        contentOptions.seed = options.seed;
+        // The seed in use, drawn or given, so the reported seed replays the run.
+        contentOptions.seed = summary.seed;
         content::RegisterContent(contentOptions);
         engine::SceneManager::LoadScene(content::kStartSceneName);
 

@@ -23,6 +23,7 @@ engine::Routine StartupLauncher::HandOver() {
     }
     if (seed) {
         engine::Random::InitState(*seed);
+        engine::LogInfo("start: random seed {}", *seed);
     }
     // Every mode and the credits default need the catalogue merged with the saved car
     // states; creating it here also records a fresh player's cars on the first start.

@@ -193,15 +193,18 @@ TEST_F(SessionRunTest, ASimulatedPauseSavesAndTheNextRequestIsSkipped) {
 TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
     TempDir dir;
+    // Unseeded: the seed drawn for the run is the one in use, so the report's seed replays it.
     const RunResult run = RunGame(dir, {"--headless", "--mode", "police", "--car", "interceptorgt", "--autopilot",
-                                        "--seconds", "3", "--seed", "5", "--report", "json", "--data-dir",
+                                        "--seconds", "3", "--report", "json", "--data-dir",
                                         DataDirWithNavigation(dir).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(report["mode"], "police");
     EXPECT_GE(report["cars"].get<int>(), 2);
     EXPECT_EQ(report["chases"], 0);
-    EXPECT_NE(ReadAll(dir / "data" / "sirenline.log").find("PlayerCar_InterceptorGT"), std::string::npos);
+    const std::string log = ReadAll(dir / "data" / "sirenline.log");
+    EXPECT_NE(log.find("PlayerCar_InterceptorGT"), std::string::npos);
+    EXPECT_NE(log.find("random seed " + std::to_string(report["seed"].get<int>())), std::string::npos);
     const nlohmann::json saves = DumpSaves(dir, dir / "data");
     EXPECT_NE(SavedValue(saves, "selectedPoliceCar"), "InterceptorGT");
     EXPECT_NE(SavedValue(saves, "selectedCar"), "InterceptorGT");
