@@ -163,24 +163,108 @@ void PrintBench(const SessionReport& report, bool toStderr) {
                  report.carSecondsPerWallSecond, report.cars, report.peakRssMb);
 }
 
+// The catalogue's spelling of --car in `car`; an exit status when the name cannot be used.
+std::optional<int> CheckCar(const LaunchOptions& options, std::string& car) {
+    if (options.car.empty()) {
+        return std::nullopt;
+    }
+    std::string error;
+    const auto cars = ReadCatalogueCars(content::ContentOptions::DefaultDataDir() / "game_settings.json", error);
+    if (!cars) {
+        std::cerr << "sirenline: " << error << "\n";
+        return 1;
+    }
+    const CarChoice choice = ChooseCar(*cars, options.car, options.mode);
+    if (!choice.error.empty()) {
+        std::cerr << "sirenline: " << choice.error << "\n";
+        return 2;
+    }
+    car = choice.name;
+    return std::nullopt;
+}
+
+// Builds the runtime, runs the frames and reports; returns the exit status.
+int RunSession(const LaunchOptions& options, engine::Window& window, const std::string& car, RunSummary& summary) {
+    std::unique_ptr<engine::Clock> clock;
+    if (options.headless) {
+        clock = std::make_unique<engine::VirtualClock>();
+    } else {
+        clock = std::make_unique<engine::WallClock>();
+    }
+    engine::Runtime runtime(std::move(clock));
+    std::unique_ptr<engine::Renderer> renderer;
+    if (options.headless) {
+        renderer = std::make_unique<engine::NullRenderer>();
+    } else {
+        renderer = std::make_unique<engine::GlRenderer>();
+    }
+    engine::WindowSystem windowSystem(window);
+    engine::InputSystem inputSystem;
+    engine::TouchControlsSystem touchControlsSystem;
+    engine::UiSystem uiSystem;
+    engine::PhysicsSystem physicsSystem;
+    engine::NavCrowdSystem crowdSystem;
+    engine::RenderSystem renderSystem(*renderer);
+    engine::AudioSystem audioSystem;
+    // Events first; then the overlay is built (UI, then on-screen controls above it)
+    // before the renderer draws; the window presents at the end of the frame. Physics
+    // steps in the fixed steps; walkers move with the crowd at the start of the frame. A
+    // bench draws nothing: headless frames go to the null renderer anyway, and drawing
+    // changes nothing in the simulation.
+    std::vector<engine::RuntimeSystem*> systems{&windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem,
+                                                &crowdSystem};
+    if (!options.bench) {
+        systems.push_back(&uiSystem);
+        systems.push_back(&renderSystem);
+    } else {
+        // Nothing fills an overlay that nobody draws.
+        engine::Renderer::SetCurrent(nullptr);
+    }
+    systems.push_back(&audioSystem);
+    for (engine::RuntimeSystem* system : systems) {
+        runtime.AddSystem(system);
+    }
+
+    content::ContentOptions contentOptions;
+    contentOptions.mode = options.mode;
+    contentOptions.car = car;
+    contentOptions.autopilot = options.autopilot;
+    // The seed in use, drawn or given, so the reported seed replays the run.
+    contentOptions.seed = summary.seed;
+    content::RegisterContent(contentOptions);
+    engine::SceneManager::LoadScene(content::kStartSceneName);
+
+    RunFrames(runtime, options, summary);
+
+    int status = 0;
+    if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
+        std::cerr << "sirenline: no screenshot written to " << options.screenshot
+                  << (options.headless ? " (headless runs draw nothing)" : " (see the log)") << "\n";
+        status = 1;
+    }
+    const SessionReport report = MakeReport(options, summary);
+    SessionProbe::LogCars();
+    if (options.report == "json") {
+        std::cout << report.ToJson() << "\n" << std::flush;
+    }
+    if (options.bench) {
+        PrintBench(report, options.report == "json");
+    }
+    runtime.Shutdown();
+    for (engine::RuntimeSystem* system : systems) {
+        runtime.RemoveSystem(system);
+    }
+    content::LaunchCar::RestoreSaved();
+    return status;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
     // A named car is checked before anything is opened, so a bad name changes nothing.
     std::string car;
-    if (!options.car.empty()) {
-        std::string error;
-        const auto cars = ReadCatalogueCars(content::ContentOptions::DefaultDataDir() / "game_settings.json", error);
-        if (!cars) {
-            std::cerr << "sirenline: " << error << "\n";
-            return 1;
-        }
-        const CarChoice choice = ChooseCar(*cars, options.car, options.mode);
-        if (!choice.error.empty()) {
-            std::cerr << "sirenline: " << choice.error << "\n";
-            return 2;
-        }
-        car = choice.name;
+    if (const std::optional<int> refused = CheckCar(options, car)) {
+        return *refused;
     }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -206,79 +290,7 @@ int RunGame(const LaunchOptions& options) {
     if (!window) {
         return 1;
     }
-
-    int status = 0;
-    {
-        std::unique_ptr<engine::Clock> clock;
-        if (options.headless) {
-            clock = std::make_unique<engine::VirtualClock>();
-        } else {
-            clock = std::make_unique<engine::WallClock>();
-        }
-        engine::Runtime runtime(std::move(clock));
-        std::unique_ptr<engine::Renderer> renderer;
-        if (options.headless) {
-            renderer = std::make_unique<engine::NullRenderer>();
-        } else {
-            renderer = std::make_unique<engine::GlRenderer>();
-        }
-        engine::WindowSystem windowSystem(*window);
-        engine::InputSystem inputSystem;
-        engine::TouchControlsSystem touchControlsSystem;
-        engine::UiSystem uiSystem;
-        engine::PhysicsSystem physicsSystem;
-        engine::NavCrowdSystem crowdSystem;
-        engine::RenderSystem renderSystem(*renderer);
-        engine::AudioSystem audioSystem;
-        // Events first; then the overlay is built (UI, then on-screen controls above it)
-        // before the renderer draws; the window presents at the end of the frame. Physics
-        // steps in the fixed steps; walkers move with the crowd at the start of the frame. A
-        // bench draws nothing: headless frames go to the null renderer anyway, and drawing
-        // changes nothing in the simulation.
-        std::vector<engine::RuntimeSystem*> systems{&windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem,
-                                                    &crowdSystem};
-        if (!options.bench) {
-            systems.push_back(&uiSystem);
-            systems.push_back(&renderSystem);
-        } else {
-            // Nothing fills an overlay that nobody draws.
-            engine::Renderer::SetCurrent(nullptr);
-        }
-        systems.push_back(&audioSystem);
-        for (engine::RuntimeSystem* system : systems) {
-            runtime.AddSystem(system);
-        }
-
-        content::ContentOptions contentOptions;
-        contentOptions.mode = options.mode;
-        contentOptions.car = car;
-        contentOptions.autopilot = options.autopilot;
-        // The seed in use, drawn or given, so the reported seed replays the run.
-        contentOptions.seed = summary.seed;
-        content::RegisterContent(contentOptions);
-        engine::SceneManager::LoadScene(content::kStartSceneName);
-
-        RunFrames(runtime, options, summary);
-
-        if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) {
-            std::cerr << "sirenline: no screenshot written to " << options.screenshot
-                      << (options.headless ? " (headless runs draw nothing)" : " (see the log)") << "\n";
-            status = 1;
-        }
-        const SessionReport report = MakeReport(options, summary);
-        SessionProbe::LogCars();
-        if (options.report == "json") {
-            std::cout << report.ToJson() << "\n" << std::flush;
-        }
-        if (options.bench) {
-            PrintBench(report, options.report == "json");
-        }
-        runtime.Shutdown();
-        for (engine::RuntimeSystem* system : systems) {
-            runtime.RemoveSystem(system);
-        }
-        content::LaunchCar::RestoreSaved();
-    }
+    const int status = RunSession(options, *window, car, summary);
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();
     return status;
