@@ -200,7 +200,9 @@ TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     EXPECT_EQ(report["mode"], "police");
+    // The player's car and the thief, and the autopilot set off after it.
     EXPECT_GE(report["cars"].get<int>(), 2);
+    EXPECT_GT(report["distance_m"].get<double>(), 5.0);
     EXPECT_EQ(report["chases"], 0);
     const std::string log = ReadAll(dir / "data" / "sirenline.log");
     EXPECT_NE(log.find("PlayerCar_InterceptorGT"), std::string::npos);
