@@ -19,7 +19,7 @@ template <class Visit>
 int VisitCarsIn(const engine::Scene& scene, Visit visit) {
     int cars = 0;
     for (const engine::GameObject* root : scene.GetRootGameObjects()) {
-        if (const game::Car* car = root->activeSelf() ? root->GetComponent<game::Car>() : nullptr) {
+        if (game::Car* car = root->activeSelf() ? root->GetComponent<game::Car>() : nullptr) {
             visit(*car);
             ++cars;
         }
@@ -76,7 +76,7 @@ void SessionProbe::Sample(double frameSeconds) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
         }
     }
-    cars_ = CountCars();
+    cars_ = CurrentCars();
     carSeconds_ += cars_ * frameSeconds;
 }
 
@@ -103,12 +103,27 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
 }
 
+int SessionProbe::CurrentCars() {
+    if (engine::Object::LiveCount() != liveObjects_) {
+        liveObjects_ = engine::Object::LiveCount();
+        found_.clear();
+        VisitCars([this](game::Car& car) { found_.emplace_back(&car); });
+        return static_cast<int>(found_.size());
+    }
+    int cars = 0;
+    for (const engine::Ref<game::Car>& ref : found_) {
+        const game::Car* car = ref.Get();
+        cars += car != nullptr && car->gameObject()->activeSelf() ? 1 : 0;
+    }
+    return cars;
+}
+
 int SessionProbe::CountCars() {
-    return VisitCars([](const game::Car&) {});
+    return VisitCars([](game::Car&) {});
 }
 
 void SessionProbe::LogCars() {
-    VisitCars([](const game::Car& car) {
+    VisitCars([](game::Car& car) {
         const engine::Vector3 p = car.transform()->Position();
         engine::LogInfo("run end: car '{}' at ({:.4f}, {:.4f}, {:.4f}) m, {:.4f} m/s", car.gameObject()->name, p.x,
                         p.y, p.z, car.speed());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "app/session_report.hpp"
 #include "engine/core/ref.hpp"
 
 namespace game {
+class Car;
 class Gameplay;
 }  // namespace game
 
@@ -18,7 +21,9 @@ namespace app {
 /// Counters and distance are the session's long-running totals minus their values when the
 /// session was first seen, summed over every session of the run (a reloaded game scene starts
 /// a new one). Cars are the active scene-root objects carrying a `game::Car` (every mode
-/// spawns its cars without a parent). Main thread only.
+/// spawns its cars without a parent); the roots are searched again only when objects were
+/// created or destroyed since the last search, as every new or removed car makes or removes
+/// objects. Main thread only.
 class SessionProbe {
 public:
     /// Takes one sample; `frameSeconds` is the game time the frame advanced (scaled, s).
@@ -50,6 +55,7 @@ private:
 
     static Totals Read(const game::Gameplay& session);
     void CloseSession();
+    int CurrentCars();
 
     engine::Ref<game::Gameplay> session_;
     Totals baseline_;
@@ -63,6 +69,8 @@ private:
     double topSpeed_ = 0.0;
     double carSeconds_ = 0.0;
     int cars_ = 0;
+    std::vector<engine::Ref<game::Car>> found_;
+    std::size_t liveObjects_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace app

@@ -164,6 +164,11 @@ T* ComponentAs(Component* component) {
         if (component->ExactType() == &typeid(U)) {
             return static_cast<T*>(component);
         }
+        // A final type has no subclasses, so only a component of exactly that type converts:
+        // the type comparison answers without the cost of a cast through the hierarchy.
+        if constexpr (std::is_final_v<U>) {
+            return *component->ExactType() == typeid(U) ? static_cast<T*>(component) : nullptr;
+        }
     }
     return dynamic_cast<T*>(component);
 }
