@@ -6,7 +6,6 @@
 #include "content/city/city_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
-#include "content/test_view.hpp"
 #include "content/ui_templates.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
@@ -57,11 +56,11 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->car = request.car;
         launcher->autopilot = request.autopilot;
         launcher->seed = request.seed;
-        // Until the menu exists, a windowed run without a mode shows the 3D test view; headless
-        // runs have nobody to show it to.
+        // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
+        // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
         if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
             !engine::Application::IsHeadless() && !engine::SceneManager::IsRegistered("MenuScene")) {
-            BuildTestView();
+            launcher->mode = game::AppConst::GameMode::Thief;
         }
     });
 }

@@ -29,15 +29,15 @@ struct ContentOptions {
 inline constexpr const char* kStartSceneName = "StartScene";
 
 /// Registers every scene builder and template of the game, in build order: the start-up scene
-/// "StartScene" (a Bootstrapper and the start-up launcher; without a mode and before the menu
-/// exists, also the 3D test view), the templates "Core/AppManager", "Game/GameSettings",
+/// "StartScene" (a Bootstrapper and the start-up launcher; until the menu exists a windowed run
+/// without mode or car plays thief mode), the templates "Core/AppManager", "Game/GameSettings",
 /// "UI/LoadingPanel" and "Game/Cars/<name>" for every catalogue car, the "TestGround" scene
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
-/// mode is played) with the marker templates it copies. Loads the pass-phrase setting from `<dataDir>/security.json` and the
-/// term table from `<dataDir>/localization.csv` first (a missing or bad file is logged: the
-/// default phrase stays, texts show their keys). Install the save store before: the
-/// localization layer reads the saved language from it. Registering again
-/// replaces the builders and templates (needed after an engine reset). Main thread only.
+/// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
+/// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
+/// missing or bad file is logged: the default phrase stays, texts show their keys). Install the
+/// save store before: the localization layer reads the saved language from it. Registering
+/// again replaces the builders and templates (needed after an engine reset). Main thread only.
 void RegisterContent(const ContentOptions& options);
 
 }  // namespace content
