@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -17,6 +18,8 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
@@ -330,7 +333,10 @@ void BuildMarkers(GameObject* root, const BodyFrame& f, CarParts& car) {
     sensor->transform()->SetLocalPosition({0.0f, 0.0f, f.length * 0.5f});
     car.positionSensorTransform = sensor->transform();
 
-    GameObject::Create("NavAgent", root->transform())->AddComponent<game::VehicleNavMeshAgent>();
+    // The planner's radius is the clearance the car mesh is baked with.
+    GameObject* agent = GameObject::Create("NavAgent", root->transform());
+    agent->AddComponent<engine::NavMeshAgent>()->radius = engine::NavMeshBuildSettings::Car().agentRadius;
+    agent->AddComponent<game::VehicleNavMeshAgent>();
 }
 
 engine::VehicleSetup SetupOf(const CarTuning& t, const BodyFrame& f) {
@@ -383,6 +389,15 @@ void AddRoleParts(GameObject* root) {
         engine::LayerMask::Of(0) | engine::LayerMask::Of(kBuildingLayer) | engine::LayerMask::Of(kVehicleLayer);
 }
 
+// Every AI driver on the car takes the car's AI settings; only the role drivers override the
+// controller (the network test driver stays on the player's car, whose handling is the
+// player's).
+void ApplyAiTuning(GameObject* root, const CarAiTuning& tuning) {
+    for (game::VehicleAI* ai : root->GetComponents<game::VehicleAI>()) {
+        tuning.ApplyTo(*ai, dynamic_cast<game::VehicleNetworkTestAI*>(ai) == nullptr);
+    }
+}
+
 GameObject* BuildCar(const CarRecipe& recipe) {
     const BodyFrame f = FrameOf(recipe.tuning);
     GameObject* root = GameObject::Create(recipe.tuning.name);
@@ -416,6 +431,7 @@ GameObject* BuildCar(const CarRecipe& recipe) {
     BuildCameras(root, f, car);
     BuildMarkers(root, f, car);
     AddRoleParts(root);
+    ApplyAiTuning(root, recipe.tuning.ai);
     SetLayerRecursively(root->transform(), kVehicleLayer);
 
     // Added last: the car finds its package components when it is created.
@@ -463,6 +479,31 @@ CarTuning ReadTuning(const nlohmann::json& row) {
     return t;
 }
 
+// The per-class blocks of the file's "ai" object ("A", "B", "C"); a rejected block is logged
+// and left out.
+std::map<std::string, CarAiTuning> ReadClassAiTunings(const nlohmann::json& document,
+                                                      const std::filesystem::path& file) {
+    std::map<std::string, CarAiTuning> classes;
+    const auto ai = document.find("ai");
+    if (ai == document.end()) {
+        return classes;
+    }
+    if (!ai->is_object()) {
+        engine::LogError("content: {}: \"ai\" is not an object of class blocks; ignoring it", file.string());
+        return classes;
+    }
+    for (const auto& [carClass, block] : ai->items()) {
+        std::string error;
+        if (const std::optional<CarAiTuning> tuning = CarAiTuning::FromJson(block, error)) {
+            classes.emplace(carClass, *tuning);
+        } else {
+            engine::LogError("content: {}: ignoring the \"ai\" block of class {}: {}", file.string(), carClass,
+                             error);
+        }
+    }
+    return classes;
+}
+
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
@@ -488,9 +529,23 @@ std::vector<CarTuning> LoadCarTunings(const std::filesystem::path& file) {
         }
         return tunings;
     }
+    const std::map<std::string, CarAiTuning> classes = ReadClassAiTunings(*document, file);
     for (const nlohmann::json& row : (*document)["cars"]) {
         try {
-            tunings.push_back(ReadTuning(row));
+            CarTuning tuning = ReadTuning(row);
+            if (const auto preset = classes.find(tuning.carClass); preset != classes.end()) {
+                tuning.ai = preset->second;
+            }
+            if (const auto block = row.find("ai"); block != row.end()) {
+                std::string error;
+                if (const std::optional<CarAiTuning> own = CarAiTuning::FromJson(*block, error)) {
+                    tuning.ai.Merge(*own);
+                } else {
+                    engine::LogError("content: {}: car '{}': ignoring its \"ai\" block: {}", file.string(),
+                                     tuning.name, error);
+                }
+            }
+            tunings.push_back(std::move(tuning));
         } catch (const nlohmann::json::exception& error) {
             engine::LogError("content: skipping a malformed car row in {}: {}", file.string(), error.what());
         }

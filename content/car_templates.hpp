@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/car_ai_tuning.hpp"
+
 namespace content {
 
 struct ContentOptions;
@@ -54,10 +56,14 @@ struct CarTuning {
     float width = 1.8f;
     /// See length.
     float height = 1.45f;
+    /// How its AI drivers take the city: the class block of the file's "ai" object refined by
+    /// the row's own "ai" object.
+    CarAiTuning ai;
 };
 
 /// Reads the tuning table; an unreadable or malformed file is logged and yields an empty list,
-/// a malformed row is logged and skipped.
+/// a malformed row is logged and skipped. A rejected "ai" block is logged and left out (the
+/// cars keep the other blocks' values and the VehicleAI defaults).
 std::vector<CarTuning> LoadCarTunings(const std::filesystem::path& file);
 
 /// Names the layers "Vehicle" (8) and "Building" (9) unless a layer of that name exists.
@@ -71,7 +77,9 @@ void DefineContentLayers();
 /// and siren sounds under "Audio", engine smoke, a rear-view camera (disabled), the named
 /// children "BrakeLigths", "DriverFrontPivot" and "Audio", a navigation-agent child, the
 /// rigid body, colliders, vehicle controller and package components, and the Car wired to
-/// them. Main thread only.
+/// them. Every AI driver takes the car's AI settings (CarAiTuning); the role drivers override
+/// the controller with its own handling, so that the modes' opponent levels reach it. Main
+/// thread only.
 void RegisterCarTemplates(const ContentOptions& options);
 
 }  // namespace content

@@ -95,7 +95,10 @@ void VehicleAI::Start() {
     navigation.SetSpeed(maxSpeed);
     navigation.SetStoppingDistance(0.0f);
     navigation.SetAreaMask(engine::NavMesh::AllAreas);
-    if (overrideControllerSetup) {
+    // A car template carries the drivers of every role and the role removes the others at the
+    // end of the creation frame; those still start, and must not overwrite the handling that
+    // the remaining driver (with the mode's opponent level) copies.
+    if (overrideControllerSetup && !IsDestroyRequested()) {
         CopyControllerSetup();
     }
     if (startOnAwake) {
