@@ -77,6 +77,9 @@ struct CarParts {
 };
 
 // Body proportions in the car's frame (origin at wheel attachment height, +Z forward).
+// Height of the wheel attachment (the car's origin) above the ground at rest, metres.
+constexpr float kRestAttachmentHeight = 0.45f;
+
 struct BodyFrame {
     float length;
     float width;
@@ -95,8 +98,7 @@ BodyFrame FrameOf(const CarTuning& t) {
     f.length = t.length;
     f.width = t.width;
     f.bottom = -0.2f;
-    // The attachment height sits about 0.45 m above the ground at rest.
-    f.roof = t.height - 0.45f;
+    f.roof = t.height - kRestAttachmentHeight;
     const bool tallCabin = t.shape == "van" || t.shape == "suv";
     f.beltLine = tallCabin ? f.bottom + (f.roof - f.bottom) * 0.5f : f.bottom + (f.roof - f.bottom) * 0.55f;
     f.cabinLength = t.shape == "van" ? t.length * 0.8f : (t.shape == "super" ? t.length * 0.38f : t.length * 0.5f);
@@ -333,9 +335,12 @@ void BuildMarkers(GameObject* root, const BodyFrame& f, CarParts& car) {
     sensor->transform()->SetLocalPosition({0.0f, 0.0f, f.length * 0.5f});
     car.positionSensorTransform = sensor->transform();
 
-    // The planner's radius is the clearance the car mesh is baked with.
+    // The planner's radius is the clearance the car mesh is baked with. Its height is the car's own
+    // (ground to roof): line-of-sight tests aim at half of it, which must stay below a low car's roof.
     GameObject* agent = GameObject::Create("NavAgent", root->transform());
-    agent->AddComponent<engine::NavMeshAgent>()->radius = engine::NavMeshBuildSettings::Car().agentRadius;
+    auto* navAgent = agent->AddComponent<engine::NavMeshAgent>();
+    navAgent->radius = engine::NavMeshBuildSettings::Car().agentRadius;
+    navAgent->height = f.roof + kRestAttachmentHeight;
     agent->AddComponent<game::VehicleNavMeshAgent>();
 }
 

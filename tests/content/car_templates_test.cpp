@@ -15,6 +15,8 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/glow_sprite.hpp"
@@ -22,6 +24,7 @@
 #include "engine/input/key_code.hpp"
 #include "engine/input/touch_controls.hpp"
 #include "engine/input/touch_controls_system.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -128,6 +131,17 @@ TEST_F(CarContentTest, EveryCatalogueCarHasACompleteTemplate) {
         EXPECT_TRUE(car->positionSensorTransform);
         EXPECT_EQ(!car->policeLights.empty(), setting->isPoliceCar);
         EXPECT_EQ(static_cast<bool>(car->policeSiren), setting->isPoliceCar);
+        // Line-of-sight rays aim at half the agent's height above the car's origin: that point
+        // must lie inside the car's body, or a low car could never be seen.
+        const auto* agent = car->GetComponentInChildren<engine::NavMeshAgent>(true);
+        ASSERT_NE(agent, nullptr);
+        const engine::Vector3 sightPoint = 
+            car->transform()->Position() + engine::Vector3{0.0f, agent->height * 0.5f, 0.0f};
+        bool insideBody = false;
+        for (const engine::Collider* collider : car->GetComponentsInChildren<engine::Collider>(true)) {
+            insideBody = insideBody || collider->bounds().Contains(sightPoint);
+        }
+        EXPECT_TRUE(insideBody);
         engine::Object::DestroyImmediate(car->gameObject());
     }
 }
