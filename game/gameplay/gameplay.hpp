@@ -446,6 +446,15 @@ private:
     void SubscribeMode(bool subscribe);
     /// Subscribes or unsubscribes PoliceCar_OnCollisionEnter on every police car.
     void SubscribePoliceCollisions(bool subscribe);
+    /// Whether distance, chase counters or credits changed since the last save.
+    [[nodiscard]] bool HasUnsavedProgress() const;
+
+    /// What the last save stored (distance in m, the four chase counters); distance < 0 = none yet.
+    struct SavedProgress {
+        float totalDistance = -1.0f;
+        int counters[4] = {};
+    };
+    SavedProgress savedProgress_;
 
     engine::RoutineHandle chaseCheckRoutine_;
     engine::RoutineHandle chaseStartRoutine_;

@@ -1,6 +1,8 @@
 #include "game/gameplay/gameplay.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -73,9 +75,14 @@ void Gameplay::CollectMetrics() {
 }
 
 void Gameplay::SavePlayerPrefs() {
+    // Requests come in pairs (a pause right before leaving, two pauses in a row): every second one
+    // is skipped, but only when it would store nothing new, so progress made after a save is
+    // never lost when the application is killed in the background or left after one pause.
     if (savedPlayerPrefs) {
         savedPlayerPrefs = false;
-        return;
+        if (!HasUnsavedProgress()) {
+            return;
+        }
     }
     savedPlayerPrefs = true;
     engine::LogInfo("{}", saveLogLine);
@@ -90,6 +97,15 @@ void Gameplay::SavePlayerPrefs() {
         thief_mode_chase_count = PlayerPrefsObject::thief_mode_chase_count(thief_mode_chase_count);
         thief_mode_won_count = PlayerPrefsObject::thief_mode_won_count(thief_mode_won_count);
     }
+    savedProgress_ = {totalDistance,
+                      {thief_mode_chase_count, thief_mode_won_count, police_mode_chase_count, police_mode_won_count}};
+}
+
+bool Gameplay::HasUnsavedProgress() const {
+    const int counters[4] = {thief_mode_chase_count, thief_mode_won_count, police_mode_chase_count,
+                             police_mode_won_count};
+    return creditsAccum != 0 || totalDistance != savedProgress_.totalDistance ||
+           !std::equal(std::begin(counters), std::end(counters), std::begin(savedProgress_.counters));
 }
 
 void Gameplay::LoadUnit() {

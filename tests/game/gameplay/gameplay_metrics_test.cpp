@@ -126,7 +126,7 @@ TEST_F(GameplayMetricsTest, LoadsOnlyTheCountersOfItsMode) {
     }
 }
 
-TEST_F(GameplayMetricsTest, PauseResumePauseSavesOnceAndLeavingTheGameSceneSavesAgain) {
+TEST_F(GameplayMetricsTest, PauseResumePauseSavesOnceAndProgressAfterASaveIsNeverSkipped) {
     const engine::Scene gameScene = engine::SceneManager::CreateScene(GameScene::SCENE_NAME);
     ASSERT_TRUE(engine::SceneManager::SetActiveScene(gameScene));
     PlayerPrefsObject::thief_mode_chase_count(7);
@@ -146,11 +146,20 @@ TEST_F(GameplayMetricsTest, PauseResumePauseSavesOnceAndLeavingTheGameSceneSaves
     EXPECT_EQ(session->currentCredits, 1040);
     EXPECT_EQ(session->creditsAccum, 0);
 
+    // A second request right after a save, with only the clock moved on, is skipped.
     session->OnApplicationPause(false);
     Step();
-    session->totalDistance = 200.0f;
+    const float savedElapsed = PlayerPrefsObject::elapsedTime();
+    session->elapsedTime = savedElapsed + 5.0f;
     session->OnApplicationPause(true);
-    EXPECT_FLOAT_EQ(PlayerPrefsObject::totalDistance(), 100.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefsObject::elapsedTime(), savedElapsed);
+
+    // The next one saves again; then progress made after that save is stored on leaving even
+    // though leaving is the second request in a row.
+    session->OnApplicationPause(false);
+    session->OnApplicationPause(true);
+    EXPECT_FLOAT_EQ(PlayerPrefsObject::elapsedTime(), savedElapsed + 5.0f);
+    session->totalDistance = 200.0f;
 
     ASSERT_NE(engine::SceneManager::UnloadSceneAsync(gameScene), nullptr);
     Step();
