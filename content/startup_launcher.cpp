@@ -10,6 +10,7 @@
 #include "game/core/app_manager.hpp"
 #include "game/core/loader.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/util/random_helper.hpp"
 
 namespace content {
 
@@ -23,6 +24,7 @@ engine::Routine StartupLauncher::HandOver() {
     }
     if (seed) {
         engine::Random::InitState(*seed);
+        game::RandomHelper::SetRunSeed(*seed);
         engine::LogInfo("start: random seed {}", *seed);
     }
     // Every mode and the credits default need the catalogue merged with the saved car

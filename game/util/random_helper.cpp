@@ -9,7 +9,10 @@
 
 namespace game {
 
-int RandomHelper::SeedValue(SeedType seedType) {
+namespace {
+
+int SourceValue(RandomHelper::SeedType seedType) {
+    using SeedType = RandomHelper::SeedType;
     switch (seedType) {
         case SeedType::Realtime: {
             // Wraps like the runtime's unchecked int arithmetic after about 24 days.
@@ -26,6 +29,18 @@ int RandomHelper::SeedValue(SeedType seedType) {
             break;
     }
     return 0;
+}
+
+}  // namespace
+
+int RandomHelper::SeedValue(SeedType seedType) {
+    const int value = SourceValue(seedType);
+    if (!runSeed_) {
+        return value;
+    }
+    // Golden-ratio spread, so that neighbouring run seeds give unrelated states.
+    const uint32_t mixed = static_cast<uint32_t>(value) ^ (static_cast<uint32_t>(*runSeed_) * 0x9E3779B9u);
+    return static_cast<int32_t>(mixed);
 }
 
 void RandomHelper::Seed(SeedType seedType) {

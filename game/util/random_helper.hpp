@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/vector3.hpp"
 
 namespace game {
@@ -12,8 +14,12 @@ public:
     enum class SeedType { None = 0, Ticks = 1, Realtime = 2 };
 
     /// Reseeds the generator: `Realtime` with trunc(seconds since start) x 1000, `Ticks` with the
-    /// low 32 bits of the local date-time in 100 ns ticks, `None` (and anything else) with 0.
+    /// low 32 bits of the local date-time in 100 ns ticks, `None` (and anything else) with 0;
+    /// with a run seed set, that value is mixed with it.
     static void Seed(SeedType seedType);
+    /// The seed the run was started with, or none. Reseeds mix it in: a headless run reads the
+    /// virtual clock, so without it every run would reseed to the same state whatever its seed.
+    static void SetRunSeed(std::optional<int> seed) { runSeed_ = seed; }
     /// The seed `Seed(seedType)` would use now.
     static int SeedValue(SeedType seedType);
     /// Uniform float in [min, max], both ends included.
@@ -24,6 +30,9 @@ public:
     static float Range01();
     /// A vector with components drawn from [-x, x], [-y, y], [-z, z], in that order.
     static engine::Vector3 RangeVector(float x, float y, float z);
+
+private:
+    static inline std::optional<int> runSeed_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -28,9 +29,13 @@ std::vector<float> DrawsAfterSeed(int seed) {
 
 class RandomHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Time::Reset(); }
+    void SetUp() override {
+        engine::Time::Reset();
+        RandomHelper::SetRunSeed(std::nullopt);
+    }
     void TearDown() override {
         engine::Time::Reset();
+        RandomHelper::SetRunSeed(std::nullopt);
         engine::Random::InitState(0);
     }
 };
@@ -53,6 +58,21 @@ TEST_F(RandomHelperTest, RealtimeSeedAtTwoPointNineSecondsUsesTwoThousand) {
     RandomHelper::Seed(RandomHelper::SeedType::Realtime);
     const std::vector<float> seeded = Draws(8);
     EXPECT_EQ(seeded, DrawsAfterSeed(2000));
+}
+
+// A headless run reseeds from the virtual clock at the same moment whatever its seed: the run
+// seed keeps such reseeds reproducible per run seed and different between run seeds.
+TEST_F(RandomHelperTest, ReseedsMixInTheRunSeed) {
+    engine::Time::realtimeSinceStartup = 0.5f;
+    const auto reseeded = [](std::optional<int> runSeed) {
+        RandomHelper::SetRunSeed(runSeed);
+        RandomHelper::Seed(RandomHelper::SeedType::Realtime);
+        return Draws(8);
+    };
+    EXPECT_EQ(reseeded(std::nullopt), DrawsAfterSeed(0));
+    EXPECT_EQ(reseeded(7), reseeded(7));
+    EXPECT_NE(reseeded(7), reseeded(8));
+    EXPECT_NE(reseeded(0x40000000), reseeded(std::nullopt));
 }
 
 TEST_F(RandomHelperTest, NoneSeedIsReproducible) {
