@@ -175,7 +175,7 @@ TEST_F(SessionRunTest, LeavingTheSessionSavesItsMetrics) {
     EXPECT_NEAR(SavedNumber(saves, "totalDistance"), report["distance_m"].get<double>(), 0.01) << saves;
 }
 
-TEST_F(SessionRunTest, ASimulatedPauseSavesAndTheNextRequestIsSkipped) {
+TEST_F(SessionRunTest, ASimulatedPauseSavesAndLeavingAfterItStoresTheRest) {
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
     TempDir dir;
     const RunResult run = RunGame(dir, {"--headless", "--mode", "thief", "--autopilot", "--seconds", "6",
@@ -183,11 +183,11 @@ TEST_F(SessionRunTest, ASimulatedPauseSavesAndTheNextRequestIsSkipped) {
                                         DataDirWithNavigation(dir).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const double driven = nlohmann::json::parse(run.out, nullptr, false)["distance_m"].get<double>();
-    // The pause saved what was driven by then; leaving right after a save is the skipped one
-    // of the alternation, so the distance driven after the pause is not in the store.
+    // Leaving right after the pause's save is the second request of a pair, but the car drove on
+    // after the pause, so it is not skipped: the whole distance reaches the store.
+    ASSERT_GT(driven, 1.0);
     const double saved = SavedNumber(DumpSaves(dir, dir / "data"), "totalDistance");
-    EXPECT_GT(saved, 0.0);
-    EXPECT_LT(saved, driven - 1.0);
+    EXPECT_NEAR(saved, driven, 0.01);
 }
 
 TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
