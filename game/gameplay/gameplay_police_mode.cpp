@@ -191,6 +191,7 @@ void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
             bar->value(health->currentNormalizedHealth());
         }
         if (caught) {
+            engine::LogInfo("Gameplay: thief caught at {:.2f} s", engine::Time::time);
             ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
             if (AlphaTransition* splash = thiefCatchedSplashScreen.Get()) {
                 splash->Show();
@@ -201,6 +202,7 @@ void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
     if (!collisionEnter) {
         return;
     }
+    engine::LogInfo("Gameplay: thief chase begins at {:.2f} s", engine::Time::time);
     ai->SetThiefState(VehicleThiefAI::State::Escaping);
     health->Reset();
     if (bar != nullptr) {
@@ -252,6 +254,7 @@ void Gameplay::PoliceModeUpdate() {
 }
 
 void Gameplay::EndThiefChase() {
+    engine::LogInfo("Gameplay: thief escaped at {:.2f} s", engine::Time::time);
     timeToEscapeTimeout = 0.0f;
     if (VehicleThiefAI* ai = ThiefAIOf(thiefCar)) {
         ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);

@@ -245,6 +245,7 @@ void Gameplay::Free() {
 }
 
 engine::Routine Gameplay::StartChase() {
+    engine::LogInfo("Gameplay: chase begins at {:.2f} s", engine::Time::time);
     thiefModeState = ThiefModeState::Chase;
     timeToReachAllowedMaxSpeedTimeout = kSpeedingTimerOff;
     timeToEscapeTimeout = kEscapeTimerOff;
@@ -303,6 +304,9 @@ engine::Routine Gameplay::ChaseCheck() {
 }
 
 void Gameplay::EndChase(ThiefModeResult result) {
+    // The escape path passes Catched (it starts the restore wait) and the capture path Escape.
+    engine::LogInfo("Gameplay: chase ends after {:.2f} s, player {}", currentChaseElapsedTime,
+                    result == ThiefModeResult::Catched ? "escaped" : "caught");
     thiefModeState = ThiefModeState::Free;
     timeToReachAllowedMaxSpeedTimeout = kSpeedingTimerOff;
     timeToEscapeTimeout = kEscapeTimerOff;
