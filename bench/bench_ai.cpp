@@ -41,6 +41,7 @@
 #include "game/vehicle/car.hpp"
 
 #include "bench/bench_engine.hpp"
+#include "bench/bench_paths.hpp"
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -286,29 +287,8 @@ void BM_CalculatePathAcrossCity(benchmark::State& state) {
     }
     constexpr int kCarAreas =
         engine::NavArea::Mask(engine::NavArea::kRoad) | engine::NavArea::Mask(engine::NavArea::kCrossing);
-    engine::NavMeshPath path;
-    std::vector<double> micros;
-    std::size_t corners = 0;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const auto& [from, to] = pairs[next++ % pairs.size()];
-        const auto start = std::chrono::steady_clock::now();
-        const bool found = engine::NavMesh::CalculatePath(from, to, kCarAreas, path);
-        const auto stop = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
-        corners += path.corners.size();
-        if (!found || path.status != engine::NavMeshPath::Status::Complete) {
-            state.SkipWithError("no complete path");
-            break;
-        }
-    }
-    if (!micros.empty()) {
-        std::sort(micros.begin(), micros.end());
-        state.counters["p50_us"] = micros[micros.size() / 2];
-        state.counters["p90_us"] = micros[micros.size() * 9 / 10];
-        state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(micros.size());
-        state.counters["pairs"] = static_cast<double>(pairs.size());
-    }
+    bench::RunPathQueries(state, pairs, kCarAreas);
+    state.counters["pairs"] = static_cast<double>(pairs.size());
 }
 BENCHMARK(BM_CalculatePathAcrossCity)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 // served from the disk cache and loaded, and CalculatePath between road points on opposite
 // sides of the city (p50 and p90 of single queries reported as counters, target p50 <= 50 us).
 
+#include "bench/bench_paths.hpp"
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -110,29 +111,8 @@ void BM_CalculatePathAcrossCity(benchmark::State& state) {
                          kPitch * (kRoads - 1) - along(random)};
         pairs.emplace_back(from, to);
     }
-    engine::NavMeshPath path;
-    std::vector<double> micros;
-    std::size_t corners = 0;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const auto& [from, to] = pairs[next++ % pairs.size()];
-        const auto start = std::chrono::steady_clock::now();
-        const bool found = engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path);
-        const auto stop = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
-        corners += path.corners.size();
-        if (!found || path.status != engine::NavMeshPath::Status::Complete) {
-            state.SkipWithError("no complete path");
-            break;
-        }
-    }
-    if (!micros.empty()) {
-        std::sort(micros.begin(), micros.end());
-        state.counters["p50_us"] = micros[micros.size() / 2];
-        state.counters["p90_us"] = micros[micros.size() * 9 / 10];
-        state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(micros.size());
-        state.counters["polygons"] = engine::NavMesh::PolygonCount(engine::NavMeshBuildSettings::kCarAgentType);
-    }
+    bench::RunPathQueries(state, pairs, engine::NavMesh::AllAreas);
+    state.counters["polygons"] = engine::NavMesh::PolygonCount(engine::NavMeshBuildSettings::kCarAgentType);
     engine::NavMesh::Clear();
 }
 BENCHMARK(BM_CalculatePathAcrossCity)->Unit(benchmark::kMicrosecond);
