@@ -59,7 +59,7 @@
 #include "game/vehicle/gauge.hpp"
 #include "game/vehicle/hud.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/content/game_session_fixture.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace {
@@ -69,49 +69,24 @@ using engine::SceneManager;
 using game::AppConst;
 using game::Gameplay;
 
-// Frames allowed for the city to load and the session's start sequence to finish.
-constexpr int kStartFrames = 600;
-
 // The game's content registered as the executable registers it, a save store in a fresh
 // folder, and one navigation cache for the whole suite so that only the first load bakes.
-class GameSceneTest : public TestWorld {
+class GameSceneTest : public content::testing::GameSessionTest {
 protected:
-    static void SetUpTestSuite() { cacheRoot = std::make_unique<TempDir>(); }
-    static void TearDownTestSuite() { cacheRoot.reset(); }
+    GameSceneTest() : GameSessionTest(OnDiskWithoutPhysics()) {}
 
-    void SetUp() override {
-        TestWorld::SetUp();
-        ResetGame();
-        engine::Application::SetPersistentDataPath(cacheRoot->path().string());
-        engine::PlayerPrefs::Use(engine::PrefsStore::Open(tmp / "prefs.sqlite"));
-        content::RegisterContent(content::ContentOptions{});
-    }
-
-    void TearDown() override {
-        game::GameSettings::DestroyInstance();
-        engine::NavMesh::Clear();
-        TestWorld::TearDown();
-        ResetGame();
-        engine::PlayerPrefs::Use(nullptr);
-        engine::Application::SetPersistentDataPath("");
-    }
-
-    static void ResetGame() {
-        game::AppManager::Reset();
-        game::Bootstrapper::initializedOnce = false;
-        game::PlayerPrefsHelper::enableEncryptionMode = true;
-        game::PlayerPrefsObject::Reset();
-        game::GameScene::gameMode = AppConst::GameMode::None;
+    static content::testing::GameSessionOptions OnDiskWithoutPhysics() {
+        content::testing::GameSessionOptions options;
+        options.physics = false;
+        options.prefsOnDisk = true;
+        return options;
     }
 
     // Loads the game scene in `mode`; returns its session once the scene woke (its first frame,
     // the start sequence, has not run yet).
     Gameplay* Load(AppConst::GameMode mode) {
         SelectFirstCars();
-        game::GameScene::gameMode = mode;
-        SceneManager::LoadScene(content::GameSceneBuilder::kName);
-        Step(1);
-        return Gameplay::_instance();
+        return OpenSession(mode);
     }
 
     // The garage's choice on a fresh save: the catalogue's first civil and first police car.
@@ -128,9 +103,6 @@ protected:
 
     // Runs frames until the session started (city loaded, loading panel gone).
     static bool Started(const Gameplay& gameplay) { return gameplay.gameSceneStarted; }
-
-    TempDir tmp;
-    static inline std::unique_ptr<TempDir> cacheRoot;
 };
 
 template <class T>

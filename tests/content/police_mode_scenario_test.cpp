@@ -1,19 +1,12 @@
-#include "content/content_registry.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/navigation/nav_mesh.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/prefs/prefs_store.hpp"
 #include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
-#include "game/core/app_manager.hpp"
-#include "game/core/bootstrapper.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/radar.hpp"
@@ -26,8 +19,7 @@
 #include "game/ui/alpha_transition.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/test_world.hpp"
+#include "tests/content/game_session_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,62 +42,22 @@ constexpr const char* kChaseCountKey = "police_mode_chase_count ";
 constexpr const char* kWonCountKey = "police_mode_won_count ";
 constexpr int kFps = 60;
 
-// Frames allowed for the city to load and the session's start sequence to finish.
-constexpr int kStartFrames = 600;
-
 // The game scene in police mode as the garage loads it, with the game's city, catalogue, car
 // templates, AIs and physics; the first police car of the catalogue (class C) is the player's.
-class PoliceModeScenarioTest : public TestWorld {
+class PoliceModeScenarioTest : public content::testing::GameSessionTest {
 protected:
-    static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
-    static void TearDownTestSuite() { cacheRoot_.reset(); }
+    PoliceModeScenarioTest() : GameSessionTest(Seeded()) {}
 
     void SetUp() override {
-        TestWorld::SetUp();
-        ResetGame();
-        engine::Application::SetPersistentDataPath(cacheRoot_->path().string());
-        engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
-        physics_ = std::make_unique<engine::PhysicsSystem>();
-        runtime().AddSystem(physics_.get());
-        content::ContentOptions options;
-        options.seed = 7;
-        content::RegisterContent(options);
-        ASSERT_NO_FATAL_FAILURE(LoadPoliceSession());
-    }
-
-    void TearDown() override {
-        game::GameSettings::DestroyInstance();
-        engine::NavMesh::Clear();
-        TestWorld::TearDown();
-        physics_.reset();
-        ResetGame();
-        engine::PlayerPrefs::Use(nullptr);
-        engine::Application::SetPersistentDataPath("");
-    }
-
-    static void ResetGame() {
-        game::AppManager::Reset();
-        game::Bootstrapper::initializedOnce = false;
-        game::PlayerPrefsHelper::enableEncryptionMode = true;
-        game::PlayerPrefsObject::Reset();
-        game::SplineHelper::Reset();
-        game::GameScene::gameMode = game::AppConst::GameMode::None;
-    }
-
-    void LoadPoliceSession() {
-        const auto police = game::GameSettings::GetFirstPoliceCarSetting(true);
-        ASSERT_EQ(police->name, kPlayerCarName);
-        game::PlayerPrefsObject::selectedCar(police->name);
-        game::PlayerPrefsObject::selectedPoliceCar(police->name);
-        game::GameScene::gameMode = game::AppConst::GameMode::Police;
-        engine::SceneManager::LoadScene(game::GameScene::SCENE_NAME);
-        Step(1);
-        session = Gameplay::_instance();
-        ASSERT_NE(session, nullptr);
-        ASSERT_TRUE(UpdateUntil(kStartFrames, [this] { return session->gameSceneStarted; }));
-        player = session->playerCar.Get();
-        ASSERT_NE(player, nullptr);
+        GameSessionTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadSession(game::AppConst::GameMode::Police, kPlayerCarName));
         ASSERT_NE(session->thiefCar.Get(), nullptr);
+    }
+
+    static content::testing::GameSessionOptions Seeded() {
+        content::testing::GameSessionOptions options;
+        options.seed = 7;
+        return options;
     }
 
     [[nodiscard]] Car& Thief() const { return *session->thiefCar; }
@@ -152,13 +104,6 @@ protected:
         EXPECT_EQ(level->level, "0.15");
         EXPECT_EQ(level->won, lastWon);
     }
-
-    Gameplay* session = nullptr;
-    Car* player = nullptr;
-
-private:
-    static inline std::unique_ptr<TempDir> cacheRoot_;
-    std::unique_ptr<engine::PhysicsSystem> physics_;
 };
 
 TEST_F(PoliceModeScenarioTest, RammingStartsTheChaseAndRepeatedRamsCatchTheThief) {

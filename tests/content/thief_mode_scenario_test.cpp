@@ -1,23 +1,16 @@
-#include "content/content_registry.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/navigation/nav_mesh.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/prefs/prefs_store.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/ui/image.hpp"
 #include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
-#include "game/core/app_manager.hpp"
-#include "game/core/bootstrapper.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -28,8 +21,7 @@
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/fade.hpp"
 #include "game/vehicle/car.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/test_world.hpp"
+#include "tests/content/game_session_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +46,6 @@ constexpr float kDt = 1.0f / kFps;
 // Beyond this ground distance from every police car the player is out of sight, m.
 constexpr float kHidingDistance = 230.0f;
 
-// Frames allowed for the city to load and the session's start sequence to finish.
-constexpr int kStartFrames = 600;
-
 float GroundDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
@@ -64,54 +53,11 @@ float GroundDistance(Vector3 a, Vector3 b) {
 // The game scene in thief mode as the garage loads it, with the game's city, catalogue, car
 // templates, police AIs and physics; the first civil car of the catalogue (class C) is the
 // player's.
-class ThiefModeScenarioTest : public TestWorld {
+class ThiefModeScenarioTest : public content::testing::GameSessionTest {
 protected:
-    static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
-    static void TearDownTestSuite() { cacheRoot_.reset(); }
-
     void SetUp() override {
-        TestWorld::SetUp();
-        ResetGame();
-        engine::Application::SetPersistentDataPath(cacheRoot_->path().string());
-        engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
-        physics_ = std::make_unique<engine::PhysicsSystem>();
-        runtime().AddSystem(physics_.get());
-        content::RegisterContent(content::ContentOptions{});
-        ASSERT_NO_FATAL_FAILURE(LoadThiefSession());
-    }
-
-    void TearDown() override {
-        game::GameSettings::DestroyInstance();
-        engine::NavMesh::Clear();
-        TestWorld::TearDown();
-        physics_.reset();
-        ResetGame();
-        engine::PlayerPrefs::Use(nullptr);
-        engine::Application::SetPersistentDataPath("");
-    }
-
-    static void ResetGame() {
-        game::AppManager::Reset();
-        game::Bootstrapper::initializedOnce = false;
-        game::PlayerPrefsHelper::enableEncryptionMode = true;
-        game::PlayerPrefsObject::Reset();
-        game::SplineHelper::Reset();
-        game::GameScene::gameMode = game::AppConst::GameMode::None;
-    }
-
-    void LoadThiefSession() {
-        const auto civil = game::GameSettings::GetFirstCivilCarSetting(true);
-        ASSERT_EQ(civil->name, kPlayerCarName);
-        game::PlayerPrefsObject::selectedCar(civil->name);
-        game::PlayerPrefsObject::selectedCivilCar(civil->name);
-        game::GameScene::gameMode = game::AppConst::GameMode::Thief;
-        engine::SceneManager::LoadScene(game::GameScene::SCENE_NAME);
-        Step(1);
-        session = Gameplay::_instance();
-        ASSERT_NE(session, nullptr);
-        ASSERT_TRUE(UpdateUntil(kStartFrames, [this] { return session->gameSceneStarted; }));
-        player = session->playerCar.Get();
-        ASSERT_NE(player, nullptr);
+        GameSessionTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadSession(game::AppConst::GameMode::Thief, kPlayerCarName));
         ASSERT_EQ(session->policeCars.size(), 5u);
         ASSERT_FALSE(session->barricades.empty());
     }
@@ -170,13 +116,6 @@ protected:
         EXPECT_EQ(level->level, "0.25");
         EXPECT_EQ(level->won, lastWon);
     }
-
-    Gameplay* session = nullptr;
-    Car* player = nullptr;
-
-private:
-    static inline std::unique_ptr<TempDir> cacheRoot_;
-    std::unique_ptr<engine::PhysicsSystem> physics_;
 };
 
 TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp) {
