@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "content/city/city_layout.hpp"
 #include "content/city/city_polygon.hpp"
@@ -35,8 +37,50 @@ struct Grid {
     }
 };
 
+// One polygon edge with its length kept, so each texel test costs no square root.
+struct Edge {
+    engine::Vector2 a;
+    engine::Vector2 d;
+    float length = 0.0f;
+};
+
+// Same test as CityPolygon::Contains with margin 0, on precomputed edges.
+bool Inside(const std::vector<Edge>& edges, engine::Vector2 p) {
+    for (const Edge& e : edges) {
+        const float side = e.d.x * (p.y - e.a.y) - e.d.y * (p.x - e.a.x);
+        if (e.length > 0.0f && side / e.length < -0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Edge> EdgesOf(const CityPolygon& polygon) {
+    std::vector<Edge> edges;
+    const std::size_t n = polygon.points.size();
+    edges.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const engine::Vector2 a = polygon.points[k];
+        const engine::Vector2 d = polygon.points[(k + 1) % n] - a;
+        edges.push_back({a, d, d.Magnitude()});
+    }
+    return edges;
+}
+
+void FillRow(engine::Texture& texture, int j, int from, int to, engine::Color32 color) {
+    std::uint8_t* row = texture.pixels().data() + static_cast<std::size_t>(j) * MinimapTexture::kSize * 4u;
+    for (int i = from; i <= to; ++i) {
+        std::uint8_t* texel = row + static_cast<std::size_t>(i) * 4u;
+        texel[0] = color.r;
+        texel[1] = color.g;
+        texel[2] = color.b;
+        texel[3] = color.a;
+    }
+}
+
+// The polygons are convex, so the covered texels of a row form one run: only its two ends are searched.
 void FillPolygon(engine::Texture& texture, const Grid& grid, const CityPolygon& polygon, engine::Color32 color) {
-    if (polygon.points.empty()) {
+    if (polygon.points.size() < 3) {
         return;
     }
     engine::Vector2 low = polygon.points.front();
@@ -45,12 +89,19 @@ void FillPolygon(engine::Texture& texture, const Grid& grid, const CityPolygon& 
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
+    const std::vector<Edge> edges = EdgesOf(polygon);
+    const int left = grid.Index(low.x);
+    const int right = grid.Index(high.x);
     for (int j = grid.Index(low.y); j <= grid.Index(high.y); ++j) {
-        for (int i = grid.Index(low.x); i <= grid.Index(high.x); ++i) {
-            if (polygon.Contains(grid.World(i, j))) {
-                texture.SetPixel(i, j, color);
-            }
+        int from = left;
+        while (from <= right && !Inside(edges, grid.World(from, j))) {
+            ++from;
         }
+        int to = right;
+        while (to > from && !Inside(edges, grid.World(to, j))) {
+            --to;
+        }
+        FillRow(texture, j, from, to, color);
     }
 }
 

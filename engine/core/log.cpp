@@ -45,6 +45,10 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
+bool Log::Enabled(LogLevel level) {
+    return level >= State().level && level != LogLevel::Off;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (level < s.level || level == LogLevel::Off) {

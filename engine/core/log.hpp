@@ -17,6 +17,8 @@ class Log {
 public:
     /// Writes one line at `level`; safe before any configuration (stderr only).
     static void Write(LogLevel level, std::string_view message);
+    /// True when lines at `level` are kept, so callers can skip formatting dropped ones.
+    static bool Enabled(LogLevel level);
     /// Sends lines to `path` as well (folders created); returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     /// Drops lines below `level` (default Info).
@@ -31,7 +33,10 @@ public:
 
 template <class... A>
 void LogDebug(fmt::format_string<A...> f, A&&... args) {
-    Log::Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+    // Debug lines are usually dropped, some from per-frame paths: format only kept ones.
+    if (Log::Enabled(LogLevel::Debug)) {
+        Log::Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+    }
 }
 template <class... A>
 void LogInfo(fmt::format_string<A...> f, A&&... args) {

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -137,6 +137,18 @@ bool DecodePayload(std::span<const unsigned char> payload, NavMeshData& data) {
     return r.AtEnd();
 }
 
+// The whole stream in one read (a few MB for a city; byte-wise stream iteration is far slower).
+std::vector<unsigned char> ReadAll(std::ifstream& in) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0u);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    return bytes;
+}
+
 std::uint64_t Checksum(std::span<const unsigned char> bytes) {
     Fnv1a64 hash;
     hash.Add(bytes.data(), bytes.size());
@@ -218,7 +230,7 @@ std::optional<NavMeshData> NavMeshCache::Read(const std::filesystem::path& path,
         error = "missing";
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = ReadAll(in);
     Reader header(bytes);
     std::array<char, 8> magic{};
     std::uint32_t version = 0;

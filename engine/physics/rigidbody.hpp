@@ -58,7 +58,7 @@ enum class RigidbodyInterpolation { None, Interpolate };
 /// (typically in FixedUpdate) apply during the next step. Non-finite inputs are ignored with a
 /// warning. Values read while no PhysicsSystem runs come from the stored settings. Units: kg,
 /// metres, seconds, radians.
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
 public:
     Rigidbody();
     ~Rigidbody() override;

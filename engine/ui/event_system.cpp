@@ -38,6 +38,18 @@ private:
     Vector2 point_;
 };
 
+bool MouseAtRest() {
+    if (Input::mousePosition() != Vector2::zero || Input::mouseScrollDelta() != Vector2::zero) {
+        return false;
+    }
+    for (int button = 0; button < Input::kMouseButtonCount; ++button) {
+        if (Input::GetMouseButton(button) || Input::GetMouseButtonDown(button) || Input::GetMouseButtonUp(button)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Usable(Component* c) {
     return !c->IsBehaviour() || static_cast<Behaviour*>(c)->isActiveAndEnabled();
 }
@@ -136,6 +148,12 @@ void EventSystem::Update() {
 }
 
 void EventSystem::ProcessMouse() {
+    // Until the mouse first reports (off the origin, a button, a scroll) it could only hover
+    // whatever lies at the origin, which changes nothing but a Selectable's tint. Runs without a
+    // mouse (headless) thereby skip a walk of every canvas each frame.
+    if (!pointers_.contains(kMousePointerId) && MouseAtRest()) {
+        return;
+    }
     PointerEventData& data = pointers_[kMousePointerId];
     data.pointerId = kMousePointerId;
     ProcessPointer(data, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));

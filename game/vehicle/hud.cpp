@@ -108,28 +108,28 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
     switch (type) {
         case Type::Gear:
             text->text =
-                car.currentGear() < 0.0f ? std::string("R") : engine::Format("{0:0}", car.currentGear());
+                car.currentGear() < 0.0f ? std::string("R") : ShownNumber("{0:0}", car.currentGear(), {});
             break;
         case Type::RPM:
-            text->text = engine::Format("{0:0}", car.engineRPM());
+            text->text = ShownNumber("{0:0}", car.engineRPM(), {});
             break;
         case Type::Speed:
-            text->text = engine::Format("{0:0}", car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor);
+            text->text = ShownNumber("{0:0}", car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor, {});
             break;
         case Type::ElapsedTime:
             text->text =
                 engine::Format("{0}", CommonHelper::GetFormattedTimeInHours(session.elapsedTime, false));
             break;
         case Type::TotalDistance:
-            text->text = engine::Format("{0:0.0} {1}",
-                                        session.totalDistance * MathHelper::m2Km * session.unitLengthFactor,
-                                        session.unitLengthLabel);
+            text->text = ShownNumber("{0:0.0} {1}",
+                                     session.totalDistance * MathHelper::m2Km * session.unitLengthFactor,
+                                     session.unitLengthLabel);
             break;
         case Type::AllowedMaxSpeed:
-            text->text = engine::Format("{0:0} {1}", DisplayedLimit(session), session.unitSpeedLabel);
+            text->text = ShownNumber("{0:0} {1}", DisplayedLimit(session), session.unitSpeedLabel);
             break;
         case Type::GameplayMaxSpeedText:
-            text->text = engine::Format("{0:0}", DisplayedLimit(session));
+            text->text = ShownNumber("{0:0}", DisplayedLimit(session), {});
             ColourByLimit(car, session);
             LimitWarning(session);
             break;
@@ -147,6 +147,21 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
         default:
             break;
     }
+}
+
+const std::string& HUD::ShownNumber(std::string_view pattern, float value, std::string_view label) {
+    const std::string& culture = engine::CultureInfo::Current().name;
+    if (!shown_.valid || shown_.value != value || shown_.label != label || shown_.pattern != pattern ||
+        shown_.culture != culture) {
+        shown_.value = value;
+        shown_.label = label;
+        const bool labelled = pattern.find("{1}") != std::string_view::npos;
+        shown_.text = labelled ? engine::Format(pattern, value, shown_.label) : engine::Format(pattern, value);
+        shown_.pattern = pattern;
+        shown_.culture = culture;
+        shown_.valid = true;
+    }
+    return shown_.text;
 }
 
 void HUD::RefreshSpeedLimitImage(const Gameplay& session) {

@@ -3,6 +3,9 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace engine {
 class Image;
 class Text;
@@ -86,6 +89,9 @@ public:
 
 private:
     void RefreshText(const Car& car, Gameplay& session);
+    // The text for `value` (and `label` as argument {1} when not empty), formatted again only when an
+    // input differs from the last call, so a steady reading costs no formatting each frame.
+    const std::string& ShownNumber(std::string_view pattern, float value, std::string_view label);
     void RefreshSpeedLimitImage(const Gameplay& session);
     void ColourByLimit(const Car& car, const Gameplay& session);
     void LimitWarning(const Gameplay& session);
@@ -94,6 +100,15 @@ private:
     engine::Ref<Car> car_;
     engine::Ref<engine::Text> text_;
     engine::Ref<engine::Image> image_;
+    struct ShownText {
+        bool valid = false;
+        float value = 0.0f;
+        std::string label;
+        std::string pattern;
+        std::string culture;
+        std::string text;
+    };
+    ShownText shown_;
     float blinkTime = 0.0f;
     float nextUpdate = 0.0f;
     float randomOffsetTime = 0.0f;
