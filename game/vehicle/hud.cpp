@@ -16,6 +16,7 @@
 #include "game/vehicle/car.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -37,6 +38,20 @@ float RemainingFraction(float timeout, float span) {
 // The session's speed limit in the display unit.
 float DisplayedLimit(const Gameplay& session) {
     return session.defaultAllowedMaxSpeed * MathHelper::ms2kmh * session.unitSpeedFactor;
+}
+
+constexpr std::string_view kWholeNumber = "{0:0}";
+
+// True when both values show as the same whole number: same sign, same nearest integer, and
+// neither close to a half-way point where decimal rounding could go either way.
+bool SameWholeNumber(float a, float b) {
+    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b)) {
+        return false;
+    }
+    constexpr float kHalfMargin = 0.49f;
+    const float wholeA = std::floor(a + 0.5f);
+    const float wholeB = std::floor(b + 0.5f);
+    return wholeA == wholeB && std::fabs(a - wholeA) < kHalfMargin && std::fabs(b - wholeB) < kHalfMargin;
 }
 
 }  // namespace
@@ -108,13 +123,13 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
     switch (type) {
         case Type::Gear:
             text->text =
-                car.currentGear() < 0.0f ? std::string("R") : ShownNumber("{0:0}", car.currentGear(), {});
+                car.currentGear() < 0.0f ? std::string("R") : ShownNumber(kWholeNumber, car.currentGear(), {});
             break;
         case Type::RPM:
-            text->text = ShownNumber("{0:0}", car.engineRPM(), {});
+            text->text = ShownNumber(kWholeNumber, car.engineRPM(), {});
             break;
         case Type::Speed:
-            text->text = ShownNumber("{0:0}", car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor, {});
+            text->text = ShownNumber(kWholeNumber, car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor, {});
             break;
         case Type::ElapsedTime:
             text->text =
@@ -129,7 +144,7 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
             text->text = ShownNumber("{0:0} {1}", DisplayedLimit(session), session.unitSpeedLabel);
             break;
         case Type::GameplayMaxSpeedText:
-            text->text = ShownNumber("{0:0}", DisplayedLimit(session), {});
+            text->text = ShownNumber(kWholeNumber, DisplayedLimit(session), {});
             ColourByLimit(car, session);
             LimitWarning(session);
             break;
@@ -151,7 +166,8 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
 
 const std::string& HUD::ShownNumber(std::string_view pattern, float value, std::string_view label) {
     const std::string& culture = engine::CultureInfo::Current().name;
-    if (!shown_.valid || shown_.value != value || shown_.label != label || shown_.pattern != pattern ||
+    const bool sameValue = shown_.value == value || (pattern == kWholeNumber && SameWholeNumber(value, shown_.value));
+    if (!shown_.valid || !sameValue || shown_.label != label || shown_.pattern != pattern ||
         shown_.culture != culture) {
         shown_.value = value;
         shown_.label = label;
