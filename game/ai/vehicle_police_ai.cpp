@@ -242,7 +242,9 @@ void VehiclePoliceAI::OnCollisionEnter(engine::Collision& collision) {
 }
 
 void VehiclePoliceAI::OnMoveControlPointReached(const engine::Spline::ControlPointReachedArgs& arg) {
-    if (movingCar != nullptr && movingCar != this) {
+    // Only the points this car's own look-ahead passes: other movers on the same circuit (police,
+    // the thief, an autopilot, walkers) raise the same event.
+    if (movingCar != this) {
         return;
     }
     if (arg.controlPoint != nullptr && arg.controlPoint != currentCP.Get()) {

@@ -392,6 +392,9 @@ TEST_F(VehiclePoliceAITest, ChaseSwitchesTheCircuitOffAndPatrolBackOn) {
     EXPECT_TRUE(circuit->IsEnabled());
     EXPECT_EQ(police->currentCP.Get(), circuit->ControlPointAt(0));
     EXPECT_FLOAT_EQ(police->keepSpeed, police->patrolMaxSpeed);
+    // Back on patrol, another mover's move along the circuit (a thief, a walker) leaves its place.
+    circuit->Move(tf, direction, 200.0f, engine::Spline::Clamping::Loop);
+    EXPECT_EQ(police->currentCP.Get(), circuit->ControlPointAt(0));
 }
 
 TEST_F(VehiclePoliceAITest, PatrolDrivesRoundTheRingAndBackToTheStart) {
