@@ -23,19 +23,9 @@ using Clamping = engine::Spline::Clamping;
 const Vector3 kSplinePosition{-20, 3, 7};
 const Quaternion kSplineRotation = Quaternion::Euler(0, -45, 0);
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class SplineWalkerDistanceTest : public SplineWalkerWorld {
 protected:
-    SplineWalkerDistance* MakeWalker(Spline* spline) {
-        auto* walker = MakeObject("Walker")->AddComponent<SplineWalkerDistance>();
-        walker->Spline = spline;
-        return walker;
-    }
+    static SplineWalkerDistance* MakeWalker(Spline* spline) { return MakeWalkerOn<SplineWalkerDistance>(spline); }
 };
 
 TEST_F(SplineWalkerDistanceTest, MovesByMetresWithEachClamping) {

@@ -9,6 +9,8 @@
 #include "engine/spline/spline_control_point.hpp"
 #include "tests/support/test_world.hpp"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,21 @@ protected:
     }
     /// A 10 m square (closed: 40 m, TF of CP i is i / 4).
     static std::vector<engine::Vector3> Square() { return {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}; }
+
+    /// A walker of type `Walker` on its own object, walking `spline`.
+    template <class Walker>
+    static Walker* MakeWalkerOn(engine::Spline* spline) {
+        auto* walker = MakeObject("Walker")->AddComponent<Walker>();
+        walker->Spline = spline;
+        return walker;
+    }
+
+    /// Each component of `actual` within `tolerance` of `expected`'s.
+    static void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance) {
+        EXPECT_NEAR(actual.x, expected.x, tolerance);
+        EXPECT_NEAR(actual.y, expected.y, tolerance);
+        EXPECT_NEAR(actual.z, expected.z, tolerance);
+    }
 };
 
 }  // namespace game::test

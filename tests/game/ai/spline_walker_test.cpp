@@ -25,19 +25,9 @@ using Clamping = engine::Spline::Clamping;
 const Vector3 kSplinePosition{100, 0, 50};
 const Quaternion kSplineRotation = Quaternion::Euler(0, 90, 0);
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class SplineWalkerTest : public SplineWalkerWorld {
 protected:
-    SplineWalker* MakeWalker(Spline* spline) {
-        auto* walker = MakeObject("Walker")->AddComponent<SplineWalker>();
-        walker->Spline = spline;
-        return walker;
-    }
+    static SplineWalker* MakeWalker(Spline* spline) { return MakeWalkerOn<SplineWalker>(spline); }
 };
 
 TEST_F(SplineWalkerTest, MovesBySpeedWithEachClamping) {
