@@ -37,6 +37,9 @@ function(sirenline_test target)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  # Tests that read the checkout's own files start from here, not from __FILE__ (a compiler
+  # cache may make that relative to the build folder).
+  target_compile_definitions(${target} PRIVATE SIRENLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${M_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(M_DISPLAY AND SIRENLINE_SANITIZE)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/sanitizer/display_asan_options.cpp")

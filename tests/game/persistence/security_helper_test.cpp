@@ -165,7 +165,7 @@ TEST_F(SecurityHelperTest, LoadsThePassPhraseSettingFile) {
     EXPECT_EQ(SecurityHelper::PASSWORD_HASH(), "zz9");
 
     const auto shipped =
-        std::filesystem::path(__FILE__).parent_path() / "../../../content/data/security.json";
+        std::filesystem::path(SIRENLINE_SOURCE_DIR) / "content/data/security.json";
     EXPECT_TRUE(SecurityHelper::LoadPassPhraseSetting(shipped));
     EXPECT_EQ(SecurityHelper::PASSWORD_HASH(), SecurityHelper::DEFAULT_PASS_PHRASE);
 }

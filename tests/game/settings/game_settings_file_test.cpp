@@ -20,8 +20,7 @@ using Class = Car::CarClass;
 using State = Car::GameState;
 
 std::filesystem::path GameDataFile() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "content" / "data" / "game_settings.json";
+    return std::filesystem::path(SIRENLINE_SOURCE_DIR) / "content" / "data" / "game_settings.json";
 }
 
 TEST_F(GameSettingsTest, MalformedFilesAreRefusedWithTheirPathsAndChangeNothing) {

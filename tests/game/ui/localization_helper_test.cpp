@@ -102,7 +102,7 @@ TEST_F(LocalizationHelperTest, CurrentLanguageCodeMatchesExactly) {
 // The game's own term file: it loads, and every term the screens use reads in every language.
 TEST(LocalizationDataTest, EveryGameTermIsTranslatedInEveryLanguage) {
     const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" /
+        std::filesystem::path(SIRENLINE_SOURCE_DIR) / "content" /
         "data" / "localization.csv";
     std::string error;
     const auto table = engine::TermTable::LoadFile(file, &error);
