@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,48 @@ TEST_F(DrivingTest, BrakingFromHundredStopsWithinThirtyToFiftyMetres) {
         EXPECT_LE(distance, 50.0f);
         EXPECT_LT(std::fabs(car.position().x - start.x), 1.5f) << "pulled aside under braking";
         car.controller->brakeInput = 0.0f;
+    }
+}
+
+// A gentle brake slows gently: the stopping distance from 60 km/h follows the brake input, from
+// a long roll-out at 0.1 to a road car's emergency stop at 1 (about 1 g of grip: 12-17 m). Each
+// class brakes with its own force and grip, so every class runs the whole table.
+TEST_F(DrivingTest, StoppingDistanceFromSixtyFollowsTheBrakeInput) {
+    struct Row {
+        float brake;
+        float minMetres;
+        float maxMetres;
+    };
+    // At 0.1 the brakes alone decelerate a car by about 1.2 m/s²: some 100 m from 60 km/h.
+    const Row rows[] = {{0.1f, 70.0f, 160.0f}, {0.25f, 30.0f, 70.0f}, {0.5f, 17.0f, 35.0f}, {1.0f, 11.0f, 25.0f}};
+    const struct {
+        const char* name;
+        VehicleSetup setup;
+    } classes[] = {{"A", VehicleSetup::ClassA()}, {"B", VehicleSetup::ClassB()}, {"C", VehicleSetup::ClassC()}};
+    const float sixty = 60.0f / 3.6f;
+    float x = -60.0f;
+    for (const auto& carClass : classes) {
+        float longer = std::numeric_limits<float>::max();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string("class ") + carClass.name + ", brake " + std::to_string(row.brake));
+            TestCar car = MakeCar(carClass.setup, Vector3(x, 0.0f, -1500.0f));
+            x += 8.0f;
+            Step(30);
+            car.body->SetVelocity(car.forward() * sixty);
+            ASSERT_TRUE(UpdateUntil(5, [&] { return car.controller->speed() > sixty - 0.5f; }));
+            car.controller->brakeInput = row.brake;
+            const Vector3 start = car.position();
+            ASSERT_TRUE(UpdateUntil(30 * kFps, [&] { return std::fabs(car.controller->speed()) < 0.05f; }));
+            const float distance = Vector3::Distance(start, car.position());
+            RecordProperty(std::string("stopFromSixty") + carClass.name + "_brake" +
+                               std::to_string(static_cast<int>(row.brake * 100.0f)),
+                           std::to_string(distance));
+            EXPECT_GE(distance, row.minMetres);
+            EXPECT_LE(distance, row.maxMetres);
+            EXPECT_LT(distance, longer) << "a harder brake must stop shorter";
+            longer = distance;
+            car.object->SetActive(false);
+        }
     }
 }
 
