@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -24,6 +25,31 @@ void PortalMidpoint(const dtMeshTile* tile, const dtPoly* poly, const dtLink& li
     }
 }
 
+// Distance, metres, from `pos` to polygon `ref`: the horizontal gap to its outline (0 above or
+// below it) combined with the vertical gap to the height range of its corners.
+float PolyDistance(const dtNavMesh& mesh, dtPolyRef ref, const float* pos) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    float edgeDistances[DT_VERTS_PER_POLYGON];
+    float edgeParams[DT_VERTS_PER_POLYGON];
+    const int count = poly->vertCount;
+    float low = tile->verts[poly->verts[0] * 3 + 1];
+    float high = low;
+    for (int i = 0; i < count; ++i) {
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        low = std::min(low, verts[i * 3 + 1]);
+        high = std::max(high, verts[i * 3 + 1]);
+    }
+    float horizontalSqr = 0.0f;
+    if (!dtDistancePtPolyEdgesSqr(pos, verts, count, edgeDistances, edgeParams)) {
+        horizontalSqr = *std::min_element(edgeDistances, edgeDistances + count);
+    }
+    const float vertical = pos[1] < low ? low - pos[1] : (pos[1] > high ? pos[1] - high : 0.0f);
+    return std::sqrt(horizontalSqr + vertical * vertical);
+}
+
 }  // namespace
 
 NavPathSearch::NavPathSearch(int maxNodes)
@@ -36,7 +62,7 @@ int NavPathSearch::Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     if (startRef == 0 || endRef == 0 || maxPath <= 0) {
         return 0;
     }
-    Goal goal{endRef, {end.x, end.y, end.z}};
+    const Goal goal{endRef, {end.x, end.y, end.z}};
     pool_.clear();
     open_.clear();
     dtNode* first = pool_.getNode(startRef);
@@ -49,22 +75,45 @@ int NavPathSearch::Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef end
     first->id = startRef;
     first->flags = DT_NODE_OPEN;
     open_.push(first);
-    goal.nearest = first;
-    goal.nearestDistance = dtVdist(first->pos, goal.pos);
+    const dtNode* last = nullptr;
     while (!open_.empty()) {
         dtNode* best = open_.pop();
         best->flags = static_cast<unsigned int>((best->flags & ~DT_NODE_OPEN) | DT_NODE_CLOSED);
         if (best->id == endRef) {
-            goal.nearest = best;
+            last = best;
             complete = true;
             break;
         }
         Expand(mesh, filter, *best, goal);
     }
-    return Reconstruct(*goal.nearest, path, maxPath, complete);
+    if (last == nullptr) {
+        last = NearestSearched(mesh, goal);
+    }
+    return Reconstruct(*last, path, maxPath, complete);
 }
 
-void NavPathSearch::Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, Goal& goal) {
+const dtNode* NavPathSearch::NearestSearched(const dtNavMesh& mesh, const Goal& goal) {
+    // Entry points say little about a long road polygon, so each polygon is measured whole. Ties
+    // within a millimetre (a point on a shared edge) go to the cheaper corridor.
+    constexpr float kTie = 1e-3f;
+    const dtNode* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (int i = 1; i <= pool_.getNodeCount(); ++i) {
+        const dtNode* node = pool_.getNodeAtIdx(static_cast<unsigned int>(i));
+        if ((node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)) == 0) {
+            continue;
+        }
+        const float distance = PolyDistance(mesh, node->id, goal.pos);
+        if (nearest == nullptr || distance < nearestDistance - kTie ||
+            (distance < nearestDistance + kTie && node->cost < nearest->cost)) {
+            nearest = node;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+void NavPathSearch::Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, const Goal& goal) {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(best.id, &tile, &poly);
@@ -109,10 +158,6 @@ void NavPathSearch::Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, d
         } else {
             node->flags = DT_NODE_OPEN;
             open_.push(node);
-        }
-        if (remaining < goal.nearestDistance) {
-            goal.nearestDistance = remaining;
-            goal.nearest = node;
         }
     }
 }

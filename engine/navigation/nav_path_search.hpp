@@ -29,21 +29,21 @@ public:
 
     /// Polygon corridor from `startRef` (at `start`) towards `endRef` (at `end`) into `path`;
     /// returns its length (0 when start is refused). When the target is unreachable or the
-    /// node pool runs out, the corridor ends at the polygon nearest the target and
-    /// `complete` is false.
+    /// node pool runs out, the corridor ends at the searched polygon whose closest point lies
+    /// nearest `end` (the cheaper one on a tie) and `complete` is false.
     int Find(const dtNavMesh& mesh, dtPolyRef startRef, dtPolyRef endRef, Vector3 start, Vector3 end,
              const dtQueryFilter& filter, dtPolyRef* path, int maxPath, bool& complete);
 
 private:
-    // The target and the node found so far that lies nearest to it (for partial paths).
+    // The target polygon and position.
     struct Goal {
         dtPolyRef ref = 0;
         float pos[3] = {0, 0, 0};
-        dtNode* nearest = nullptr;
-        float nearestDistance = 0.0f;
     };
 
-    void Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, Goal& goal);
+    void Expand(const dtNavMesh& mesh, const dtQueryFilter& filter, dtNode& best, const Goal& goal);
+    // The searched node whose polygon comes nearest the goal position (partial paths).
+    const dtNode* NearestSearched(const dtNavMesh& mesh, const Goal& goal);
     int Reconstruct(const dtNode& last, dtPolyRef* path, int maxPath, bool& complete);
 
     dtNodePool pool_;
