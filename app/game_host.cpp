@@ -29,6 +29,7 @@
 #include "engine/physics/physics_system.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_system.hpp"
+#include "engine/prefs/data_folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -60,13 +61,19 @@ int SeedFromClock() {
 }
 
 bool OpenSaves(const std::filesystem::path& folder) {
-    auto store = engine::PrefsStore::Open(folder / engine::PrefsStore::kFileName);
-    if (!store) {
-        std::cerr << "sirenline: cannot open the save store in " << folder.string()
-                  << " (see the log); choose another folder with --data-dir\n";
+    engine::PrefsStore::Opening opening = engine::PrefsStore::TryOpen(folder / engine::PrefsStore::kFileName);
+    if (opening.failure == engine::PrefsStore::Failure::NewerVersion) {
+        std::cerr << "sirenline: the saves in " << folder.string()
+                  << " come from a newer version of sirenline; this version cannot use them and leaves them "
+                     "unchanged. Run the newer version, or choose another folder with --data-dir\n";
         return false;
     }
-    engine::PlayerPrefs::Use(std::move(store));
+    if (!opening.store) {
+        std::cerr << "sirenline: cannot open the save store in " << folder.string() << " (" << opening.detail
+                  << "); nothing in it was changed. Choose another folder with --data-dir\n";
+        return false;
+    }
+    engine::PlayerPrefs::Use(std::move(opening.store));
     return true;
 }
 
@@ -274,6 +281,15 @@ int RunGame(const LaunchOptions& options) {
         options.dataDir.empty() ? engine::PrefsStore::DefaultFolder() : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    // One game per data folder, or two sessions overwrite each other's totals. Kept to the very end,
+    // when the store closes.
+    engine::DataFolderLock::Attempt folderLock = engine::DataFolderLock::Acquire(dataDir);
+    if (!folderLock.lock) {
+        std::cerr << "sirenline: " << folderLock.detail << (folderLock.inUse ? "; close it or" : ";")
+                  << " choose another folder with --data-dir\n";
+        return 1;
+    }
+    folderLock.lock->HoldUntilExit();
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::Log::OpenFile((dataDir / "sirenline.log").string());
     engine::LogInfo("start: sirenline {} data {} headless {}", engine::Application::Version(), dataDir.string(),

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args.front() == "prefs") {
         // The inspector must unscramble with the same pass phrase the game uses.
         game::SecurityHelper::LoadPassPhraseSetting(content::ContentOptions::DefaultDataDir() / "security.json");
-        return app::RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cin);
+        return app::RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr, std::cin);
     }
     const app::ParseResult parsed = app::ParseLaunchOptions(args);
     if (parsed.exitCode) {

@@ -1,5 +1,6 @@
 #include "app/prefs_command.hpp"
 
+#include "engine/prefs/data_folder_lock.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/persistence/security_helper.hpp"
 
@@ -23,6 +24,12 @@ constexpr const char* kUsage =
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n"
     "  dump   print every saved entry as JSON (scrambled entries under their plain names)\n"
     "  reset  delete every saved entry (asks first unless --yes)\n";
+
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+    std::istream& in;
+};
 
 struct PrefsArgs {
     std::string command;
@@ -107,6 +114,27 @@ int Dump(engine::PrefsStore& store, std::ostream& out) {
     return 0;
 }
 
+// One line on `err` saying why the store at `file` was not used, and the exit status.
+int Refusal(const engine::PrefsStore::Opening& opening, const std::filesystem::path& file, std::ostream& err) {
+    using Failure = engine::PrefsStore::Failure;
+    switch (opening.failure) {
+        case Failure::NewerVersion:
+            err << "error: the save store " << file.string()
+                << " comes from a newer version of sirenline and cannot be read by this one; it was left "
+                   "unchanged\n";
+            break;
+        case Failure::Damaged:
+            err << "error: the save store " << file.string() << " is damaged (" << opening.detail
+                << "); it was left unchanged, and the game moves it aside when it next starts\n";
+            break;
+        default:
+            err << "error: cannot open the save store " << file.string() << " (" << opening.detail
+                << "); it was left unchanged\n";
+            break;
+    }
+    return 1;
+}
+
 bool Confirmed(const std::filesystem::path& file, std::ostream& out, std::istream& in) {
     out << "Delete every saved entry in " << file.string() << "? [y/N] " << std::flush;
     std::string answer;
@@ -117,30 +145,41 @@ bool Confirmed(const std::filesystem::path& file, std::ostream& out, std::istrea
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
 }
 
-int Reset(const std::filesystem::path& file, bool yes, std::ostream& out, std::istream& in) {
-    if (!yes && !Confirmed(file, out, in)) {
-        out << "Nothing deleted.\n";
+int Reset(const std::filesystem::path& file, bool yes, Streams streams) {
+    // A running game would write its totals back over the reset, or lose its own.
+    const auto folderLock = engine::DataFolderLock::Acquire(file.parent_path());
+    if (!folderLock.lock) {
+        streams.err << "error: " << folderLock.detail << "; nothing deleted\n";
         return 1;
     }
-    auto store = engine::PrefsStore::Open(file);
-    if (!store) {
-        out << "error: cannot open the save store " << file.string() << "\n";
+    if (!yes && !Confirmed(file, streams.out, streams.in)) {
+        streams.out << "Nothing deleted.\n";
         return 1;
     }
-    const size_t count = store->Entries().size();
-    store->DeleteAll();
-    out << "Deleted " << count << " entries from " << file.string() << ".\n";
+    const engine::PrefsStore::Opening opening = engine::PrefsStore::TryOpen(file);
+    if (!opening.store) {
+        return Refusal(opening, file, streams.err);
+    }
+    if (!opening.movedAside.empty()) {
+        streams.err << "The damaged save store was moved aside to " << opening.movedAside.string() << ".\n";
+    }
+    const size_t count = opening.store->Entries().size();
+    if (!opening.store->DeleteAll()) {
+        streams.err << "error: cannot delete the entries of " << file.string() << "; nothing deleted\n";
+        return 1;
+    }
+    streams.out << "Deleted " << count << " entries from " << file.string() << ".\n";
     return 0;
 }
 
 }  // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::istream& in) {
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
     if (!args.empty() && (args.back() == "--help" || args.back() == "-h")) {
         out << kUsage;
         return 0;
     }
-    const auto parsed = ParseArgs(args, out);
+    const auto parsed = ParseArgs(args, err);
     if (!parsed) {
         return 2;
     }
@@ -151,18 +190,18 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
             out << "No saved entries: " << file.string() << " does not exist.\n";
             return 0;
         }
-        out << "error: no save store at " << file.string() << "\n";
+        err << "error: no save store at " << file.string() << "\n";
         return 1;
     }
     if (parsed->command == "reset") {
-        return Reset(file, parsed->yes, out, in);
+        return Reset(file, parsed->yes, Streams{out, err, in});
     }
-    auto store = engine::PrefsStore::Open(file);
-    if (!store) {
-        out << "error: cannot open the save store " << file.string() << "\n";
-        return 1;
+    // Inspecting changes nothing: no lock, no move, no repair; a damaged file is only reported.
+    const engine::PrefsStore::Opening opening = engine::PrefsStore::TryOpen(file, engine::PrefsStore::Access::ReadOnly);
+    if (!opening.store) {
+        return Refusal(opening, file, err);
     }
-    return Dump(*store, out);
+    return Dump(*opening.store, out);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -81,37 +82,99 @@ bool ReadInteger(sqlite3* db, std::string_view sql, std::int64_t& out, Result& f
     return true;
 }
 
-// Compares `entries` with the expected columns; false only when the schema could not be read.
-// `mismatch` stays empty when the table matches and says what differs otherwise.
-bool ReadSchema(sqlite3* db, std::string& mismatch, Result& failure) {
+// Longest schema name quoted in a verdict, in bytes; names come from the file.
+constexpr std::size_t kShownNameBytes = 64;
+
+std::string Shown(std::string_view name) {
+    return name.size() <= kShownNameBytes ? std::string(name) : fmt::format("{}...", name.substr(0, kShownNameBytes));
+}
+
+bool SameName(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// True for the objects this format may hold: `entries`, the indexes SQLite makes for its
+// constraints, and the statistics tables ANALYZE writes (data only, nothing that runs).
+bool OwnObject(const std::string& type, const std::string& name, const std::string& table) {
+    if (type == "table") {
+        return SameName(name, "entries") || SameName(name, "sqlite_stat1") || SameName(name, "sqlite_stat4");
+    }
+    constexpr std::string_view kAutoindex = "sqlite_autoindex_entries_";
+    return type == "index" && SameName(table, "entries") && name.size() > kAutoindex.size() &&
+           strncasecmp(name.c_str(), kAutoindex.data(), kAutoindex.size()) == 0;
+}
+
+// Counts the schema objects and names the first one this format did not make in `foreign`;
+// false only when the schema could not be read.
+bool ReadObjects(sqlite3* db, std::int64_t& count, std::string& foreign, Result& failure) {
+    SqliteStatement objects(db, "SELECT type, name, tbl_name FROM sqlite_master");
+    if (!objects.Valid()) {
+        failure = FromError(db, "schema");
+        return false;
+    }
+    for (int rc = objects.Step(); rc != SQLITE_DONE; rc = objects.Step()) {
+        if (rc != SQLITE_ROW) {
+            failure = FromError(db, "schema");
+            return false;
+        }
+        ++count;
+        const std::string type = objects.ColumnText(0);
+        const std::string name = objects.ColumnText(1);
+        if (foreign.empty() && !OwnObject(type, name, objects.ColumnText(2))) {
+            foreign = fmt::format("foreign {} '{}' in the schema", Shown(type), Shown(name));
+        }
+    }
+    return true;
+}
+
+// Compares the columns of `entries` with this format's; false only when they could not be read.
+// `mismatch` stays empty when each column of ours is there as declared and every other column
+// can be left out of an insert (nullable or with a default, outside the primary key).
+bool ReadColumns(sqlite3* db, std::string& mismatch, Result& failure) {
     SqliteStatement columns(db,
-                            "SELECT name, type, \"notnull\", pk FROM pragma_table_info('entries') "
-                            "ORDER BY cid");
+                            "SELECT name, type, \"notnull\", dflt_value IS NOT NULL, pk "
+                            "FROM pragma_table_info('entries')");
     if (!columns.Valid()) {
         failure = FromError(db, "schema");
         return false;
     }
+    std::array<bool, kColumns.size()> seen{};
     std::size_t count = 0;
     for (int rc = columns.Step(); rc != SQLITE_DONE; rc = columns.Step()) {
         if (rc != SQLITE_ROW) {
             failure = FromError(db, "schema");
             return false;
         }
-        if (count < kColumns.size() && mismatch.empty()) {
-            const Column& want = kColumns[count];
-            const bool same = columns.ColumnText(0) == want.name &&
-                              strcasecmp(columns.ColumnText(1).c_str(), want.type) == 0 &&
-                              columns.ColumnInt64(2) == 1 && (columns.ColumnInt64(3) != 0) == want.primaryKey;
-            if (!same) {
-                mismatch = fmt::format("column {} of entries differs", count);
+        ++count;
+        const std::string name = columns.ColumnText(0);
+        const bool notNull = columns.ColumnInt64(2) != 0;
+        const bool primaryKey = columns.ColumnInt64(4) != 0;
+        const auto* ours = std::find_if(kColumns.begin(), kColumns.end(),
+                                        [&](const Column& c) { return SameName(name, c.name); });
+        std::string problem;
+        if (ours == kColumns.end()) {
+            const bool optional = !notNull || columns.ColumnInt64(3) != 0;
+            if (!optional || primaryKey) {
+                problem = fmt::format("extra column {} of entries must be given on every insert", Shown(name));
+            }
+        } else {
+            seen[static_cast<std::size_t>(ours - kColumns.begin())] = true;
+            if (strcasecmp(columns.ColumnText(1).c_str(), ours->type) != 0 || !notNull ||
+                primaryKey != ours->primaryKey) {
+                problem = fmt::format("column {} of entries differs", ours->name);
             }
         }
-        ++count;
+        if (mismatch.empty()) {
+            mismatch = std::move(problem);
+        }
     }
     if (count == 0) {
         mismatch = "no entries table";
-    } else if (count != kColumns.size() && mismatch.empty()) {
-        mismatch = fmt::format("entries has {} columns", count);
+    }
+    for (std::size_t i = 0; i < kColumns.size() && mismatch.empty(); ++i) {
+        if (!seen[i]) {
+            mismatch = fmt::format("entries has no column {}", kColumns[i].name);
+        }
     }
     return true;
 }
@@ -122,19 +185,30 @@ Result PrefsFileCheck::Inspect(sqlite3* db) {
     assert(db != nullptr);
     Result failure;
     std::int64_t version = 0;
-    std::int64_t objects = 0;
-    if (!QuickCheck(db, failure) || !ReadInteger(db, "PRAGMA user_version", version, failure) ||
-        !ReadInteger(db, "SELECT count(*) FROM sqlite_master", objects, failure)) {
+    // The version comes from the file header alone, so it is read even when this SQLite could not
+    // parse a later format's schema.
+    if (!ReadInteger(db, "PRAGMA user_version", version, failure)) {
         return failure;
     }
-    if (version != 0 && version != kUserVersion) {
+    if (version > kUserVersion) {
+        return Make(Verdict::Newer, fmt::format("user_version {} is newer than this game's {}", version, kUserVersion));
+    }
+    if (version < 0) {
         return Make(Verdict::Damaged, fmt::format("unknown user_version {}", version));
+    }
+    std::int64_t objects = 0;
+    std::string foreign;
+    if (!QuickCheck(db, failure) || !ReadObjects(db, objects, foreign, failure)) {
+        return failure;
     }
     if (version == 0 && objects == 0) {
         return Make(Verdict::Fresh, "empty database");
     }
+    if (!foreign.empty()) {
+        return Make(Verdict::Damaged, foreign);
+    }
     std::string mismatch;
-    if (!ReadSchema(db, mismatch, failure)) {
+    if (!ReadColumns(db, mismatch, failure)) {
         return failure;
     }
     if (!mismatch.empty()) {

@@ -15,7 +15,8 @@ public:
     enum class Verdict {
         Fresh,       ///< empty database: the schema still has to be written
         Good,        ///< a store of this format; `needsVersion` tells whether user_version is still 0
-        Damaged,     ///< not SQLite, corrupt, foreign schema or unknown version: move it aside
+        Newer,       ///< a store of a later format version: leave it alone for the game that wrote it
+        Damaged,     ///< not SQLite, corrupt, foreign schema objects or columns: move it aside
         Unreadable,  ///< could not be read for another reason (busy, I/O): leave it alone
     };
 
@@ -33,7 +34,10 @@ public:
     /// `PRAGMA user_version` of the format.
     static constexpr int kUserVersion = 1;
 
-    /// Reads (never writes) the database behind `db`: integrity, user_version and schema.
+    /// Reads (never writes) the database behind `db`: user_version first (so a later format is
+    /// never judged by this one's rules), then integrity, then the schema. The schema may hold only
+    /// `entries` (its autoindexes and SQLite's own statistics tables); `entries` must have this
+    /// format's columns and may have more, each nullable or with a default.
     static Result Inspect(sqlite3* db);
 
     /// Renames `file` and its -wal, -shm and -journal companions to the first free

@@ -1,6 +1,7 @@
 #include "engine/prefs/prefs_store.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/prefs/prefs_connection.hpp"
 #include "engine/prefs/prefs_file_check.hpp"
 #include "engine/prefs/sqlite_statement.hpp"
 
@@ -19,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Verdict = PrefsFileCheck::Verdict;
+using Failure = PrefsStore::Failure;
+using Mode = PrefsConnection::Mode;
 
-// How long a call waits for another process holding the file's write lock, in milliseconds.
-constexpr int kBusyTimeoutMs = 2000;
 // Longest key prefix quoted in log lines, in bytes.
 constexpr std::size_t kLoggedKeyBytes = 64;
 
@@ -40,61 +41,50 @@ void CloseQuietly(sqlite3* db) {
     sqlite3_close_v2(db);
 }
 
-// Opens a connection without reading anything yet; nullptr with `error` set on failure.
-sqlite3* Connect(const std::string& name, std::string& error) {
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+Failure FailureOf(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Newer:
+            return Failure::NewerVersion;
+        case Verdict::Damaged:
+            return Failure::Damaged;
+        default:
+            return Failure::Unavailable;
+    }
+}
+
+PrefsStore::Opening Refused(Failure failure, std::string detail) {
+    PrefsStore::Opening opening;
+    opening.failure = failure;
+    opening.detail = std::move(detail);
+    return opening;
+}
+
+// The file check, except that a file SQLite could open for reading only is unusable: it falls
+// back to that when the file cannot be written, and every save would then fail.
+PrefsFileCheck::Result JudgeWritable(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") != 1) {
+        return PrefsFileCheck::Inspect(db);
+    }
+    PrefsFileCheck::Result readOnly;
+    readOnly.verdict = Verdict::Unreadable;
+    readOnly.detail = "the file cannot be written";
+    return readOnly;
+}
+
+// Readies a connection whose file passed the check; closes it and sets `error` on failure.
+bool SetUpForWriting(sqlite3* db, const PrefsFileCheck::Result& check, std::string& error) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    const bool writeSchema = check.verdict == Verdict::Fresh || check.needsVersion;
+    if (!PrefsConnection::Configure(db, true, writeSchema, error)) {
         CloseQuietly(db);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return db;
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        error = message != nullptr ? message : sqlite3_errstr(rc);
-    }
-    sqlite3_free(message);
-    return rc == SQLITE_OK;
-}
-
-std::string JournalMode(sqlite3* db) {
-    SqliteStatement mode(db, "PRAGMA journal_mode = WAL");
-    if (!mode.Valid() || mode.Step() != SQLITE_ROW) {
-        return sqlite3_errmsg(db);
-    }
-    return mode.ColumnText(0);
-}
-
-// Sets up a connection that passed the check: WAL, durable commits, then the table and the
-// version when they are missing (in one transaction, so no half-made store is ever seen).
-bool Configure(sqlite3* db, bool file, bool writeSchema, std::string& error) {
-    const std::string mode = JournalMode(db);
-    if (file && mode != "wal") {
-        LogWarn("prefs: journal mode is '{}', not wal", mode);
-    }
-    if (!Exec(db, "PRAGMA synchronous = NORMAL", error)) {
-        return false;
-    }
-    if (!writeSchema) {
-        return true;
-    }
-    const std::string script =
-        fmt::format("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS {}; PRAGMA user_version = {}; COMMIT;",
-                    PrefsFileCheck::kTable, PrefsFileCheck::kUserVersion);
-    if (!Exec(db, script.c_str(), error)) {
-        std::string ignored;
-        Exec(db, "ROLLBACK", ignored);
         return false;
     }
     return true;
+}
+
+bool Exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
 }
 
 bool DecodeInt(const SqliteStatement& row, int column, std::int32_t& out) {
@@ -194,61 +184,116 @@ PrefsStore::~PrefsStore() {
     }
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& requested) {
+PrefsStore::Opening PrefsStore::TryOpen(const fs::path& requested, Access access) {
     std::error_code ec;
     // An absolute name can never be taken for ":memory:" or a "file:" URI by SQLite.
     const fs::path file = requested.empty() ? fs::path() : fs::absolute(requested, ec);
     if (file.empty() || ec || !file.has_filename()) {
         LogError("prefs: '{}' is not a usable store file name", requested.string());
-        return nullptr;
+        return Refused(Failure::BadLocation, "not a usable store file name");
     }
+    return access == Access::ReadWrite ? OpenForWriting(file) : OpenForReading(file);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
+    return TryOpen(file, Access::ReadWrite).store;
+}
+
+PrefsStore::Opening PrefsStore::OpenForWriting(const fs::path& file) {
+    std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
         LogError("prefs: cannot create folder {}: {}", file.parent_path().string(), ec.message());
-        return nullptr;
+        return Refused(Failure::BadLocation, fmt::format("cannot create the folder: {}", ec.message()));
     }
+    fs::path movedAside;
+    std::string damage;
     // Two rounds at most: a file moved aside is replaced by a new, empty one.
     for (int round = 0; round < 2; ++round) {
         std::string error;
-        sqlite3* connection = Connect(file.string(), error);
+        sqlite3* connection = PrefsConnection::Open(file.string(), Mode::ReadWrite, error);
         if (connection == nullptr) {
             LogError("prefs: cannot open {}: {}", file.string(), error);
-            return nullptr;
+            return Refused(Failure::Unavailable, error);
         }
         // Until the file is judged, closing must neither checkpoint nor delete its WAL.
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        const PrefsFileCheck::Result check = PrefsFileCheck::Inspect(connection);
+        const PrefsFileCheck::Result check = JudgeWritable(connection);
         if (check.verdict == Verdict::Fresh || check.verdict == Verdict::Good) {
-            sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            const bool writeSchema = check.verdict == Verdict::Fresh || check.needsVersion;
-            if (!Configure(connection, true, writeSchema, error)) {
+            if (!SetUpForWriting(connection, check, error)) {
                 LogError("prefs: cannot set up {}: {}", file.string(), error);
-                CloseQuietly(connection);
-                return nullptr;
+                return Refused(Failure::Unavailable, error);
             }
-            return Finish(connection, file);
+            Opening opening;
+            opening.store = Finish(connection, file);
+            opening.failure = opening.store ? Failure::None : Failure::Unavailable;
+            opening.detail = std::move(damage);
+            opening.movedAside = std::move(movedAside);
+            return opening;
         }
         CloseQuietly(connection);
-        if (check.verdict == Verdict::Unreadable || round > 0) {
-            LogError("prefs: cannot read {}: {}", file.string(), check.detail);
-            return nullptr;
+        if (check.verdict != Verdict::Damaged || round > 0) {
+            LogError("prefs: cannot use {}: {}; it is left as it is", file.string(), check.detail);
+            // A file this open itself created cannot be damaged; something else is at work.
+            return Refused(check.verdict == Verdict::Damaged ? Failure::Unavailable : FailureOf(check.verdict),
+                           check.detail);
         }
-        const fs::path moved = PrefsFileCheck::MoveAside(file, PrefsFileCheck::NowStamp(), error);
-        if (moved.empty()) {
+        movedAside = PrefsFileCheck::MoveAside(file, PrefsFileCheck::NowStamp(), error);
+        if (movedAside.empty()) {
             LogError("prefs: store {} is damaged ({}) and cannot be moved aside: {}", file.string(),
                      check.detail, error);
-            return nullptr;
+            return Refused(Failure::Unavailable, fmt::format("damaged ({}) and cannot be moved aside", check.detail));
         }
         LogWarn("prefs: moved damaged store {} aside to {} ({}); starting a fresh store", file.string(),
-                moved.string(), check.detail);
+                movedAside.string(), check.detail);
+        damage = check.detail;
     }
-    return nullptr;
+    return Refused(Failure::Unavailable, "no usable file");
+}
+
+PrefsStore::Opening PrefsStore::OpenForReading(const fs::path& file) {
+    if (!Exists(file)) {
+        return Refused(Failure::Unavailable, "no such file");
+    }
+    // A clean close leaves no -wal: the main file then holds every entry and is read without
+    // locks or side files. A -wal (a running game, a crash) or a -journal holds committed entries
+    // too, so SQLite's locks are used. A game that starts meanwhile writes its WAL, not this file.
+    const bool sideFiles = Exists(file.string() + "-wal") || Exists(file.string() + "-journal");
+    std::string error;
+    sqlite3* connection =
+        PrefsConnection::Open(file.string(), sideFiles ? Mode::ReadOnly : Mode::Immutable, error);
+    if (connection == nullptr) {
+        LogInfo("prefs: cannot open {} for reading: {}", file.string(), error);
+        return Refused(Failure::Unavailable, error);
+    }
+    PrefsFileCheck::Result check = PrefsFileCheck::Inspect(connection);
+    if (check.verdict == Verdict::Fresh) {
+        // An empty file is an empty store; a table in the connection's own temp schema stands in.
+        const std::string table = fmt::format("CREATE TEMP TABLE {}", PrefsFileCheck::kTable);
+        if (!PrefsConnection::Exec(connection, table.c_str(), check.detail)) {
+            check.verdict = Verdict::Unreadable;
+        }
+    }
+    // Writes fail as for the file itself, the stand-in table included.
+    if ((check.verdict == Verdict::Fresh || check.verdict == Verdict::Good) &&
+        !PrefsConnection::Exec(connection, "PRAGMA query_only = 1", check.detail)) {
+        check.verdict = Verdict::Unreadable;
+    }
+    if (check.verdict != Verdict::Fresh && check.verdict != Verdict::Good) {
+        CloseQuietly(connection);
+        LogInfo("prefs: not reading {}: {}", file.string(), check.detail);
+        return Refused(FailureOf(check.verdict), check.detail);
+    }
+    Opening opening;
+    opening.store = Finish(connection, file);
+    opening.failure = opening.store ? Failure::None : Failure::Unavailable;
+    return opening;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     std::string error;
-    sqlite3* connection = Connect(":memory:", error);
-    if (connection == nullptr || !Configure(connection, false, true, error)) {
+    sqlite3* connection = PrefsConnection::Open(":memory:", Mode::ReadWrite, error);
+    if (connection == nullptr || !PrefsConnection::Configure(connection, false, true, error)) {
         LogError("prefs: cannot open an in-memory store: {}", error);
         CloseQuietly(connection);
         return nullptr;
@@ -390,13 +435,15 @@ void PrefsStore::DeleteKey(std::string_view key) {
     }
 }
 
-void PrefsStore::DeleteAll() {
+bool PrefsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     SqliteStatementScope scope(*deleteAllStatement_);
     const int rc = deleteAllStatement_->Step();
     if (rc != SQLITE_DONE) {
         LogError("prefs: cannot delete all entries: {}", sqlite3_errmsg(db_));
+        return false;
     }
+    return true;
 }
 
 void PrefsStore::Save() {}

@@ -35,9 +35,35 @@ public:
     /// File name of the store inside the data folder.
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    /// Opens or creates the store at `file` (made absolute; folders created). A damaged or foreign
-    /// file is renamed to `<name>.damaged-<yyyyMMddTHHmmss>[-n]` with its -wal/-shm/-journal files
-    /// and a fresh store started (warning logged). nullptr, logged, when no usable file can be had.
+    /// How `TryOpen` may treat the file.
+    enum class Access {
+        ReadWrite,  ///< creates a missing file; moves a damaged one aside and starts a fresh store
+        ReadOnly,   ///< creates, moves and writes nothing; a damaged file is reported, not moved
+    };
+
+    /// Why `TryOpen` gave no store.
+    enum class Failure {
+        None,          ///< the store is open
+        BadLocation,   ///< the name, or its folder, cannot hold a store
+        Unavailable,   ///< locked past the busy wait, unreadable, read-only, missing or an I/O error; left alone
+        NewerVersion,  ///< written by a later version of the game, which still needs it; left alone
+        Damaged,       ///< not a usable store; only read-only opens report it, read-write ones move it aside
+    };
+
+    /// Outcome of `TryOpen`.
+    struct Opening {
+        std::unique_ptr<PrefsStore> store;  ///< null exactly when `failure` is not None
+        Failure failure = Failure::None;
+        std::string detail;                 ///< why it failed or what was moved aside, for messages
+        std::filesystem::path movedAside;   ///< where a damaged file went; empty when nothing moved
+    };
+
+    /// Opens the store at `file` (made absolute). Read-write: folders and file are created when
+    /// missing, and a damaged file is renamed to `<name>.damaged-<yyyyMMddTHHmmss>[-n]` with its
+    /// -wal/-shm/-journal files before a fresh store starts (warning logged). A file that is
+    /// locked, unreadable or from a newer version is never moved nor replaced (error logged).
+    static Opening TryOpen(const std::filesystem::path& file, Access access = Access::ReadWrite);
+    /// The store of a read-write `TryOpen`; nullptr (logged) when there is none.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     /// Opens a private store that lives in memory only; for tests and as the fallback store.
     static std::unique_ptr<PrefsStore> OpenInMemory();
@@ -66,8 +92,8 @@ public:
     bool HasKey(std::string_view key) const;
     /// Removes the entry under `key`, if any.
     void DeleteKey(std::string_view key);
-    /// Removes every entry.
-    void DeleteAll();
+    /// Removes every entry; false (logged, nothing removed) when the write failed.
+    bool DeleteAll();
     /// Kept for callers that save explicitly; every set is committed already, so it does nothing.
     void Save();
     /// Every readable entry sorted bytewise by key; unreadable rows (foreign kinds) are left out.
@@ -77,6 +103,8 @@ public:
 
 private:
     PrefsStore(sqlite3* db, std::filesystem::path file);
+    static Opening OpenForWriting(const std::filesystem::path& file);
+    static Opening OpenForReading(const std::filesystem::path& file);
     static std::unique_ptr<PrefsStore> Finish(sqlite3* db, std::filesystem::path file);
     bool PrepareStatements();
     bool Write(std::string_view key, Kind kind, const Value& value);

@@ -1,5 +1,6 @@
 #include "app/prefs_command.hpp"
 
+#include "engine/prefs/data_folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +24,11 @@
 
 namespace app {
 namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PrefsCommandTest : public ::testing::Test {
 protected:
@@ -59,7 +69,17 @@ protected:
     int Run(std::vector<std::string> args, const std::string& input = "") {
         std::istringstream in(input);
         output.str("");
-        return RunPrefsCommand(args, output, in);
+        errors.str("");
+        return RunPrefsCommand(args, output, errors, in);
+    }
+
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     size_t EntryCount() const { return engine::PrefsStore::Open(file)->Entries().size(); }
@@ -67,11 +87,15 @@ protected:
     std::filesystem::path dataDir;
     std::filesystem::path file;
     std::ostringstream output;
+    std::ostringstream errors;
 };
 
 TEST_F(PrefsCommandTest, DumpShowsEveryEntryUnderItsPlainName) {
     WriteSave();
-    ASSERT_EQ(Run({"dump", "--data-dir", dataDir.string()}), 0) << output.str();
+    const std::vector<std::string> listing = Listing();
+    ASSERT_EQ(Run({"dump", "--data-dir", dataDir.string()}), 0) << errors.str();
+    // Reading made no side file: no -wal, no -shm, no lock file.
+    EXPECT_EQ(Listing(), listing);
     const auto dump = nlohmann::json::parse(output.str());
 
     EXPECT_EQ(dump["sessions"], (nlohmann::json{{"value", "2"}, {"scrambled", true}}));
@@ -113,6 +137,59 @@ TEST_F(PrefsCommandTest, ResetAsksFirstUnlessToldYes) {
     }
 }
 
+TEST_F(PrefsCommandTest, DumpReportsAStoreItCannotReadAndChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* sql;  ///< run on the saved store; nullptr replaces it with text
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not a database", nullptr, "is damaged"},
+        {"foreign trigger", "CREATE TRIGGER t BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'x'); END;",
+         "is damaged"},
+        {"newer version", "PRAGMA user_version = 2", "comes from a newer version of sirenline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        WriteSave();
+        if (c.sql != nullptr) {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(raw);
+        } else {
+            std::ofstream(file, std::ios::trunc) << "volume=7\n";
+        }
+        const std::string bytes = ReadAll(file);
+        const std::vector<std::string> listing = Listing();
+
+        EXPECT_EQ(Run({"dump", "--data-dir", dataDir.string()}), 1);
+        EXPECT_EQ(output.str(), "");
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+        EXPECT_NE(errors.str().find("left unchanged"), std::string::npos) << errors.str();
+        EXPECT_TRUE(ReadAll(file) == bytes) << "the store was changed";
+        EXPECT_EQ(Listing(), listing);
+    }
+}
+
+TEST_F(PrefsCommandTest, ResetIsRefusedWhileAGameUsesTheFolderAndDumpStillReads) {
+    WriteSave();
+    const auto game = engine::DataFolderLock::Acquire(dataDir);
+    ASSERT_NE(game.lock, nullptr) << game.detail;
+
+    EXPECT_EQ(Run({"reset", "--yes", "--data-dir", dataDir.string()}), 1);
+    EXPECT_NE(errors.str().find("in use by another sirenline process"), std::string::npos) << errors.str();
+    EXPECT_EQ(EntryCount(), 6U);
+    EXPECT_EQ(Run({"reset", "--data-dir", dataDir.string()}, "y\n"), 1);
+    EXPECT_EQ(output.str().find("Delete every saved entry"), std::string::npos) << "refused before asking";
+    EXPECT_EQ(EntryCount(), 6U);
+
+    EXPECT_EQ(Run({"dump", "--data-dir", dataDir.string()}), 0) << errors.str();
+    EXPECT_EQ(nlohmann::json::parse(output.str()).size(), 6U);
+}
+
 TEST_F(PrefsCommandTest, UsageErrorsPrintTheUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -126,7 +203,8 @@ TEST_F(PrefsCommandTest, UsageErrorsPrintTheUsage) {
     };
     for (const auto& args : cases) {
         EXPECT_EQ(Run(args), 2) << ::testing::PrintToString(args);
-        EXPECT_NE(output.str().find("usage: sirenline prefs dump"), std::string::npos);
+        EXPECT_NE(errors.str().find("usage: sirenline prefs dump"), std::string::npos);
+        EXPECT_EQ(output.str(), "");
     }
     EXPECT_EQ(Run({"prefs", "--help"}), 0);
     EXPECT_NE(output.str().find("usage:"), std::string::npos);
@@ -135,7 +213,8 @@ TEST_F(PrefsCommandTest, UsageErrorsPrintTheUsage) {
 TEST_F(PrefsCommandTest, MissingStoreIsReportedAndNotCreated) {
     const auto empty = dataDir / "nothing-here";
     EXPECT_EQ(Run({"dump", "--data-dir", empty.string()}), 1);
-    EXPECT_NE(output.str().find("no save store"), std::string::npos);
+    EXPECT_NE(errors.str().find("no save store"), std::string::npos);
+    EXPECT_EQ(output.str(), "");
     EXPECT_EQ(Run({"prefs", "reset", "--yes", "--data-dir", empty.string()}), 0);
     EXPECT_FALSE(std::filesystem::exists(empty));
 }

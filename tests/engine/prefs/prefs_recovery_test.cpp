@@ -164,7 +164,44 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& f) {
          WriteRealStore(f);
          test::RawDatabase raw(f);
-         raw.Exec("PRAGMA user_version = 2;");
+         raw.Exec("PRAGMA user_version = -1;");
+     }},
+    {"ExtraColumnWithoutDefault",
+     [](const fs::path& f) {
+         test::RawDatabase raw(f);
+         raw.Exec(
+             "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
+             "origin TEXT NOT NULL) WITHOUT ROWID; PRAGMA user_version = 1;");
+     }},
+    // Objects this format never makes: they could abort or stall every save, or hide what is read.
+    {"AbortingTrigger",
+     [](const fs::path& f) {
+         WriteRealStore(f);
+         test::RawDatabase(f).Exec(
+             "CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no saves'); END;");
+     }},
+    {"SlowTrigger",
+     [](const fs::path& f) {
+         WriteRealStore(f);
+         test::RawDatabase(f).Exec(
+             "CREATE TRIGGER stall AFTER UPDATE ON entries BEGIN "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
+             "SELECT count(*) FROM n; END;");
+     }},
+    {"View",
+     [](const fs::path& f) {
+         WriteRealStore(f);
+         test::RawDatabase(f).Exec("CREATE VIEW everything AS SELECT * FROM entries;");
+     }},
+    {"ExtraTable",
+     [](const fs::path& f) {
+         WriteRealStore(f);
+         test::RawDatabase(f).Exec("CREATE TABLE notes(text TEXT);");
+     }},
+    {"ForeignIndex",
+     [](const fs::path& f) {
+         WriteRealStore(f);
+         test::RawDatabase(f).Exec("CREATE INDEX by_value ON entries(value);");
      }},
 };
 
@@ -206,12 +243,23 @@ TEST(PrefsRecovery, UsableFilesAreNotMovedAside) {
         const char* name;
         const char* setup;
     };
-    // An empty file, and a store someone made with the right table but no version yet.
+    // An empty file, a store someone made with the right table but no version yet, one that a
+    // later game of the same format grew by columns it can leave out, and one ANALYZE ran on.
     const Case cases[] = {
         {"ZeroLength", nullptr},
         {"UnversionedStore",
          "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
          "WITHOUT ROWID; INSERT INTO entries VALUES('kept', 0, 11);"},
+        {"ExtraColumns",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
+         "origin TEXT, revision INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID; PRAGMA user_version = 1;"
+         "INSERT INTO entries VALUES('kept', 0, 11, 'cloud', 4);"},
+        {"RowidTableWithAutoindex",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+         "PRAGMA user_version = 1; INSERT INTO entries VALUES('kept', 0, 11);"},
+        {"Analyzed",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
+         "WITHOUT ROWID; PRAGMA user_version = 1; INSERT INTO entries VALUES('kept', 0, 11); ANALYZE;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -253,6 +253,21 @@ TEST_F(PrefsStoreFile, OtherToolsSeeTheFixedFormat) {
     EXPECT_EQ(raw.Text(row, "s"), "2|text|Straße");
 }
 
+TEST_F(PrefsStoreFile, TriggersAnotherToolAddsWhileOpenNeverRun) {
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("before", 1));
+    // Each would fail every save silently; with a slow body instead, stall it.
+    test::RawDatabase(file).Exec(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'no saves'); END;"
+        "CREATE TRIGGER no_update BEFORE UPDATE ON entries BEGIN SELECT RAISE(ABORT, 'no saves'); END;"
+        "CREATE TRIGGER no_delete BEFORE DELETE ON entries BEGIN SELECT RAISE(ABORT, 'no saves'); END;");
+    EXPECT_TRUE(store->SetInt("after", 2));
+    EXPECT_TRUE(store->SetInt("before", 3));
+    store->DeleteKey("after");
+    EXPECT_FALSE(store->HasKey("after"));
+    EXPECT_EQ(store->GetInt("before"), 3);
+}
+
 TEST(PrefsStore, NaNIsRefusedAndKeepsTheOldValue) {
     auto store = PrefsStore::OpenInMemory();
     ASSERT_NE(store, nullptr);
