@@ -97,7 +97,7 @@ void BuildLevelPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
 // so that the sign goes as a whole.
 void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* panel =
-        GameSceneUi::Rect(canvas, "AllowedMaxSpeedPanel", kTopRight, {-290.0f, -16.0f}, {110.0f, 130.0f});
+        GameSceneUi::Rect(canvas, "AllowedMaxSpeedPanel", kTopRight, {-16.0f, -110.0f}, {130.0f, 130.0f});
     gameplay.allowedMaxSpeedPanel = panel;
     engine::Transform* root = panel->transform();
     engine::Image* face = GameSceneUi::Image(root, "Face", engine::Color::white, kTop, {0.0f, 0.0f}, {96.0f, 96.0f});
@@ -121,6 +121,10 @@ void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::Text* warning = GameSceneUi::Label(plate->transform(), "Warning", GameSceneUi::Term("SPEED_LIMIT"), 16,
                                                Palette::text, TextAnchor::MiddleCenter, kCentre, {0.0f, 0.0f},
                                                {130.0f, 26.0f});
+    // Longer translations shrink to the plate.
+    warning->resizeTextForBestFit = true;
+    warning->resizeTextMinSize = 10;
+    warning->resizeTextMaxSize = 16;
     GameSceneUi::Instrument(warning->transform(), gameplay, HUD::Type::GameplayMaxText);
 }
 
