@@ -45,6 +45,7 @@ const Design kDesigns[] = {
 };
 
 constexpr engine::Color kIcon{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr engine::Color kShade{0.05f, 0.07f, 0.11f, 0.3f};
 
 // A rectangle spanning the fractions (x0, y0)..(x1, y1) of its parent, whatever the parent's size.
 engine::RectTransform* Span(engine::Transform* parent, const char* name, float x0, float y0, float x1, float y1) {
@@ -79,6 +80,11 @@ engine::RectTransform* BuildFace(engine::Transform* layer, const Design& design)
     auto* root = engine::GameObject::Create(std::string(design.button) + "Face", layer)
                      ->AddComponent<engine::RectTransform>();
     root->Anchor({0.0f, 0.0f}, {0.0f, 0.0f});
+    // A light shade under the white marks keeps them readable against a bright sky; the plate
+    // below still brightens while the button is held.
+    auto* shade = root->gameObject()->AddComponent<engine::Image>();
+    shade->color = kShade;
+    shade->raycastTarget = false;
     const float iconY = design.caption != nullptr ? 0.6f : 0.5f;
     engine::RectTransform* iconRect = Span(root->transform(), "Icon", 0.5f, iconY, 0.5f, iconY);
     auto* icon = iconRect->gameObject()->AddComponent<engine::Image>();
