@@ -312,10 +312,10 @@ void BuildCameras(GameObject* root, const BodyFrame& f, CarParts& car) {
     GameObject* rear = GameObject::Create("RearViewCamera", root->transform());
     rear->transform()->SetLocalPosition({0.0f, f.roof + 0.1f, f.cabinOffset - f.cabinLength * 0.5f});
     rear->transform()->SetLocalRotation(engine::Quaternion::Euler(5.0f, 180.0f, 0.0f));
+    // It stands in for the main camera while the rear view is held (the main camera is off
+    // meanwhile), so it fills the screen and draws the sky and the police lights behind.
     auto* camera = rear->AddComponent<engine::Camera>();
-    camera->rect = {0.35f, 0.78f, 0.3f, 0.2f};
     camera->depth = 5.0f;
-    camera->drawEffects = false;
     camera->SetEnabled(false);
     car.rearViewCamera = camera;
 

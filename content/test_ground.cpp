@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/car_templates.hpp"
+#include "content/game_scene/touch_control_faces.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -147,7 +148,9 @@ public:
 
 void AddCameraButton(CameraSwitch* cameraSwitch) {
     engine::UiFactory::CreateEventSystem();
-    engine::Transform* canvas = engine::UiFactory::CreateCanvas("TestGroundCanvas")->transform();
+    engine::Canvas* screen = engine::UiFactory::CreateCanvas("TestGroundCanvas");
+    TouchControlFaces::Build(*screen);
+    engine::Transform* canvas = screen->transform();
     engine::Button* button = engine::UiFactory::CreateButton(canvas, "CameraButton", "Camera");
     auto* rect = button->GetComponent<engine::RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1.0f};

@@ -1,5 +1,7 @@
 #include "content/game_scene/game_scene_builder.hpp"
 
+#include <vector>
+
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
 #include "content/city/city_scene.hpp"
@@ -9,9 +11,11 @@
 #include "content/game_scene/game_scene_markers.hpp"
 #include "content/game_scene/game_scene_minimap.hpp"
 #include "content/game_scene/game_scene_screens.hpp"
+#include "content/game_scene/hud_layout.hpp"
 #include "content/game_scene/marker_templates.hpp"
 #include "content/game_scene/minimap_texture.hpp"
 #include "content/game_scene/stand_in_floor.hpp"
+#include "content/game_scene/touch_control_faces.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -20,6 +24,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
 #include "game/core/bootstrapper.hpp"
@@ -77,6 +82,20 @@ void BuildPlaceholders(game::Gameplay& gameplay) {
     gameplay.challengeManager = GameObject::Create("ChallengeManager")->AddComponent<game::ChallengeManager>();
 }
 
+// The dial and the right column follow the on-screen controls; the speed-limit sign heads
+// the column (only thief mode keeps it), the side buttons follow.
+void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay,
+                 const std::vector<engine::RectTransform*>& sideButtons) {
+    auto* layout = canvas.gameObject()->AddComponent<HudLayout>();
+    layout->canvas = &canvas;
+    layout->dial = gameplay.gaugePanel;
+    layout->column.emplace_back(gameplay.allowedMaxSpeedPanel);
+    for (engine::RectTransform* button : sideButtons) {
+        layout->column.emplace_back(button);
+    }
+    layout->Apply();
+}
+
 }  // namespace
 
 GameSceneBuilder::Result GameSceneBuilder::Build() {
@@ -101,9 +120,12 @@ GameSceneBuilder::Result GameSceneBuilder::Build() {
     gameplay->input = input;
     BuildPlaceholders(*gameplay);
     BuildStandInFloor(city);
+    TouchControlFaces::Build(*result.canvas);
     GameSceneHud::Build(canvas, *gameplay);
     GameSceneMinimap::Build(canvas, *gameplay, city);
-    GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
+    const std::vector<engine::RectTransform*> sideButtons =
+        GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
+    BuildLayout(*result.canvas, *gameplay, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
     return result;
 }

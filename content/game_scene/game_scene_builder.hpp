@@ -30,9 +30,10 @@ struct ContentOptions;
 /// - "Main Camera" with the vehicle camera controller, "TouchInput" (the touch input the
 ///   session wires to the player's car, on-screen controls drawn, keys and gamepad reaching
 ///   it through them, and the camera switch);
-/// - "GameCanvas" (tagged "canvas", so the loading panel joins it): instruments
-///   (GameSceneHud), minimap and radar (GameSceneMinimap), panels, splash screens and buttons
-///   (GameSceneScreens);
+/// - "GameCanvas" (tagged "canvas", so the loading panel joins it): the faces of the on-screen
+///   controls (TouchControlFaces), instruments (GameSceneHud), minimap and radar
+///   (GameSceneMinimap), panels, splash screens and buttons (GameSceneScreens), and the
+///   HudLayout that keeps the instruments clear of the controls;
 /// - the placeholders the session keeps or removes per mode: "GameManager", "PhotonManager",
 ///   "ChallengeManager".
 class GameSceneBuilder {

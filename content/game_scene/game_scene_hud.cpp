@@ -6,6 +6,7 @@
 
 #include "content/game_scene/dial_needle.hpp"
 #include "content/game_scene/game_scene_ui.hpp"
+#include "content/game_scene/graphic_follower.hpp"
 #include "content/game_scene/ui_shapes.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/clip_synth.hpp"
@@ -90,17 +91,21 @@ void BuildLevelPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     gameplay.levelDown = down;
 }
 
-// The round sign with the limit in the session's unit; its face fades out during a chase and
-// the caption below warns while the car speeds in sight of the police.
+// The round sign with the limit in the session's unit and the caption below it, which warns
+// while the car speeds in sight of the police. The instruments hide the face (one image, ring
+// included) and both texts during a chase; the unit and the caption's plate follow the face,
+// so that the sign goes as a whole.
 void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* panel =
-        GameSceneUi::Rect(canvas, "AllowedMaxSpeedPanel", kTopRight, {-290.0f, -16.0f}, {110.0f, 130.0f});
+        GameSceneUi::Rect(canvas, "AllowedMaxSpeedPanel", kTopRight, {-16.0f, -110.0f}, {130.0f, 130.0f});
     gameplay.allowedMaxSpeedPanel = panel;
     engine::Transform* root = panel->transform();
     engine::Image* face = GameSceneUi::Image(root, "Face", engine::Color::white, kTop, {0.0f, 0.0f}, {96.0f, 96.0f});
-    face->sprite = UiShapes::Disc();
+    face->sprite = UiShapes::SpeedSign();
     GameSceneUi::Instrument(face->transform(), gameplay, HUD::Type::GameplayMaxSpeedImage);
-    GameSceneUi::Image(root, "Ring", Palette::alert, kTop, {0.0f, 0.0f}, {96.0f, 96.0f})->sprite = UiShapes::Ring();
+    const auto follow = [face](engine::Graphic* part) {
+        part->gameObject()->AddComponent<GraphicFollower>()->leader = face;
+    };
     engine::Text* limit = GameSceneUi::Label(root, "Limit", "80", 34, Palette::text, TextAnchor::MiddleCenter, kTop,
                                              {0.0f, -26.0f}, {90.0f, 40.0f});
     GameSceneUi::Instrument(limit->transform(), gameplay, HUD::Type::GameplayMaxSpeedText);
@@ -108,12 +113,18 @@ void BuildSpeedLimit(engine::Transform* canvas, game::Gameplay& gameplay) {
                                             {0.0f, -62.0f}, {90.0f, 18.0f});
     unit->color = engine::Color(0.31f, 0.36f, 0.45f, 1.0f);
     GameSceneUi::Instrument(unit->transform(), gameplay, HUD::Type::SpeedUnit);
+    follow(unit);
     // The warning's colours are made for a light plate.
     engine::Image* plate = GameSceneUi::Image(root, "WarningPlate", engine::Color(0.93f, 0.94f, 0.96f, 0.9f), kBottom,
                                               {0.0f, 0.0f}, {130.0f, 26.0f});
+    follow(plate);
     engine::Text* warning = GameSceneUi::Label(plate->transform(), "Warning", GameSceneUi::Term("SPEED_LIMIT"), 16,
                                                Palette::text, TextAnchor::MiddleCenter, kCentre, {0.0f, 0.0f},
                                                {130.0f, 26.0f});
+    // Longer translations shrink to the plate.
+    warning->resizeTextForBestFit = true;
+    warning->resizeTextMinSize = 10;
+    warning->resizeTextMaxSize = 16;
     GameSceneUi::Instrument(warning->transform(), gameplay, HUD::Type::GameplayMaxText);
 }
 

@@ -19,9 +19,12 @@ namespace content {
 ///   thief-mode panel with the chase indicator and the stamina gauge (`thiefmodepanel`,
 ///   `policestaminaimage`) and the police-mode panel with the thief's health bar
 ///   (`policemodepanel`, `thiefStaminiaBar`), both mode panels hidden until their mode starts;
-/// - top right: the speed-limit sign with its warning (`allowedMaxSpeedPanel`);
-/// - bottom centre: the engine-speed dial with road speed, unit, gear and engine-speed bar
-///   (`gaugePanel`).
+/// - right edge, under the small top-right controls: the speed-limit sign with its warning
+///   (`allowedMaxSpeedPanel`);
+/// - bottom, between the steering buttons and the pedals: the engine-speed dial with road
+///   speed, unit, gear and engine-speed bar (`gaugePanel`).
+///
+/// HudLayout moves the sign and the dial to their places each frame.
 class GameSceneHud {
 public:
     /// Builds the instruments under `canvas` for `gameplay`.

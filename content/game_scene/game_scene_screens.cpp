@@ -1,6 +1,7 @@
 #include "content/game_scene/game_scene_screens.hpp"
 
 #include <string>
+#include <vector>
 
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/game_scene_ui.hpp"
@@ -90,7 +91,7 @@ void BuildLoadingScreens(engine::Transform* canvas, game::Gameplay& gameplay) {
     gameplay.raceHUD = GameSceneUi::Stretched(canvas, "RaceHUD")->gameObject()->AddComponent<game::RaceHUD>();
 }
 
-// A dark button on the right edge, `row` steps below the middle.
+// A dark button on the right edge (HudLayout stacks them), `row` steps below the middle.
 engine::Button* SideButton(engine::Transform* canvas, const std::string& name, const char* term, int row) {
     engine::Button* button = GameSceneUi::Button(canvas, name, GameSceneUi::Term(term), kRight,
                                                  {-16.0f, 120.0f - 54.0f * static_cast<float>(row)}, {140.0f, 44.0f});
@@ -103,7 +104,8 @@ engine::Button* SideButton(engine::Transform* canvas, const std::string& name, c
     return button;
 }
 
-void BuildButtons(engine::Transform* canvas, game::Gameplay& gameplay, CameraSwitch& cameraSwitch) {
+std::vector<engine::RectTransform*> BuildButtons(engine::Transform* canvas, game::Gameplay& gameplay,
+                                                 CameraSwitch& cameraSwitch) {
     const engine::Ref<game::Gameplay> session(&gameplay);
     engine::Button* siren = SideButton(canvas, "SirenButton", "SIREN", 0);
     siren->onClick.Subscribe([session] {
@@ -114,24 +116,30 @@ void BuildButtons(engine::Transform* canvas, game::Gameplay& gameplay, CameraSwi
     gameplay.policeSirenButton = siren->GetComponent<engine::RectTransform>();
     siren->gameObject()->SetActive(false);
     const engine::Ref<CameraSwitch> switcher(&cameraSwitch);
-    SideButton(canvas, "CameraButton", "CAMERA", 1)->onClick.Subscribe([switcher] {
+    engine::Button* camera = SideButton(canvas, "CameraButton", "CAMERA", 1);
+    camera->onClick.Subscribe([switcher] {
         if (CameraSwitch* live = switcher.Get()) {
             live->Switch();
         }
     });
-    SideButton(canvas, "ResetCarButton", "RESET_CAR", 2)->onClick.Subscribe([session] {
+    engine::Button* reset = SideButton(canvas, "ResetCarButton", "RESET_CAR", 2);
+    reset->onClick.Subscribe([session] {
         if (game::Gameplay* live = session.Get()) {
             live->Resetcar();
         }
     });
+    return {siren->GetComponent<engine::RectTransform>(), camera->GetComponent<engine::RectTransform>(),
+            reset->GetComponent<engine::RectTransform>()};
 }
 
 }  // namespace
 
-void GameSceneScreens::Build(engine::Transform* canvas, game::Gameplay& gameplay, CameraSwitch& cameraSwitch) {
-    BuildButtons(canvas, gameplay, cameraSwitch);
+std::vector<engine::RectTransform*> GameSceneScreens::Build(engine::Transform* canvas, game::Gameplay& gameplay,
+                                                            CameraSwitch& cameraSwitch) {
+    std::vector<engine::RectTransform*> buttons = BuildButtons(canvas, gameplay, cameraSwitch);
     BuildLoadingScreens(canvas, gameplay);
     BuildResultScreens(canvas, gameplay);
+    return buttons;
 }
 
 }  // namespace content

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 namespace engine {
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -21,8 +24,10 @@ class CameraSwitch;
 /// and car reset.
 class GameSceneScreens {
 public:
-    /// Builds them under `canvas`; the camera button switches `cameraSwitch`.
-    static void Build(engine::Transform* canvas, game::Gameplay& gameplay, CameraSwitch& cameraSwitch);
+    /// Builds them under `canvas`; the camera button switches `cameraSwitch`. Returns the
+    /// buttons on the right from top to bottom, for the layout to place.
+    static std::vector<engine::RectTransform*> Build(engine::Transform* canvas, game::Gameplay& gameplay,
+                                                     CameraSwitch& cameraSwitch);
 };
 
 }  // namespace content

@@ -8,8 +8,8 @@ struct Sprite;
 
 namespace content {
 
-/// White shapes drawn in code for the game scene's icons (tinted by each image's colour):
-/// 64 × 64 texels with soft edges, made once and shared.
+/// Shapes drawn in code for the game scene's icons, white unless told (tinted by each image's
+/// colour): 64 × 64 texels with soft edges, made once and shared.
 class UiShapes {
 public:
     /// Texels along each edge of a shape.
@@ -23,6 +23,17 @@ public:
     static std::shared_ptr<engine::Sprite> Arrow();
     /// A triangle pointing down (-y).
     static std::shared_ptr<engine::Sprite> Down();
+    /// A triangle pointing left (-x).
+    static std::shared_ptr<engine::Sprite> Left();
+    /// A triangle pointing right (+x).
+    static std::shared_ptr<engine::Sprite> Right();
+    /// A ring open at the upper right with an arrow head: start again.
+    static std::shared_ptr<engine::Sprite> Reset();
+    /// A rear-view mirror: look behind.
+    static std::shared_ptr<engine::Sprite> RearView();
+    /// A speed-limit sign in its own colours (a white disc in a red ring), so that one image
+    /// shows or hides the whole face.
+    static std::shared_ptr<engine::Sprite> SpeedSign();
 };
 
 }  // namespace content

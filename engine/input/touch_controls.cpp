@@ -36,6 +36,7 @@ struct ControlsState {
     int layoutWidth = 0;
     int layoutHeight = 0;
     bool drawn = true;
+    bool iconsDrawn = true;
 };
 
 std::vector<ControlButton> DefaultButtons() {
@@ -53,7 +54,7 @@ std::vector<ControlButton> DefaultButtons() {
 }
 
 ControlsState& State() {
-    static ControlsState state{DefaultButtons(), {}, 0, 0, true};
+    static ControlsState state{DefaultButtons(), {}, 0, 0, true, true};
     return state;
 }
 
@@ -244,6 +245,8 @@ void TouchControls::SetButtonRect(std::string_view name, const Rect& rect) {
 
 void TouchControls::SetDrawn(bool drawn) { State().drawn = drawn; }
 bool TouchControls::IsDrawn() { return State().drawn; }
+void TouchControls::SetIconsDrawn(bool drawn) { State().iconsDrawn = drawn; }
+bool TouchControls::IconsDrawn() { return State().iconsDrawn; }
 
 void TouchControls::Update() {
     ControlsState& s = State();
@@ -255,6 +258,6 @@ void TouchControls::ClearEdges() {
     for (ControlButton& b : State().buttons) b.down = b.up = false;
 }
 
-void TouchControls::Reset() { State() = ControlsState{DefaultButtons(), {}, 0, 0, true}; }
+void TouchControls::Reset() { State() = ControlsState{DefaultButtons(), {}, 0, 0, true, true}; }
 
 }  // namespace engine

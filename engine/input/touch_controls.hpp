@@ -72,12 +72,17 @@ public:
     static void SetDrawn(bool drawn);
     /// True when the controls are drawn.
     static bool IsDrawn();
+    /// Whether drawn buttons carry the built-in symbols (default true); off when the content
+    /// puts its own icons and captions over the buttons' plates.
+    static void SetIconsDrawn(bool drawn);
+    /// True when the built-in symbols are drawn.
+    static bool IconsDrawn();
 
     /// Recomputes the layout for the current screen size, held states and this frame's edges.
     static void Update();
     /// Clears the press and release edges (end of frame).
     static void ClearEdges();
-    /// Back to the default buttons: all shown, none held, default layout, drawn.
+    /// Back to the default buttons: all shown, none held, default layout, drawn with symbols.
     static void Reset();
 };
 

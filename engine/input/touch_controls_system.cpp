@@ -61,7 +61,9 @@ void TouchControlsSystem::Render() {
         if (!TouchControls::IsVisible(name)) continue;
         const Rect r = TouchControls::ButtonRect(name);
         list.AddQuad(r, kFullUv, TouchControls::GetButton(name) ? kHeld : kIdle, nullptr);
-        DrawIcon(list, name, r);
+        if (TouchControls::IconsDrawn()) {
+            DrawIcon(list, name, r);
+        }
     }
 }
 

@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr float kBakeSize = 32.0f;
+// Empty texels between packed glyphs. Text drawn well below the bake size samples the atlas's
+// mipmaps (a thin stem would otherwise fall between the samples and vanish); at mip level k a
+// gap of kPadding texels shrinks to kPadding / 2^k, so 8 keeps neighbours apart down to about
+// an eighth of the bake size.
+constexpr int kPadding = 8;
 
 struct CodeRange {
     int first;
@@ -71,7 +76,7 @@ bool PackGlyphs(const std::string& path, const unsigned char* data, int offset, 
         ranges[i].chardata_for_range = packed[i].data();
     }
     stbtt_pack_context pack{};
-    if (stbtt_PackBegin(&pack, bitmap.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
+    if (stbtt_PackBegin(&pack, bitmap.data(), kAtlasSize, kAtlasSize, 0, kPadding, nullptr) == 0) {
         LogError("Font: cannot start packing '{}'", path);
         return false;
     }
@@ -84,8 +89,8 @@ bool PackGlyphs(const std::string& path, const unsigned char* data, int offset, 
 
 // White texels with the coverage in alpha; stb rows run top-down, texture rows bottom-up.
 std::shared_ptr<Texture> MakeAtlas(const std::vector<unsigned char>& bitmap) {
-    std::shared_ptr<Texture> atlas = Texture::Create(kAtlasSize, kAtlasSize, false);
-    atlas->filter = Texture::FilterMode::Bilinear;
+    std::shared_ptr<Texture> atlas = Texture::Create(kAtlasSize, kAtlasSize, true);
+    atlas->filter = Texture::FilterMode::Trilinear;
     atlas->wrap = Texture::WrapMode::Clamp;
     std::vector<std::uint8_t>& pixels = atlas->pixels();
     for (int row = 0; row < kAtlasSize; ++row) {

@@ -402,6 +402,9 @@ public:
     virtual void catching();
     void SetFinishedChase(ThiefModeResult result);
     void SetLevelPanel(float level, bool up);
+    /// Writes the opponent level `level` (0..1) into `levelText` as steps of `levels`, leaving
+    /// the arrows alone; the mode starts show the level they play at before any result.
+    void SetLevelText(float level);
     void FindClosestSirenAndMuteOthers();
     void PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision);
     void CatchingPanel_OnFadeInFinish();

@@ -119,6 +119,7 @@ void Gameplay::SetThiefCar() {
                            defaultThiefMaxTireFriction, defaultThiefMinForceCurveShape,
                            defaultThiefMaxForceCurveShape, opponentLevel, opponentTireFriction,
                            opponentForceCurveShape);
+    SetLevelText(opponentLevel);
 
     Car* player = playerCar.Get();
     if (player == nullptr) {

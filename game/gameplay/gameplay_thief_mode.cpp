@@ -181,6 +181,7 @@ void Gameplay::SetPoliceCars() {
     }
     SetPoliceCarsLevel(opponentTireFriction, opponentForceCurveShape);
     SetActivationRatioBarricade(opponentLevel);
+    SetLevelText(opponentLevel);
 }
 
 void Gameplay::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
@@ -409,6 +410,10 @@ void Gameplay::SetFinishedChase(ThiefModeResult result) {
 void Gameplay::SetLevelPanel(float level, bool up) {
     SetActive(levelUp.Get(), up);
     SetActive(levelDown.Get(), !up);
+    SetLevelText(level);
+}
+
+void Gameplay::SetLevelText(float level) {
     if (engine::Text* text = levelText.Get()) {
         text->text = engine::Format("{0}", static_cast<int>(static_cast<float>(levels) * level));
     }

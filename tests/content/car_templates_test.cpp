@@ -29,6 +29,8 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -213,6 +215,52 @@ TEST_F(CarContentTest, TestGroundSwitchesBetweenChaseAndInCarViews) {
     EXPECT_NE(camera->mode(), before);
     press();
     EXPECT_EQ(camera->mode(), before);
+}
+
+// Holding B swaps the main camera for the car's rear camera: the screen shows what is behind
+// the car, edge to edge, and letting go brings the main view back.
+TEST_F(CarContentTest, RearViewFillsTheScreenWhileHeld) {
+    engine::SceneManager::LoadScene(content::kTestGroundSceneName);
+    Step(5);
+    Car* car = PlayerCar();
+    ASSERT_NE(car, nullptr);
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    engine::NullRenderer renderer;
+    const auto everyPixelDrawn = [] {
+        const std::vector<engine::Camera*> cameras = engine::Camera::AllCameras();
+        for (int j = 0; j <= 8; ++j) {
+            for (int i = 0; i <= 8; ++i) {
+                const engine::Vector2 pixel{(static_cast<float>(engine::Screen::width) - 1.0f) * i / 8.0f,
+                                            (static_cast<float>(engine::Screen::height) - 1.0f) * j / 8.0f};
+                if (std::none_of(cameras.begin(), cameras.end(),
+                                 [&](engine::Camera* c) { return c->PixelRect().Contains(pixel); })) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+
+    engine::Input::SetKey(engine::KeyCode::B, true);
+    Step(2);
+    ASSERT_TRUE(car->rearViewCamera);
+    engine::Camera* rear = car->rearViewCamera.Get();
+    EXPECT_TRUE(rear->isActiveAndEnabled());
+    EXPECT_FALSE(main->isActiveAndEnabled());
+    EXPECT_TRUE(everyPixelDrawn()) << "no part of the screen is left to the clear colour";
+    EXPECT_LT(engine::Vector3::Dot(rear->transform()->Forward(), car->transform()->Forward()), -0.9f)
+        << "it looks backwards";
+    EXPECT_TRUE(rear->drawEffects) << "the sky and the lights of a police car behind are drawn";
+    renderer.RenderFrame(engine::Screen::width, engine::Screen::height);
+    EXPECT_EQ(renderer.stats().cameras, 1u);
+    EXPECT_GT(renderer.stats().visibleRenderers, 0u) << "the ground behind the car";
+
+    engine::Input::SetKey(engine::KeyCode::B, false);
+    Step(2);
+    EXPECT_TRUE(main->isActiveAndEnabled());
+    EXPECT_FALSE(rear->isActiveAndEnabled());
+    EXPECT_TRUE(everyPixelDrawn());
 }
 
 TEST_F(CarContentTest, ACarWithoutAModeStartsOnTheTestGround) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/spline/spline.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/online/photon_manager.hpp"
@@ -278,6 +281,35 @@ TEST_F(GameSceneTest, ThiefSessionLoadsTheCitySpawnsTheCarAtPointTwentyAndShowsT
     auto* gauge = GameObject::FindObjectOfType<game::Gauge>();
     ASSERT_NE(gauge, nullptr);
     EXPECT_TRUE(gauge->arrow);
+    EXPECT_EQ(gameplay->levelText->text, "5") << "the police level shows before the first chase ends";
+}
+
+// Whether `graphic` puts anything on screen.
+bool Drawn(const engine::Graphic& graphic) { return graphic.isActiveAndEnabled() && graphic.color.a > 0.0f; }
+
+TEST_F(GameSceneTest, SpeedLimitSignGoesAsAWholeDuringAChase) {
+    Gameplay* gameplay = Load(AppConst::GameMode::Thief);
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(UpdateUntil(kStartFrames, [gameplay] { return Started(*gameplay); }));
+    engine::RectTransform* sign = gameplay->allowedMaxSpeedPanel.Get();
+    ASSERT_NE(sign, nullptr);
+    const auto parts = [sign] {
+        std::vector<engine::Graphic*> drawn;
+        std::vector<engine::Graphic*> all = sign->gameObject()->GetComponentsInChildren<engine::Graphic>(true);
+        std::copy_if(all.begin(), all.end(), std::back_inserter(drawn), [](auto* g) { return Drawn(*g); });
+        return std::pair{drawn.size(), all.size()};
+    };
+    Step(2);
+    const auto [shown, total] = parts();
+    EXPECT_GE(total, 4u) << "face, limit, unit, caption";
+    EXPECT_EQ(shown, total) << "the whole sign while free";
+
+    gameplay->thiefModeState = Gameplay::ThiefModeState::Chase;
+    Step(2);
+    EXPECT_EQ(parts().first, 0u) << "nothing of the sign during a chase";
+    gameplay->thiefModeState = Gameplay::ThiefModeState::Free;
+    Step(2);
+    EXPECT_EQ(parts().first, total) << "back as a whole";
 }
 
 // Brightness 0..765 of the map texel under world point (x, z).

@@ -254,6 +254,11 @@ TEST_F(TouchControlsTest, VisibleButtonsAreDrawnIntoTheOverlay) {
     Step();
     EXPECT_LT(renderer.Overlay().Vertices().size(), allShown);
     renderer.Overlay().Clear();
+    TouchControls::ShowButton("Reset", true);
+    TouchControls::SetIconsDrawn(false);
+    Step();
+    EXPECT_EQ(renderer.Overlay().Vertices().size(), 7u * 4u) << "plates only, for the content's own faces";
+    renderer.Overlay().Clear();
     TouchControls::SetDrawn(false);
     Step();
     EXPECT_TRUE(renderer.Overlay().Vertices().empty());

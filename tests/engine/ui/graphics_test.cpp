@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -156,6 +159,46 @@ TEST_F(GraphicsTest, AlignmentAndBestFitPlaceTheText) {
     text->text = "Level complete";
     EXPECT_LT(text->appliedFontSize(), 200);
     EXPECT_GT(text->appliedFontSize(), 20);
+}
+
+// Small text samples the atlas's mipmaps, where a thin stem survives as a faint one instead of
+// vanishing between samples; the glyphs lie far enough apart that a few mip levels down they
+// still do not bleed into each other.
+TEST_F(GraphicsTest, FontAtlasHasMipmapsAndRoomBetweenGlyphs) {
+    const std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->texture(), nullptr);
+    EXPECT_TRUE(font->texture()->mipmaps);
+    EXPECT_EQ(font->texture()->filter, Texture::FilterMode::Trilinear);
+    const auto size = static_cast<float>(font->texture()->width());
+    std::vector<Rect> boxes;
+    for (const char32_t first : {U' ', U'\u00A0', U'\u0370', U'\u0400', U'\u2010'}) {
+        for (char32_t cp = first; cp < first + 0x60; ++cp) {
+            const Font::Glyph* glyph = font->Find(cp);
+            if (glyph == nullptr || glyph->uv.width <= 0.0f) {
+                continue;
+            }
+            const Rect box(glyph->uv.x * size, glyph->uv.y * size, glyph->uv.width * size, glyph->uv.height * size);
+            // Code points the font draws alike (its missing-glyph box) share one picture.
+            if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) {
+                boxes.push_back(box);
+            }
+        }
+    }
+    ASSERT_GT(boxes.size(), 300u) << "Latin, Greek and Cyrillic are all in the atlas";
+    EXPECT_NE(font->Find(U'\u0416'), nullptr) << "the last range did not run out of room";
+    constexpr float kHalfGap = 3.5f;
+    int touching = 0;
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        const Rect grown(boxes[a].x - kHalfGap, boxes[a].y - kHalfGap, boxes[a].width + 2.0f * kHalfGap,
+                         boxes[a].height + 2.0f * kHalfGap);
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const Rect other(boxes[b].x - kHalfGap, boxes[b].y - kHalfGap, boxes[b].width + 2.0f * kHalfGap,
+                             boxes[b].height + 2.0f * kHalfGap);
+            touching += grown.Overlaps(other) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(touching, 0) << "glyph pairs closer than 7 texels";
 }
 
 TEST_F(GraphicsTest, MissingFontIsLoggedOnceAndDrawsNothing) {

@@ -179,6 +179,7 @@ protected:
         s->creditsInfoText = engine::UiFactory::CreateText(nullptr, "CreditsInfo");
         s->policeCountsPanel = engine::UiFactory::CreateRect(nullptr, "PoliceCounts");
         s->policeCountsText = engine::UiFactory::CreateText(nullptr, "PoliceCountsText");
+        s->levelText = engine::UiFactory::CreateText(nullptr, "Level");
         object->SetActive(true);
         return s;
     }
@@ -225,6 +226,7 @@ TEST_F(PoliceModeTest, StartPlacesAThiefAtLevelThreeOfTwentyOnTheFirstSpawnPoint
     EXPECT_NEAR(session->opponentLevel, 0.15f, 1e-6f);
     EXPECT_NEAR(session->opponentTireFriction, 1.225f, 1e-5f);
     EXPECT_NEAR(session->opponentForceCurveShape, 0.5749985f, 1e-6f);
+    EXPECT_EQ(session->levelText->text, "3") << "the level panel shows the thief's level from the start";
 
     VehicleThiefAI& ai = Thief();
     EXPECT_FLOAT_EQ(ai.antiRoll, 0.3f);
@@ -483,6 +485,8 @@ TEST_P(PoliceModeResultTest, SplashEndPaysMovesTheLevelAndBringsANewThief) {
     EXPECT_EQ(stored->level, "0.15");
     EXPECT_EQ(stored->won, c.caught);
     EXPECT_NEAR(session->opponentLevel, c.nextLevel, 1e-5f);
+    EXPECT_EQ(session->levelText->text, std::to_string(static_cast<int>(20.0f * c.nextLevel + 1e-4f)))
+        << "and the next thief's level after each result";
     EXPECT_FALSE(Active(session->radar.Get()));
     EXPECT_FALSE(Active(session->thiefStaminiaBar.Get()));
     EXPECT_EQ(Thief().thiefState, ThiefState::FindPolice);

@@ -54,6 +54,7 @@ TEST_F(ThiefModeTest, PolicePackPatrolsTheCircuitsInTurnAtTheStartingLevel) {
     StartSession(kCivilC);
     ASSERT_EQ(session->policeCars.size(), 5u);
     EXPECT_FLOAT_EQ(session->opponentLevel, 0.25f);
+    EXPECT_EQ(session->levelText->text, "5") << "the level panel shows the police level before any chase";
     for (std::size_t i = 0; i < 5; ++i) {
         Car* car = Police(i);
         ASSERT_NE(car, nullptr);
