@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 
-// Missed periods older than this are skipped rather than fired in a burst (after a suspend).
+// A periodic timer further behind than this skips its missed periods rather than firing them
+// in a burst (after a suspend).
 constexpr std::chrono::nanoseconds kMaxLag = std::chrono::seconds(1);
 
 std::chrono::nanoseconds Millis(std::int64_t ms) {

@@ -19,8 +19,8 @@ namespace engine {
 /// steps for tests), independent of the game's time scale and of frames.
 ///
 /// Timers due at the same moment fire in the order they were started. A periodic timer that
-/// falls behind (a busy worker) fires the missed periods back to back, up to one second of lag;
-/// older missed periods are skipped. Every method is thread-safe. The functions must not throw
+/// falls behind (a busy worker, a manual step) fires the missed periods back to back; one that
+/// falls more than a second behind (a suspended process) skips them and goes on from now. Every method is thread-safe. The functions must not throw
 /// (an exception ends the process) and must not destroy the pool. The destructor waits for a
 /// function that is running and drops the timers that are still pending.
 class TimerPool {
