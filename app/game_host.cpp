@@ -236,6 +236,7 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const std::
     contentOptions.mode = options.mode;
     contentOptions.car = car;
     contentOptions.autopilot = options.autopilot;
+    contentOptions.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     // The seed in use, drawn or given, so the reported seed replays the run.
     contentOptions.seed = summary.seed;
     content::RegisterContent(contentOptions);

@@ -67,6 +67,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole display");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    cli.add_flag("--dev", o.dev,
+                 "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -23,6 +23,7 @@ struct LaunchOptions {
     int height = 720;                    ///< Window height in pixels (--resolution).
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
+    bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

@@ -594,7 +594,8 @@ void RegisterCarTemplates(const ContentOptions& options) {
                                         [recipe](const engine::InstantiateContext&) { return BuildCar(recipe); });
         }
     }
-    RegisterTestGround(!options.car.empty() ? options.car : (names.empty() ? std::string() : names.front()));
+    RegisterTestGround(!options.car.empty() ? options.car : (names.empty() ? std::string() : names.front()),
+                       options.developmentTools);
 }
 
 }  // namespace content

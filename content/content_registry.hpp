@@ -18,6 +18,9 @@ struct ContentOptions {
     /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
     /// object draws at start-up, so a seeded run is reproducible.
     std::optional<int> seed;
+    /// Development tools in the scenes: the on-screen console and its test aids (--dev, or a
+    /// development build).
+    bool developmentTools = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
 

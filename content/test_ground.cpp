@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/car_templates.hpp"
+#include "content/diagnostics_overlay.hpp"
 #include "content/game_scene/touch_control_faces.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
@@ -164,16 +165,16 @@ void AddCameraButton(CameraSwitch* cameraSwitch) {
     });
 }
 
-void SpawnPlayer(const std::string& carName, engine::VehicleCameraController* cameraController) {
+game::Car* SpawnPlayer(const std::string& carName, engine::VehicleCameraController* cameraController) {
     const game::Car* carTemplate = engine::Resources::Load<game::Car>(kCarTemplatePrefix + carName);
     if (carTemplate == nullptr) {
         engine::LogError("test ground: no car template \"{}{}\"; nothing to drive", kCarTemplatePrefix, carName);
-        return;
+        return nullptr;
     }
     game::Car* car = game::Car::InstantiateCar(carTemplate, game::Car::Mode::Player, {0.0f, 0.6f, 0.0f},
                                                engine::Quaternion::identity);
     if (car == nullptr) {
-        return;
+        return nullptr;
     }
     cameraController->target = car->transform();
     auto* input = car->gameObject()->AddComponent<game::VehicleTouchInput>();
@@ -187,16 +188,19 @@ void SpawnPlayer(const std::string& carName, engine::VehicleCameraController* ca
     auto* cameraSwitch = car->gameObject()->AddComponent<CameraSwitch>();
     cameraSwitch->input = input;
     AddCameraButton(cameraSwitch);
+    return car;
 }
 
 }  // namespace
 
-void RegisterTestGround(std::string carName) {
-    engine::SceneManager::RegisterScene(kTestGroundSceneName, [carName = std::move(carName)](engine::Scene&) {
+void RegisterTestGround(std::string carName, bool developmentTools) {
+    engine::SceneManager::RegisterScene(kTestGroundSceneName, [carName = std::move(carName), developmentTools](engine::Scene&) {
         engine::TouchControls::SetDrawn(true);
         BuildGround();
         BuildObstacles();
-        SpawnPlayer(carName, BuildSunAndCamera());
+        const DiagnosticsOverlay::Result diagnostics = DiagnosticsOverlay::Build(developmentTools);
+        DiagnosticsOverlay::AddTestSceneControls(diagnostics);
+        DiagnosticsOverlay::WatchCar(diagnostics, SpawnPlayer(carName, BuildSunAndCamera()));
     });
 }
 

@@ -5,6 +5,8 @@
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
 #include "content/city/city_scene.hpp"
+#include "content/content_registry.hpp"
+#include "content/diagnostics_overlay.hpp"
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/coin_collector.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
@@ -98,7 +100,7 @@ void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay,
 
 }  // namespace
 
-GameSceneBuilder::Result GameSceneBuilder::Build() {
+GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
     Result result;
     GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
     const CityLayout city = CityLayout::Generate(CityScene::kSeed);
@@ -127,12 +129,15 @@ GameSceneBuilder::Result GameSceneBuilder::Build() {
         GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
     BuildLayout(*result.canvas, *gameplay, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
+    DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;
 }
 
-void RegisterGameScene(const ContentOptions&) {
+void RegisterGameScene(const ContentOptions& options) {
     MarkerTemplates::Register();
-    engine::SceneManager::RegisterScene(GameSceneBuilder::kName, [](engine::Scene&) { GameSceneBuilder::Build(); });
+    engine::SceneManager::RegisterScene(GameSceneBuilder::kName, [dev = options.developmentTools](engine::Scene&) {
+        GameSceneBuilder::Build(dev);
+    });
 }
 
 }  // namespace content

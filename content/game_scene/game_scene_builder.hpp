@@ -34,6 +34,8 @@ struct ContentOptions;
 ///   controls (TouchControlFaces), instruments (GameSceneHud), minimap and radar
 ///   (GameSceneMinimap), panels, splash screens and buttons (GameSceneScreens), and the
 ///   HudLayout that keeps the instruments clear of the controls;
+/// - the diagnostics overlay (DiagnosticsOverlay: frame rate, version, and with development tools
+///   the console showing the player car's speed);
 /// - the placeholders the session keeps or removes per mode: "GameManager", "PhotonManager",
 ///   "ChallengeManager".
 class GameSceneBuilder {
@@ -53,9 +55,9 @@ public:
         CoinCollector* collector = nullptr;
     };
 
-    /// Builds the scene's objects into the active scene (or the scene being built). Main thread
-    /// only.
-    static Result Build();
+    /// Builds the scene's objects into the active scene (or the scene being built), the
+    /// development tools too when asked for. Main thread only.
+    static Result Build(bool developmentTools = false);
 };
 
 /// Registers the scene "GameScene" and the templates it copies at run time (MarkerTemplates).

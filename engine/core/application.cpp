@@ -163,6 +163,14 @@ std::string_view Application::Version() {
     return kVersion;
 }
 
+bool Application::IsDevelopmentBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool Application::IsHeadless() {
     return state.headless;
 }

@@ -40,6 +40,9 @@ public:
     static std::string_view Identifier();
     /// Build version: the SIRENLINE_VERSION compile definition (a string literal), else "0.1.0".
     static std::string_view Version();
+    /// True for development builds: the engine compiled with assertions on (no NDEBUG, as in a
+    /// Debug build); development tools are then present without being asked for.
+    static bool IsDevelopmentBuild();
 
     /// True when running without a window (server, tests, simulations).
     static bool IsHeadless();

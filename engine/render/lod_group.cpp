@@ -114,6 +114,9 @@ int LODGroup::SelectLevel(const Camera& camera) const {
     if (lods_.empty()) {
         return -1;
     }
+    if (forcedLevel_ >= 0) {
+        return std::min(forcedLevel_, lodCount() - 1);
+    }
     const float height = ScreenRelativeHeight(camera);
     for (std::size_t i = 0; i < lods_.size(); ++i) {
         if (height >= lods_[i].screenRelativeTransitionHeight) {

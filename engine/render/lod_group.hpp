@@ -44,10 +44,15 @@ public:
     float size = 0.0f;
     /// Screen-relative height (0..1+) of the group as `camera` sees it.
     [[nodiscard]] float ScreenRelativeHeight(const Camera& camera) const;
-    /// The level `camera` would show, or -1 when culled.
+    /// The level `camera` would show (the forced level while one is set), or -1 when culled.
     [[nodiscard]] int SelectLevel(const Camera& camera) const;
     /// Chooses the level for `camera` and keeps it as currentLevel (done by the renderer per camera).
     int UpdateLevel(const Camera& camera);
+    /// Shows level `index` whatever the screen height (clamped to the last level); a negative
+    /// index goes back to choosing by screen height.
+    void ForceLOD(int index) noexcept { forcedLevel_ = index < 0 ? -1 : index; }
+    /// The forced level as given to ForceLOD, or -1 when levels follow the screen height.
+    [[nodiscard]] int forcedLevel() const noexcept { return forcedLevel_; }
     /// Level chosen by the last UpdateLevel (-1 = culled); 0 before any.
     [[nodiscard]] int currentLevel() const noexcept { return currentLevel_; }
     /// World box around every listed renderer.
@@ -66,6 +71,7 @@ private:
 
     std::vector<LOD> lods_;
     int currentLevel_ = 0;
+    int forcedLevel_ = -1;
 };
 
 }  // namespace engine

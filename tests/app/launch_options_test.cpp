@@ -77,5 +77,11 @@ TEST(LaunchOptionsTest, BenchImpliesHeadless) {
     EXPECT_TRUE(r.options.headless);
 }
 
+TEST(LaunchOptionsTest, DevelopmentToolsOnlyWhenAskedFor) {
+    EXPECT_TRUE(ParseLaunchOptions({"--mode", "thief", "--dev"}).options.dev);
+    EXPECT_FALSE(ParseLaunchOptions({"--mode", "thief"}).options.dev);
+    EXPECT_EQ(ParseLaunchOptions({"--dev", "yes"}).exitCode, 2) << "a flag takes no value";
+}
+
 }  // namespace
 }  // namespace app

@@ -86,4 +86,17 @@ TEST_F(LodTest, DisabledGroupDrawsEveryRendererAndExtraLevelsAreDropped) {
     EXPECT_EQ(group->lodCount(), LODGroup::kMaxLevels);
 }
 
+TEST_F(LodTest, ForcedLevelHoldsAtAnyDistanceUntilReleased) {
+    group->ForceLOD(1);
+    for (float distance : {10.0f, 100.0f, 300.0f}) {
+        PlaceAt(distance);
+        EXPECT_EQ(DrawnLevel(), 1) << distance << " m";
+    }
+    group->ForceLOD(9);
+    EXPECT_EQ(DrawnLevel(), 2) << "a level past the last is clamped to it";
+    group->ForceLOD(-1);
+    PlaceAt(10);
+    EXPECT_EQ(DrawnLevel(), 0) << "released, the level follows the screen height again";
+}
+
 }  // namespace
