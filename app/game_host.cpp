@@ -289,9 +289,14 @@ int RunGame(const LaunchOptions& options) {
     std::signal(SIGTERM, OnStopSignal);
     engine::Application::SetHeadless(options.headless);
 
-    const std::filesystem::path dataDir =
+    std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::PrefsStore::DefaultFolder() : std::filesystem::path(options.dataDir);
+    // Absolute, so the saves, caches and log stay where the command was typed whatever changes
+    // the working folder later.
     std::error_code ec;
+    if (std::filesystem::path full = std::filesystem::absolute(dataDir, ec); !ec) {
+        dataDir = std::move(full);
+    }
     std::filesystem::create_directories(dataDir, ec);
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::Log::OpenFile((dataDir / "sirenline.log").string());

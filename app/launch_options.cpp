@@ -134,14 +134,10 @@ int UsageError(std::string_view reason) {
     return 2;
 }
 
-}  // namespace
 
-std::string_view LaunchUsage() { return kUsage; }
-
-ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
-    ParseResult result;
-    LaunchOptions& o = result.options;
-    CLI::App cli{"Sirenline: a city driving game of police, thieves and races.", "sirenline"};
+// Declares every option of `cli`, reading into `o`; the window size and the vsync switch land
+// in `resolution` and `noVsync` first, to be checked and converted after the parse.
+void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& noVsync) {
     cli.footer(kHelpFooter);
     cli.set_version_flag("--version", std::string(engine::Application::Version()));
     cli.add_flag("--headless", o.headless, "Run without window or sound on a virtual clock (tests, servers)");
@@ -181,14 +177,25 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         ->type_name("S")
         ->check(SecondsCheck(true));
 
-    std::string resolution;
     cli.add_option("--resolution", resolution,
                    "Window size in pixels, each side from 64 to 16384 (default 1280x720)")
         ->type_name("WxH")
         ->check(ResolutionCheck);
     cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole display");
-    bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+}
+
+}  // namespace
+
+std::string_view LaunchUsage() { return kUsage; }
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    CLI::App cli{"Sirenline: a city driving game of police, thieves and races.", "sirenline"};
+    std::string resolution;
+    bool noVsync = false;
+    AddOptions(cli, o, resolution, noVsync);
 
     // Asking for help is never a mistake, whatever else the line holds.
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
