@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/car_choice.hpp"
+#include "app/content_location.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
 #include "content/content_registry.hpp"
@@ -60,6 +61,11 @@ int SeedFromClock() {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(now).count() & 0x7fffffff);
 }
 
+// " (see <log>)" when the log file is open, so the pointer never leads to a file that is not there.
+std::string SeeTheLog() {
+    return engine::Log::FileOpen() ? " (see " + engine::Log::FilePath() + ")" : std::string();
+}
+
 bool OpenSaves(const std::filesystem::path& folder) {
     engine::PrefsStore::Opening opening = engine::PrefsStore::TryOpen(folder / engine::PrefsStore::kFileName);
     if (opening.failure == engine::PrefsStore::Failure::NewerVersion) {
@@ -70,7 +76,7 @@ bool OpenSaves(const std::filesystem::path& folder) {
     }
     if (!opening.store) {
         std::cerr << "sirenline: cannot open the save store in " << folder.string() << " (" << opening.detail
-                  << "); nothing in it was changed. Choose another folder with --data-dir\n";
+                  << ")" << SeeTheLog() << "; nothing in it was changed. Choose another folder with --data-dir\n";
         return false;
     }
     engine::PlayerPrefs::Use(std::move(opening.store));
@@ -150,7 +156,13 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
 
 SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary) {
     SessionReport report;
-    report.mode = options.mode.empty() ? "menu" : options.mode;
+    if (!options.mode.empty()) {
+        report.mode = options.mode;
+    } else if (!summary.probe.sessionMode().empty()) {
+        report.mode = summary.probe.sessionMode();
+    } else {
+        report.mode = options.car.empty() ? "menu" : "test_ground";
+    }
     report.seed = summary.seed;
     report.simSeconds = summary.simulatedSeconds;
     report.wallSeconds = summary.wallSeconds;
@@ -171,12 +183,13 @@ void PrintBench(const SessionReport& report, bool toStderr) {
 }
 
 // The catalogue's spelling of --car in `car`; an exit status when the name cannot be used.
-std::optional<int> CheckCar(const LaunchOptions& options, std::string& car) {
+std::optional<int> CheckCar(const LaunchOptions& options, const std::filesystem::path& contentData,
+                            std::string& car) {
     if (options.car.empty()) {
         return std::nullopt;
     }
     std::string error;
-    const auto cars = ReadCatalogueCars(content::ContentOptions::DefaultDataDir() / "game_settings.json", error);
+    const auto cars = ReadCatalogueCars(contentData / "game_settings.json", error);
     if (!cars) {
         std::cerr << "sirenline: " << error << "\n";
         return 1;
@@ -191,7 +204,8 @@ std::optional<int> CheckCar(const LaunchOptions& options, std::string& car) {
 }
 
 // Builds the runtime, runs the frames and reports; returns the exit status.
-int RunSession(const LaunchOptions& options, engine::Window& window, const std::string& car, RunSummary& summary) {
+int RunSession(const LaunchOptions& options, engine::Window& window, const content::ContentOptions& request,
+               RunSummary& summary) {
     std::unique_ptr<engine::Clock> clock;
     if (options.headless) {
         clock = std::make_unique<engine::VirtualClock>();
@@ -232,11 +246,7 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const std::
         runtime.AddSystem(system);
     }
 
-    content::ContentOptions contentOptions;
-    contentOptions.mode = options.mode;
-    contentOptions.car = car;
-    contentOptions.autopilot = options.autopilot;
-    contentOptions.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
+    content::ContentOptions contentOptions = request;
     // The seed in use, drawn or given, so the reported seed replays the run.
     contentOptions.seed = summary.seed;
     content::RegisterContent(contentOptions);
@@ -247,7 +257,7 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const std::
     int status = 0;
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
         std::cerr << "sirenline: no screenshot written to " << options.screenshot
-                  << (options.headless ? " (headless runs draw nothing)" : " (see the log)") << "\n";
+                  << SeeTheLog() << "\n";
         status = 1;
     }
     const SessionReport report = MakeReport(options, summary);
@@ -269,18 +279,32 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const std::
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
-    // A named car is checked before anything is opened, so a bad name changes nothing.
-    std::string car;
-    if (const std::optional<int> refused = CheckCar(options, car)) {
+    // Content and a named car are checked before anything is opened, so a refusal changes nothing.
+    const ContentLocation content = ContentLocation::Find(ContentLocation::ForThisProcess(options.contentDir));
+    if (!content.error.empty()) {
+        std::cerr << "sirenline: " << content.error << "\n";
+        return 1;
+    }
+    content::ContentOptions request;
+    request.dataDir = content.folder / "data";
+    request.mode = options.mode;
+    request.autopilot = options.autopilot;
+    request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
+    if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;
     }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     engine::Application::SetHeadless(options.headless);
 
-    const std::filesystem::path dataDir =
+    std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::PrefsStore::DefaultFolder() : std::filesystem::path(options.dataDir);
+    // Absolute, so the saves, caches and log stay where the command was typed whatever changes
+    // the working folder later.
     std::error_code ec;
+    if (std::filesystem::path full = std::filesystem::absolute(dataDir, ec); !ec) {
+        dataDir = std::move(full);
+    }
     std::filesystem::create_directories(dataDir, ec);
     // One game per data folder, or two sessions overwrite each other's totals. Kept to the very end,
     // when the store closes.
@@ -293,8 +317,8 @@ int RunGame(const LaunchOptions& options) {
     folderLock.lock->HoldUntilExit();
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::Log::OpenFile((dataDir / "sirenline.log").string());
-    engine::LogInfo("start: sirenline {} data {} headless {}", engine::Application::Version(), dataDir.string(),
-                    options.headless);
+    engine::LogInfo("start: sirenline {} data {} content {} headless {}", engine::Application::Version(),
+                    dataDir.string(), content.folder.string(), options.headless);
 
     RunSummary summary;
     summary.seed = options.seed.value_or(SeedFromClock());
@@ -307,7 +331,7 @@ int RunGame(const LaunchOptions& options) {
     if (!window) {
         return 1;
     }
-    const int status = RunSession(options, *window, car, summary);
+    const int status = RunSession(options, *window, request, summary);
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();
     return status;

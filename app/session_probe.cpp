@@ -7,6 +7,8 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "game/ai/vehicle_thief_ai.hpp"
+#include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/car.hpp"
@@ -43,7 +45,22 @@ SessionProbe::Totals SessionProbe::Read(const game::Gameplay& session) {
             session.police_mode_chase_count, session.police_mode_won_count};
 }
 
+// A chase begun and not yet counted: thief mode's police chase, or police mode's fleeing thief
+// (which stays fleeing through its result screen until the result is counted).
+bool SessionProbe::ChaseRunning(const game::Gameplay& session) {
+    if (session.gameMode == game::AppConst::GameMode::Thief) {
+        return session.thiefModeState == game::Gameplay::ThiefModeState::Chase;
+    }
+    if (session.gameMode == game::AppConst::GameMode::Police) {
+        const game::Car* thief = session.thiefCar.Get();
+        const game::VehicleThiefAI* ai = thief != nullptr ? thief->thiefAI.Get() : nullptr;
+        return ai != nullptr && ai->thiefState == game::VehicleThiefAI::State::Escaping;
+    }
+    return false;
+}
+
 void SessionProbe::CloseSession() {
+    chaseRunning_ = false;
     closed_.distance += latest_.distance - baseline_.distance;
     closed_.thiefChases += latest_.thiefChases - baseline_.thiefChases;
     closed_.thiefWon += latest_.thiefWon - baseline_.thiefWon;
@@ -64,6 +81,8 @@ void SessionProbe::Sample(double frameSeconds) {
     if (session != nullptr) {
         latest_ = Read(*session);
         opponentLevel_ = session->opponentLevel;
+        chaseRunning_ = ChaseRunning(*session);
+        sessionMode_ = game::AppConst::GameModeName(session->gameMode);
         if (session->gameSceneStarted) {
             creditsLatest_ = static_cast<std::int64_t>(session->currentCredits) + session->creditsAccum;
             creditsLatestKnown_ = true;
@@ -98,6 +117,7 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.captures = sum.thiefChases - sum.thiefWon;
     report.thievesCaught = sum.policeWon;
     report.thievesEscaped = sum.policeChases - sum.policeWon;
+    report.chaseRunning = chaseRunning_;
     report.opponentLevel = opponentLevel_;
     report.cars = cars_;
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/session_report.hpp"
@@ -16,7 +17,8 @@ namespace app {
 
 /// Follows the driving session over a run, sampled once after every frame, and fills the
 /// session part of a SessionReport: distance, top speed, credits, the chase counters of the
-/// thief and police modes, the opponent level, and the cars alive.
+/// thief and police modes (and whether a chase was still running at the last sample), the
+/// opponent level, and the cars alive.
 ///
 /// Counters and distance are the session's long-running totals minus their values when the
 /// session was first seen, summed over every session of the run (a reloaded game scene starts
@@ -40,6 +42,10 @@ public:
     /// for comparing two runs of the same seed.
     static void LogCars();
 
+    /// The mode word ("thief", "police", ...) of the last session sampled; empty when no session
+    /// ran (the start-up scene or the test ground).
+    [[nodiscard]] const std::string& sessionMode() const noexcept { return sessionMode_; }
+
     /// Sum over the samples of cars × frame seconds.
     [[nodiscard]] double carSeconds() const noexcept { return carSeconds_; }
 
@@ -54,6 +60,7 @@ private:
     };
 
     static Totals Read(const game::Gameplay& session);
+    static bool ChaseRunning(const game::Gameplay& session);
     void CloseSession();
     int CurrentCars();
 
@@ -66,6 +73,8 @@ private:
     std::int64_t creditsLatest_ = 0;
     bool creditsLatestKnown_ = false;
     double opponentLevel_ = 0.0;
+    bool chaseRunning_ = false;
+    std::string sessionMode_;
     double topSpeed_ = 0.0;
     double carSeconds_ = 0.0;
     int cars_ = 0;

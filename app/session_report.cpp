@@ -32,6 +32,7 @@ std::string SessionReport::ToJson() const {
     report["captures"] = captures;
     report["thieves_caught"] = thievesCaught;
     report["thieves_escaped"] = thievesEscaped;
+    report["chase_running"] = chaseRunning;
     report["opponent_level"] = Rounded(opponentLevel, 4);
     report["cars"] = cars;
     report["car_seconds_per_wall_second"] = Rounded(carSecondsPerWallSecond, 1);

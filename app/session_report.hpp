@@ -8,7 +8,8 @@ namespace app {
 /// What one run of a session did, as `--report json` prints it. Counts a mode does not have
 /// stay 0.
 struct SessionReport {
-    /// The --mode word ("menu" without a mode).
+    /// What the run played: the mode word ("thief", "police", ...), "test_ground" for `--car`
+    /// without a mode, "menu" when it stayed in the start-up scene.
     std::string mode;
     /// Seed of the random generator.
     int seed = 0;
@@ -36,6 +37,8 @@ struct SessionReport {
     int thievesCaught = 0;
     /// See thievesCaught.
     int thievesEscaped = 0;
+    /// A chase had begun and was not over when the run ended; it is in none of the counts above.
+    bool chaseRunning = false;
     /// The session's opponent level at the end, 0..1.
     double opponentLevel = 0.0;
     /// Cars alive at the end.
@@ -47,7 +50,7 @@ struct SessionReport {
 
     /// The report as one line of JSON with the keys mode, seed, sim_seconds, wall_seconds,
     /// frames, distance_m, top_speed_ms, credits_start, credits_end, chases, escapes, captures,
-    /// thieves_caught, thieves_escaped, opponent_level, cars, car_seconds_per_wall_second,
+    /// thieves_caught, thieves_escaped, chase_running, opponent_level, cars, car_seconds_per_wall_second,
     /// peak_rss_mb, in that order.
     [[nodiscard]] std::string ToJson() const;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_library_messages.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -50,9 +51,15 @@ AlDevice::AlDevice(void* device, void* context, Kind kind, int frequency)
     : device_(device), context_(context), kind_(kind), frequency_(frequency) {}
 
 std::unique_ptr<AlDevice> AlDevice::OpenDefault() {
+    SoundLibraryMessages::Quiet();
+    const int messagesBefore = SoundLibraryMessages::Count();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        LogWarn("Audio: no default output device could be opened");
+        // A machine without a sound card: expected, and nothing the player can act on, so the log
+        // keeps one line and the terminal none.
+        const int messages = SoundLibraryMessages::Count() - messagesBefore;
+        LogInfo("Audio: no default output device could be opened ({} sound library messages{}{})", messages,
+                messages > 0 ? ", the first: " : "", messages > 0 ? SoundLibraryMessages::First() : "");
         return nullptr;
     }
     ALCcontext* context = MakeContext(device, nullptr);

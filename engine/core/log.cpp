@@ -5,14 +5,19 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 namespace engine {
 namespace {
 
+// Name of the file logger in spdlog's registry, whose worker flushes it every second.
+constexpr const char* kFileLoggerName = "engine";
+
 struct LogState {
     std::shared_ptr<spdlog::logger> file;
+    std::string filePath;
     std::shared_ptr<spdlog::logger> console;
     LogLevel level = LogLevel::Info;
     bool echo = false;
@@ -75,13 +80,23 @@ bool Log::OpenFile(const std::string& path) {
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         logger->set_level(spdlog::level::trace);
         logger->flush_on(spdlog::level::warn);
+        // A background flush bounds what a crash loses without a write per line; the log is a few
+        // lines a second, but a debug run writes many more.
+        spdlog::drop(kFileLoggerName);
+        spdlog::register_logger(logger);
+        spdlog::flush_every(std::chrono::seconds(1));
         State().file = std::move(logger);
+        State().filePath = path;
         return true;
     } catch (const std::exception& e) {
         Write(LogLevel::Warn, fmt::format("log: cannot open {}: {}", path, e.what()));
         return false;
     }
 }
+
+bool Log::FileOpen() { return State().file != nullptr; }
+
+const std::string& Log::FilePath() { return State().filePath; }
 
 void Log::SetLevel(LogLevel level) { State().level = level; }
 

@@ -13,6 +13,8 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Off = 4 };
 /// The engine log: diagnostic lines for developers and support, never shown to players.
 /// Lines go to a rotating file in the data folder once `Log::OpenFile` ran, and to stderr
 /// at Warn and above (or at every level with `SetLevel(LogLevel::Debug)` and `SetEcho(true)`).
+/// The file is flushed at every warning and at least once a second, so a crash loses at most
+/// the last second of lines.
 class Log {
 public:
     /// Writes one line at `level`; safe before any configuration (stderr only).
@@ -21,6 +23,10 @@ public:
     static bool Enabled(LogLevel level);
     /// Sends lines to `path` as well (folders created); returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
+    /// True once `OpenFile` succeeded.
+    static bool FileOpen();
+    /// The file lines go to; empty while none is open.
+    static const std::string& FilePath();
     /// Drops lines below `level` (default Info).
     static void SetLevel(LogLevel level);
     /// Echoes every kept line to stderr, not only warnings and errors (default off).

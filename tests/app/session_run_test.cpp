@@ -89,8 +89,8 @@ double SavedNumber(const nlohmann::json& dump, const std::string& key) {
 const std::vector<std::string> kReportKeys{
     "mode",          "seed",          "sim_seconds",   "wall_seconds",   "frames",
     "distance_m",    "top_speed_ms",  "credits_start", "credits_end",    "chases",
-    "escapes",       "captures",      "thieves_caught", "thieves_escaped", "opponent_level",
-    "cars",          "car_seconds_per_wall_second",    "peak_rss_mb"};
+    "escapes",       "captures",      "thieves_caught", "thieves_escaped", "chase_running",
+    "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
 const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb"};
@@ -210,6 +210,50 @@ TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {
     const nlohmann::json saves = DumpSaves(dir, dir / "data");
     EXPECT_NE(SavedValue(saves, "selectedPoliceCar"), "InterceptorGT");
     EXPECT_NE(SavedValue(saves, "selectedCar"), "InterceptorGT");
+}
+
+// The game second of the first line of `log` that starts with `prefix` ("... at 21.60 s"), or -1.
+double FirstTimeAfter(const std::string& log, const std::string& prefix) {
+    const std::size_t at = log.find(prefix);
+    return at == std::string::npos ? -1.0 : std::stod(log.substr(at + prefix.size()));
+}
+
+TEST_F(SessionRunTest, AChaseStillRunningAtTheEndIsReportedApartFromTheFinishedOnes) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    struct ModeCase {
+        const char* mode;
+        const char* beginLine;
+        const char* finishedKey;
+    };
+    const ModeCase cases[] = {
+        {"thief", "Gameplay: chase begins at ", "chases"},
+        {"police", "Gameplay: thief chase begins at ", "thieves_caught"},
+    };
+    for (const ModeCase& c : cases) {
+        // A long run finds when the seed's first chase begins; a run from the same saves that ends
+        // one second later ends inside that chase.
+        std::vector<std::string> args{"--bench", "--mode", c.mode, "--autopilot", "--seed", "7", "--report", "json"};
+        TempDir longDir;
+        std::vector<std::string> longArgs = args;
+        longArgs.insert(longArgs.end(), {"--seconds", "120", "--data-dir", DataDirWithNavigation(longDir).string()});
+        ASSERT_EQ(RunGame(longDir, longArgs).exitCode, 0) << c.mode;
+        const double begins = FirstTimeAfter(ReadAll(longDir / "data" / "sirenline.log"), c.beginLine);
+        ASSERT_GT(begins, 0.0) << c.mode << ": no chase in 120 s of seed 7";
+
+        TempDir shortDir;
+        std::vector<std::string> shortArgs = args;
+        shortArgs.insert(shortArgs.end(), {"--seconds", std::to_string(begins + 1.0), "--data-dir",
+                                           DataDirWithNavigation(shortDir).string()});
+        const RunResult run = RunGame(shortDir, shortArgs);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+        EXPECT_EQ(report["mode"], c.mode);
+        EXPECT_EQ(report["chase_running"], true) << run.out;
+        EXPECT_EQ(report[c.finishedKey], 0) << run.out;
+        EXPECT_EQ(report["thieves_escaped"], 0) << run.out;
+    }
+    // Over a run without a chase nothing is running at the end.
+    EXPECT_EQ(nlohmann::json::parse(firstRun.out, nullptr, false)["chase_running"], false);
 }
 
 TEST(SessionRefusalTest, ABadCarIsRefusedBeforeAnythingIsOpened) {
