@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/chase_ledger.hpp"
 #include "app/session_report.hpp"
+#include "app/stand_still_watch.hpp"
 #include "engine/core/ref.hpp"
 
 namespace game {
@@ -16,7 +18,8 @@ namespace app {
 
 /// Follows the driving session over a run, sampled once after every frame, and fills the
 /// session part of a SessionReport: distance, top speed, credits, the chase counters of the
-/// thief and police modes, the opponent level, and the cars alive.
+/// thief and police modes, the opponent level, the cars alive, the chases with their times
+/// (`ChaseLedger`) and how long cars stood still outside result screens (`StandStillWatch`).
 ///
 /// Counters and distance are the session's long-running totals minus their values when the
 /// session was first seen, summed over every session of the run (a reloaded game scene starts
@@ -39,6 +42,11 @@ public:
     /// Writes every car's name, position (m) and speed (m/s) to the log: a fine-grained trace
     /// for comparing two runs of the same seed.
     static void LogCars();
+
+    /// The chases of the run so far.
+    [[nodiscard]] const ChaseLedger& chases() const noexcept { return chases_; }
+    /// The stand-still spells of the run so far.
+    [[nodiscard]] const StandStillWatch& standStill() const noexcept { return standStill_; }
 
     /// Sum over the samples of cars × frame seconds.
     [[nodiscard]] double carSeconds() const noexcept { return carSeconds_; }
@@ -70,6 +78,8 @@ private:
     double carSeconds_ = 0.0;
     int cars_ = 0;
     std::vector<engine::Ref<game::Car>> found_;
+    ChaseLedger chases_;
+    StandStillWatch standStill_;
     std::size_t liveObjects_ = static_cast<std::size_t>(-1);
 };
 
