@@ -157,10 +157,15 @@ bool VehicleNavMeshAgent::RetryNearTarget(engine::NavMeshAgent& engineAgent, eng
 bool VehicleNavMeshAgent::Rejoin(const engine::NavMeshAgent& engineAgent, engine::Vector3 target) {
     const int agentType = engineAgent.agentTypeID;
     const engine::Vector3 origin = transform()->Position();
+    // Near the mesh a small search finds the point; the wide one (costlier) only when it fails.
+    const auto sample = [this, agentType](engine::Vector3 point, engine::NavMeshHit& hit) {
+        return engine::NavMesh::SamplePosition(point, hit, kRetrySampleDistance, engine::NavMesh::AllAreas,
+                                               agentType) ||
+               engine::NavMesh::SamplePosition(point, hit, rejoinDistance, engine::NavMesh::AllAreas, agentType);
+    };
     engine::NavMeshHit start;
     engine::NavMeshHit end;
-    if (!engine::NavMesh::SamplePosition(origin, start, rejoinDistance, engine::NavMesh::AllAreas, agentType) ||
-        !engine::NavMesh::SamplePosition(target, end, rejoinDistance, engine::NavMesh::AllAreas, agentType)) {
+    if (!sample(origin, start) || !sample(target, end)) {
         return false;
     }
     // Off the mesh, the way back is over the point where the car last was on it (the way it
