@@ -7,6 +7,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/time.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
 #include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -97,6 +98,10 @@ void SessionProbe::Sample(double frameSeconds) {
     }
     cars_ = CurrentCars();
     carSeconds_ += cars_ * frameSeconds;
+    const double now = engine::Time::TimeAsDouble();
+    chases_.Sample(session, now);
+    const bool resultShown = session != nullptr && ChaseLedger::ShowsResult(*session);
+    standStill_.Sample(found_, now, frameSeconds, resultShown);
 }
 
 void SessionProbe::Fill(SessionReport& report) const {
@@ -119,6 +124,14 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.thievesEscaped = sum.policeChases - sum.policeWon;
     report.chaseRunning = chaseRunning_;
     report.opponentLevel = opponentLevel_;
+    report.chasesBegun = chases_.begun();
+    report.chasesEnded = chases_.ended();
+    for (const ChaseLedger::Result& result : chases_.results()) {
+        report.chaseResults.push_back({result.atSeconds, result.won});
+    }
+    report.chaseBeginSeconds = chases_.beginTimes();
+    report.longestStandStillSeconds = standStill_.longestSeconds();
+    report.longStandStillShare = standStill_.longSpellShare();
     report.cars = cars_;
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
 }

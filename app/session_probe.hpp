@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/chase_ledger.hpp"
 #include "app/session_report.hpp"
+#include "app/stand_still_watch.hpp"
 #include "engine/core/ref.hpp"
 
 namespace game {
@@ -18,7 +20,8 @@ namespace app {
 /// Follows the driving session over a run, sampled once after every frame, and fills the
 /// session part of a SessionReport: distance, top speed, credits, the chase counters of the
 /// thief and police modes (and whether a chase was still running at the last sample), the
-/// opponent level, and the cars alive.
+/// opponent level, the cars alive, the chases with their times (`ChaseLedger`) and how long
+/// cars stood still outside result screens (`StandStillWatch`).
 ///
 /// Counters and distance are the session's long-running totals minus their values when the
 /// session was first seen, summed over every session of the run (a reloaded game scene starts
@@ -45,6 +48,10 @@ public:
     /// The mode word ("thief", "police", ...) of the last session sampled; empty when no session
     /// ran (the start-up scene or the test ground).
     [[nodiscard]] const std::string& sessionMode() const noexcept { return sessionMode_; }
+    /// The chases of the run so far.
+    [[nodiscard]] const ChaseLedger& chases() const noexcept { return chases_; }
+    /// The stand-still spells of the run so far.
+    [[nodiscard]] const StandStillWatch& standStill() const noexcept { return standStill_; }
 
     /// Sum over the samples of cars × frame seconds.
     [[nodiscard]] double carSeconds() const noexcept { return carSeconds_; }
@@ -79,6 +86,8 @@ private:
     double carSeconds_ = 0.0;
     int cars_ = 0;
     std::vector<engine::Ref<game::Car>> found_;
+    ChaseLedger chases_;
+    StandStillWatch standStill_;
     std::size_t liveObjects_ = static_cast<std::size_t>(-1);
 };
 

@@ -33,6 +33,20 @@ std::string SessionReport::ToJson() const {
     report["thieves_caught"] = thievesCaught;
     report["thieves_escaped"] = thievesEscaped;
     report["chase_running"] = chaseRunning;
+    report["chases_begun"] = chasesBegun;
+    report["chases_ended"] = chasesEnded;
+    nlohmann::ordered_json begins = nlohmann::ordered_json::array();
+    for (const double at : chaseBeginSeconds) {
+        begins.push_back(Rounded(at, 2));
+    }
+    report["chase_begin_s"] = std::move(begins);
+    nlohmann::ordered_json results = nlohmann::ordered_json::array();
+    for (const ChaseResult& result : chaseResults) {
+        results.push_back({{"at_s", Rounded(result.atSeconds, 2)}, {"won", result.won}});
+    }
+    report["chase_results"] = std::move(results);
+    report["longest_stand_still_s"] = Rounded(longestStandStillSeconds, 2);
+    report["long_stand_still_share"] = Rounded(longStandStillShare, 4);
     report["opponent_level"] = Rounded(opponentLevel, 4);
     report["cars"] = cars;
     report["car_seconds_per_wall_second"] = Rounded(carSecondsPerWallSecond, 1);

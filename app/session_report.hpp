@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -39,6 +40,26 @@ struct SessionReport {
     int thievesEscaped = 0;
     /// A chase had begun and was not over when the run ended; it is in none of the counts above.
     bool chaseRunning = false;
+    /// Both chase modes: chases that began and chases that ended in this run.
+    int chasesBegun = 0;
+    /// See chasesBegun.
+    int chasesEnded = 0;
+    /// One booked chase result: its game time (s) and whether the player won (an escape in
+    /// thief mode, a caught thief in police mode).
+    struct ChaseResult {
+        /// Game time of the booking, s.
+        double atSeconds = 0.0;
+        /// The player won.
+        bool won = false;
+    };
+    /// Every booked result in order; as many as chases (thief) or thieves caught and escaped (police).
+    std::vector<ChaseResult> chaseResults;
+    /// Game times at which the chases began, s, in order.
+    std::vector<double> chaseBeginSeconds;
+    /// Longest time any car stayed within a few metres of one place outside result screens, s.
+    double longestStandStillSeconds = 0.0;
+    /// Share (0..1) of the time outside result screens in which some car had stood still for more than 10 s.
+    double longStandStillShare = 0.0;
     /// The session's opponent level at the end, 0..1.
     double opponentLevel = 0.0;
     /// Cars alive at the end.
@@ -50,8 +71,9 @@ struct SessionReport {
 
     /// The report as one line of JSON with the keys mode, seed, sim_seconds, wall_seconds,
     /// frames, distance_m, top_speed_ms, credits_start, credits_end, chases, escapes, captures,
-    /// thieves_caught, thieves_escaped, chase_running, opponent_level, cars, car_seconds_per_wall_second,
-    /// peak_rss_mb, in that order.
+    /// thieves_caught, thieves_escaped, chase_running, chases_begun, chases_ended, chase_begin_s,
+    /// chase_results (objects with at_s and won), longest_stand_still_s, long_stand_still_share,
+    /// opponent_level, cars, car_seconds_per_wall_second, peak_rss_mb, in that order.
     [[nodiscard]] std::string ToJson() const;
 
     /// Peak resident memory of this process so far, MiB (0 when the system does not say).

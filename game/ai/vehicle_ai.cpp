@@ -37,6 +37,12 @@ constexpr float kSideRollMax = 300.0f;
 constexpr float kThrottleSmoothing = 0.2f;
 constexpr float kBrakeSmoothing = 0.15f;
 constexpr float kSteerSmoothing = 0.5f * 0.65f;
+// A stuck car that moved less than this (ground, m) while it was below the sleep speed, and
+// was not rolling the other way when it fell below it (m/s, along the way it tried to go),
+// was blocked rather than slow to set off or turning round from the other direction.
+constexpr float kBlockedDistance = 0.5f;
+constexpr float kBlockedMinStartSpeed = -0.5f;
+
 // Hand-overs within one frame never chain longer than this; the state rules cannot cycle, so
 // reaching it means a rule was broken and the car holds.
 constexpr int kMaxHandOvers = 8;
@@ -51,6 +57,10 @@ float VehicleAI::height() const {
 float VehicleAI::normalizedSpeed() const { return Speed() * inverseMaxSpeed; }
 
 bool VehicleAI::stopped() const { return std::fabs(Speed()) < sleepSpeedThreshold; }
+
+float VehicleAI::GroundDistance(engine::Vector3 a, engine::Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 float VehicleAI::Speed() const {
     const engine::VehicleController* vehicle = controller.Get();
@@ -130,6 +140,7 @@ void VehicleAI::Update() {
     const Inputs inputs = EvaluateState();
     ApplyInputs(inputs.throttle, inputs.brake, inputs.steer);
     CarReset();
+    StuckReset();
 }
 
 bool VehicleAI::UpdateDestination() {
@@ -183,15 +194,27 @@ VehicleAI::Outcome VehicleAI::EvaluateForward() {
         return {true, Hold()};
     }
     const float angle = std::fabs(navigation.nextCornerAngle());
-    if (angle > kTurnAroundAngle) {
+    // A car that could not reverse drives forward for a while even with the corner behind.
+    if (angle > kTurnAroundAngle && !BackingOff()) {
         baseState = stopped() ? BaseState::Reverse : BaseState::BrakeToReverse;
         return {};
     }
     if (IsSleep()) {
         baseState = angle > kReverseDoneAngle ? BaseState::Reverse : BaseState::SleepReverse;
+        StartBackOff(1.0f);
         return {};
     }
     return {true, DriveForward()};
+}
+
+bool VehicleAI::BackingOff() const { return engine::Time::time < backOffUntil; }
+
+void VehicleAI::StartBackOff(float blockedDirection) {
+    const engine::Vector3 position = transform()->Position();
+    const bool blocked = sleepingStartSpeed * blockedDirection > kBlockedMinStartSpeed &&
+                         GroundDistance(position, sleepingStartPosition) < kBlockedDistance &&
+                         GroundDistance(position, destination) > pushDistance;
+    backOffUntil = blocked ? engine::Time::time + blockedBackOffTime : 0.0f;
 }
 
 VehicleAI::Outcome VehicleAI::EvaluateBrakeToReverse() {
@@ -213,8 +236,17 @@ VehicleAI::Outcome VehicleAI::EvaluateBrakeToReverse() {
 
 VehicleAI::Outcome VehicleAI::EvaluateReverse(float forwardAngle) {
     const float angle = CornerAngle();
-    if (std::fabs(angle) <= forwardAngle || IsSleep()) {
+    // A blocked car backs off for a while even with the corner ahead, where the angle alone
+    // would send it straight back into what blocks it (a wall, a car meeting it head-on).
+    if (!BackingOff() && std::fabs(angle) <= forwardAngle) {
         baseState = BaseState::Forward;
+        // Forward gets a stuck window of its own, not the rest of the reversing one.
+        sleepingTimeStart = 0.0f;
+        return {};
+    }
+    if (IsSleep()) {
+        baseState = BaseState::Forward;
+        StartBackOff(-1.0f);
         return {};
     }
     return {true, {-1.0f, 0.0f, angle >= 0.0f ? -1.0f : 1.0f}};
@@ -316,6 +348,8 @@ bool VehicleAI::IsSleep() {
     }
     if (sleepingTimeStart == 0.0f) {
         sleepingTimeStart = now;
+        sleepingStartPosition = transform()->Position();
+        sleepingStartSpeed = Speed();
         return false;
     }
     if (now - sleepingTimeStart > sleepingTimeThreshold) {

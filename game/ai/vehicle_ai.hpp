@@ -61,6 +61,11 @@ public:
     static constexpr float sleepSpeedThreshold = 2.0f;
     /// Seconds below `sleepSpeedThreshold` after which the car counts as stuck.
     static constexpr float sleepingTimeThreshold = 1.0f;
+    /// Within this ground distance of its destination a car is where it means to be (at the
+    /// car it chases, for one): it pushes on instead of backing off or being set back, metres.
+    static constexpr float pushDistance = 8.0f;
+    /// Radius of the circle a car must leave to count as making headway, metres.
+    static constexpr float stuckRadius = 3.0f;
     /// Wall ray length at standstill, metres.
     static constexpr float wallAvoidanceRayMinLen = 2.0f;
     /// Wall ray length added at top speed, metres.
@@ -85,6 +90,12 @@ public:
     float brakingTireSleepThreshold = 1.15f;
     /// Layers hit by the wall ray; empty switches wall avoidance off.
     engine::LayerMask wallAvoidanceMask;
+    /// Least time a blocked car (stuck without having moved, away from its destination) keeps
+    /// to the other direction before the corner angle may turn it back, s; 0 switches it off.
+    float blockedBackOffTime = 1.0f;
+    /// Seconds a driving car may stay within 3 m of one place while still away from its
+    /// destination before it is set back onto the road (`StuckReset`); 0 switches it off.
+    float stuckResetTimeout = 10.0f;
     /// Start driving without an explicit `StartAI`.
     bool startOnAwake = false;
     /// Copy the handling values below into the controller on the first frame.
@@ -135,6 +146,20 @@ public:
     bool brake = false;
     /// Time the car fell below the sleep speed, seconds; 0 = not running.
     float sleepingTimeStart = 0.0f;
+    /// Where the car was when it fell below the sleep speed, world metres.
+    engine::Vector3 sleepingStartPosition;
+    /// Signed speed when it fell below the sleep speed, m/s.
+    float sleepingStartSpeed = 0.0f;
+    /// Game time until which a blocked car keeps to the direction it backed off in, s.
+    float backOffUntil = 0.0f;
+    /// Centre of the 3 m circle the car has not left since `stuckSince`, world metres.
+    engine::Vector3 stuckAnchor;
+    /// Game time since which the car has stayed around `stuckAnchor`, s.
+    float stuckSince = 0.0f;
+    /// The circle the car was in before `stuckAnchor` (the way it came), world metres.
+    engine::Vector3 previousStuckAnchor;
+    /// Whether `previousStuckAnchor` holds a place.
+    bool hasPreviousStuckAnchor = false;
     /// Fixed part of the look-ahead distance, metres.
     float minBrakeDistance = 0.25f;
     /// Look-ahead distance of this frame, metres.
@@ -190,6 +215,10 @@ public:
     virtual void StopAI();
     /// Rights a car that has lain on its side below 1.4 m/s for `resetTimeout` seconds in total.
     virtual void CarReset();
+    /// Sets a car that has made no headway for `stuckResetTimeout` seconds (see there) back
+    /// onto the mesh, facing its way: where it last was on the mesh, or, when it is on the
+    /// mesh already, where it was before it got stuck; not while another car stands there.
+    void StuckReset();
     /// Casts the wall ray ahead; true (with `wallAvoidanceReflect`) when it hits a wall.
     virtual bool WallAvoidance();
 
@@ -216,7 +245,17 @@ private:
     Outcome EvaluateForward();
     Outcome EvaluateBrakeToReverse();
     Outcome EvaluateReverse(float forwardAngle);
+    // Whether a blocked car still keeps to the direction it backed off in.
+    [[nodiscard]] bool BackingOff() const;
+    // After a stuck hand-over: when the car was blocked going `blockedDirection` (+1 forward,
+    // -1 reverse), it keeps to the other direction for `blockedBackOffTime`.
+    void StartBackOff(float blockedDirection);
     [[nodiscard]] float Speed() const;
+    [[nodiscard]] static float GroundDistance(engine::Vector3 a, engine::Vector3 b);
+    // Whether a car other than this one stands within reach of `spot`.
+    [[nodiscard]] bool OtherCarAt(engine::Vector3 spot) const;
+    // Puts the car at `spot` (raised a little), facing `heading` (a ground direction), at rest.
+    void SetDownAt(engine::Vector3 spot, engine::Vector3 heading);
     [[nodiscard]] float MaxSpeed() const;
     [[nodiscard]] float CornerAngle() const;
     void CopyControllerSetup();

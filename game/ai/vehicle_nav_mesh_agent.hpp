@@ -53,10 +53,24 @@ public:
     /// Sets the engine agent's area mask.
     void SetAreaMask(int value);
 
+    /// How far from the mesh a car or its target may be for `SetDestination` to still find
+    /// the way over the nearest mesh points, metres.
+    float rejoinDistance = 100.0f;
+
     /// Plans a path to `target` and copies it into `path`; true on success. The zero vector
     /// empties the path (true). A refused target is retried once at the nearest mesh point
-    /// within 10 m, raised by the agent radius; false when that fails too (path unchanged).
+    /// within 10 m, raised by the agent radius. When that fails too (the car has left the
+    /// mesh, or the target lies further off it), the path runs from the mesh point nearest
+    /// the car to the one nearest the target, both within `rejoinDistance`; a car off the mesh
+    /// is led back by a first leg from its own position to the point where it last was on
+    /// the mesh (when that is within `rejoinDistance`, else to the nearest). Without those, false: the last path is
+    /// kept but followed from where the car is now (its start moves to the car, the corners
+    /// within 5 m of it are dropped), so the car drives it to its end and holds there.
     virtual bool SetDestination(engine::Vector3 target);
+    /// Where a stuck car can be set back onto the mesh: the point where this agent last was on
+    /// it when that lies within `rejoinDistance`, else the mesh point nearest the agent within
+    /// that distance; false when there is neither.
+    bool RecoveryPoint(engine::Vector3& point) const;
     /// Recomputes the corner and curve values from `path`.
     void ComputeAngles();
     /// Nearest navigation-mesh point (all areas) within `maxDistance` metres of
@@ -77,6 +91,16 @@ protected:
     float _nextCurveDistance = 0.0f;
 
 private:
+    // The nearest mesh point within 10 m of a refused target, raised by the agent radius.
+    bool RetryNearTarget(engine::NavMeshAgent& engineAgent, engine::Vector3 target);
+    // A path over the mesh points nearest this agent and `target` (see SetDestination).
+    bool Rejoin(const engine::NavMeshAgent& engineAgent, engine::Vector3 target);
+    // Restarts the kept path at this agent, past the corners it has reached.
+    void FollowKeptPath();
+
+    // Start of the last planned path that began under this agent: a mesh point it was on.
+    engine::Vector3 lastOnMesh_;
+    bool hasLastOnMesh_ = false;
     // Local position zero, identity rotation, zero velocity, then local position = offset.
     void PinAgent();
 

@@ -1,5 +1,7 @@
 #include "game/ai/vehicle_thief_ai.hpp"
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collision.hpp"
@@ -39,10 +41,23 @@ bool VehicleThiefAI::EscapeDestination() {
         return true;
     }
     const engine::Vector3 position = transform()->Position();
-    navigation->path.Clear();
-    navigation->path.AddCorner(position);
     local = circuit->ToLocalPosition(position);
     tf = circuit->GetNearestPointTF(local);
+    const engine::Vector3 nearest = circuit->InterpolateWorld(tf);
+    const float dx = nearest.x - position.x;
+    const float dz = nearest.z - position.z;
+    if (dx * dx + dz * dz > circuitRejoinDistance * circuitRejoinDistance) {
+        // Far from the circuit (a chase that began elsewhere, or a push off it), the straight
+        // line to it may run through buildings: the navigation mesh finds the way back.
+        float aheadTF = tf;
+        int aheadDirection = direction;
+        const float step = patrolCircuitPathDistance / static_cast<float>(std::max(patrolCircuitPathSteps, 1));
+        destination = circuit->ToWorldPosition(
+            circuit->Move(aheadTF, aheadDirection, step, engine::Spline::Clamping::Loop));
+        return VehicleAI::UpdateDestination();
+    }
+    navigation->path.Clear();
+    navigation->path.AddCorner(position);
     ChangeDirection();
     if (patrolCircuitPathSteps > 0) {
         const float step = patrolCircuitPathDistance / static_cast<float>(patrolCircuitPathSteps);

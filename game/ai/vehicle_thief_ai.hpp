@@ -23,7 +23,7 @@ class Car;
 /// In `FindPolice` it drives towards a point predicted ahead of (or, when the player reverses,
 /// behind) the player's car; in `Escaping` it lays a short path straight along the escape
 /// circuit, in whichever direction the car already points, without querying the navigation
-/// mesh. The game mode sets both phases and listens to `onCollision`. Distances are metres.
+/// mesh (further than `circuitRejoinDistance` from the circuit it plans its way back to it). The game mode sets both phases and listens to `onCollision`. Distances are metres.
 class VehicleThiefAI : public VehicleAI {
 public:
     /// Phase; the game mode sets it.
@@ -46,6 +46,9 @@ public:
     float patrolCircuitPathDistance = 50.0f;
     /// Number of corners in that path (besides the car's own position).
     int patrolCircuitPathSteps = 5;
+    /// Ground distance from the circuit beyond which the escape is planned over the
+    /// navigation mesh to the circuit's first path point instead of laid straight, metres.
+    float circuitRejoinDistance = 15.0f;
     /// Control point of the circuit; cleared when the phase is set to `FindPolice`.
     engine::Ref<engine::SplineControlPoint> currentCP;
     /// The car's position in the circuit's local space, metres.

@@ -10,7 +10,7 @@ namespace game {
 void Loader::Start() { StartRoutine(LoadMenu()); }
 
 engine::Routine Loader::LoadMenu() {
-    engine::LogInfo("LevelLoad");
+    engine::LogDebug("LevelLoad");
     if (!engine::SceneManager::IsRegistered(MenuScene::SCENE_NAME)) {
         engine::LogInfo("Loader: this build has no scene \"{}\"; staying in the start-up scene", MenuScene::SCENE_NAME);
         co_return;

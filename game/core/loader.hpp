@@ -8,7 +8,7 @@
 
 namespace game {
 
-/// The start-up scene's hand-over to the menu: on its first frame it writes "LevelLoad" to the
+/// The start-up scene's hand-over to the menu: on its first frame it writes "LevelLoad" (debug) to the
 /// log, loads the menu scene as the single scene and shows the loading panel at 0 until the
 /// switch at the end of that frame. A build without a menu scene logs that and stays.
 class Loader : public engine::Behaviour {

@@ -52,10 +52,10 @@ void CollectableGroup::Awake() {
         sound->Stop();
     }
 
-    engine::LogInfo("Loadplayerprefs");
+    engine::LogDebug("Loadplayerprefs");
     const std::string key = PlayerPrefsObject::FormatKey(CollectableGroupIdName(collectableGroupId));
     ppCollectableGroup = PlayerPrefsHelper::GetObject(key, PlayerPrefsCollectableGroup{});
-    engine::LogInfo("Loadplayerprefs1{}", JSONSerialize(ppCollectableGroup));
+    engine::LogDebug("Loadplayerprefs1{}", JSONSerialize(ppCollectableGroup));
     if (ppCollectableGroup.isDone) {
         engine::Object::Destroy(gameObject());
         return;

@@ -398,7 +398,7 @@ public:
     /// One chase check: sight, barricades, the escape timer.
     engine::Routine ChaseCheck();
     void EndChase(ThiefModeResult result);
-    /// Ends a thief-mode chase with the player caught (stamina exhausted).
+    /// Ends a thief-mode chase with the player caught (stamina exhausted); outside a chase it does nothing.
     virtual void catching();
     void SetFinishedChase(ThiefModeResult result);
     void SetLevelPanel(float level, bool up);

@@ -36,7 +36,7 @@ std::string CoinMessage(std::string_view term, int amount) {
 void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
                           bool showPanelAndPlaySound) {
     creditsAccum = std::max(creditsAccum + earnedCredits, 0);
-    engine::LogInfo("Accout{}", creditsAccum);
+    engine::LogDebug("Accout{}", creditsAccum);
     const int balance = currentCredits + creditsAccum;
     PlayerPrefsObject::credits(balance);
     engine::Text* balanceText = creditsText.Get();

@@ -85,7 +85,7 @@ void Gameplay::SavePlayerPrefs() {
         }
     }
     savedPlayerPrefs = true;
-    engine::LogInfo("{}", saveLogLine);
+    engine::LogDebug("{}", saveLogLine);
     currentCredits = PlayerPrefsObject::credits(currentCredits + creditsAccum);
     creditsAccum = 0;
     totalDistance = PlayerPrefsObject::totalDistance(totalDistance);
@@ -99,6 +99,7 @@ void Gameplay::SavePlayerPrefs() {
     }
     savedProgress_ = {totalDistance,
                       {thief_mode_chase_count, thief_mode_won_count, police_mode_chase_count, police_mode_won_count}};
+    engine::LogInfo("Gameplay: progress saved: {} credits, {:.0f} m driven in all", currentCredits, totalDistance);
 }
 
 bool Gameplay::HasUnsavedProgress() const {

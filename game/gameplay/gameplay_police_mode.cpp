@@ -249,7 +249,7 @@ void Gameplay::PoliceModeUpdate() {
         return;
     }
     if (engine::Time::time > timeToEscapeTimeout) {
-        engine::LogInfo(kEscapeLogLine);
+        engine::LogDebug(kEscapeLogLine);
         EndThiefChase();
     }
 }
@@ -260,11 +260,11 @@ void Gameplay::EndThiefChase() {
     if (VehicleThiefAI* ai = ThiefAIOf(thiefCar)) {
         ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
     }
-    engine::LogInfo(kEscapeLogLine);
+    engine::LogDebug(kEscapeLogLine);
     if (AlphaTransition* splash = thiefEscapedSplashScreen.Get()) {
         splash->Show();
     }
-    engine::LogInfo(kEscapeShownLogLine);
+    engine::LogDebug(kEscapeShownLogLine);
 }
 
 void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() {

@@ -341,6 +341,12 @@ void Gameplay::EndChase(ThiefModeResult result) {
 }
 
 void Gameplay::catching() {
+    // One capture ends one chase: a player still pinned against a police car after the
+    // capture (or touching one outside a chase) has nothing left to lose until a new chase.
+    if (thiefModeState != ThiefModeState::Chase) {
+        engine::LogDebug("Gameplay: stamina ran out outside a chase at {:.2f} s, no capture", engine::Time::time);
+        return;
+    }
     spawnimagebool = false;
     isCatching = false;
     // The capture passes Escape on purpose: that value starts no restore wait.

@@ -93,7 +93,7 @@ void Radar::HideMarker(const engine::Transform* t) {
 }
 
 void Radar::Show() {
-    engine::LogInfo("ShowHealthbar");
+    engine::LogDebug("ShowHealthbar");
     gameObject()->SetActive(true);
 }
 

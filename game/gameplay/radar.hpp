@@ -60,7 +60,7 @@ public:
     void ShowMarker(const engine::Transform* t);
     /// Deactivates the image of the first marker tracking `t`.
     void HideMarker(const engine::Transform* t);
-    /// Logs "ShowHealthbar" and activates the radar.
+    /// Logs "ShowHealthbar" (debug level) and activates the radar.
     void Show();
     /// Deactivates the radar.
     void Hide();

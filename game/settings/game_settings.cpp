@@ -313,13 +313,13 @@ void GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameStat
     }
     saved->state = state;
     PlayerPrefsHelper::SetObject(playerPrefsGameSettingsKey, settings.gameSettings);
-    engine::LogInfo("sETCARSTATE");
+    engine::LogDebug("sETCARSTATE");
     engine::PlayerPrefs::SetInt(carPrefabName, 1);
     entry->currentState = state;
 }
 
 std::shared_ptr<GameSettings::CarGameSetting> GameSettings::UnlockCar(std::string_view carPrefabName) {
-    engine::LogInfo("carname{}", carPrefabName);
+    engine::LogDebug("carname{}", carPrefabName);
     SetCarGameState(carPrefabName, Car::GameState::Unlocked);
     return GetCarSetting(carPrefabName);
 }

@@ -271,7 +271,7 @@ void Car::OnTriggerEnter(engine::Collider* other) {
     if (other == nullptr || !other->CompareTag("Coin") || mode != Mode::Player) {
         return;
     }
-    engine::LogInfo("Collidecoins");
+    engine::LogDebug("Collidecoins");
     if (Gameplay* session = Gameplay::_instance()) {
         session->Addamount();
     }
@@ -292,11 +292,14 @@ void Car::OnCollisionStay(engine::Collision& collision) {
         return;
     }
     Gameplay* session = Gameplay::_instance();
-    if (session == nullptr || session->gameMode != AppConst::GameMode::Thief) {
+    // Only a running chase costs stamina: contact outside one (a player still pinned after a
+    // capture) would otherwise leave the next chase to begin with the stamina already gone.
+    if (session == nullptr || session->gameMode != AppConst::GameMode::Thief ||
+        session->thiefModeState != Gameplay::ThiefModeState::Chase) {
         return;
     }
     WearDownStamina();
-    engine::LogInfo("PoliceCollide");
+    engine::LogDebug("PoliceCollide");
 }
 
 void Car::WearDownStamina() {

@@ -229,13 +229,13 @@ void HUD::ChaseIndicator(Gameplay& session) {
                 parent->gameObject()->SetActive(true);
             }
         }
-        engine::LogInfo("policethiefmodechace");
+        engine::LogDebug("policethiefmodechace");
         image->fillAmount = 1.0f;
     }
     if (session.isEscaping) {
         if (!image->IsEnabled()) {
             image->SetEnabled(true);
-            engine::LogInfo("policethiefmode");
+            engine::LogDebug("policethiefmode");
         }
         // A bar that empties until the escape succeeds.
         image->fillAmount = RemainingFraction(session.timeToEscapeTimeout, session.timeToEscape);

@@ -90,6 +90,7 @@ const std::vector<std::string> kReportKeys{
     "mode",          "seed",          "sim_seconds",   "wall_seconds",   "frames",
     "distance_m",    "top_speed_ms",  "credits_start", "credits_end",    "chases",
     "escapes",       "captures",      "thieves_caught", "thieves_escaped", "chase_running",
+    "chases_begun",  "chases_ended",  "chase_begin_s", "chase_results", "longest_stand_still_s", "long_stand_still_share",
     "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
@@ -255,6 +256,46 @@ TEST_F(SessionRunTest, AChaseStillRunningAtTheEndIsReportedApartFromTheFinishedO
     // Over a run without a chase nothing is running at the end.
     EXPECT_EQ(nlohmann::json::parse(firstRun.out, nullptr, false)["chase_running"], false);
 }
+
+// Thirty minutes of a chase mode under the autopilot (about 10 s of wall time in --bench).
+class LongSessionSoakTest : public SessionRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongSessionSoakTest, NoCarStaysStuckAndEveryChaseEndsOnceWithOneResult) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    const std::string mode = GetParam();
+    TempDir dir;
+    const RunResult run = RunGame(dir, {"--bench", "--mode", mode, "--autopilot", "--seconds", "1800", "--seed", "1",
+                                        "--report", "json", "--data-dir", DataDirWithNavigation(dir).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    EXPECT_LT(report["longest_stand_still_s"].get<double>(), 30.0)
+        << "a car stood still outside a result screen:\n"
+        << ReadAll(dir / "data" / "sirenline.log");
+    const int begun = report["chases_begun"].get<int>();
+    const int ended = report["chases_ended"].get<int>();
+    const int results = static_cast<int>(report["chase_results"].size());
+    EXPECT_GE(begun, 10) << "thirty minutes with hardly a chase";
+    EXPECT_EQ(report["chase_begin_s"].size(), static_cast<std::size_t>(begun));
+    // Every chase ends once (the last may still run) and books one result (the last may still
+    // wait behind its result screen).
+    EXPECT_LE(ended, begun);
+    EXPECT_LE(begun - ended, 1);
+    EXPECT_LE(results, ended);
+    EXPECT_LE(ended - results, 1);
+    const int lost = mode == "thief" ? report["captures"].get<int>() : report["thieves_escaped"].get<int>();
+    const int won = mode == "thief" ? report["escapes"].get<int>() : report["thieves_caught"].get<int>();
+    EXPECT_EQ(won + lost, results);
+    EXPECT_LE(lost, begun);
+    double previous = 0.0;
+    for (const nlohmann::json& result : report["chase_results"]) {
+        EXPECT_GE(result["at_s"].get<double>(), previous);
+        previous = result["at_s"].get<double>();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChaseModes, LongSessionSoakTest, ::testing::Values("thief", "police"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(SessionRefusalTest, ABadCarIsRefusedBeforeAnythingIsOpened) {
     struct BadCar {

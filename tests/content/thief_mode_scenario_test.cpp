@@ -194,6 +194,36 @@ TEST_F(ThiefModeScenarioTest, PoliceKeptInContactCatchThePlayer) {
     ExpectStored(1, 0, false);
 }
 
+TEST_F(ThiefModeScenarioTest, HeldAgainstAPoliceCarAfterACaptureThePlayerIsCaughtOnce) {
+    Step(kFps / 2);
+    Touch(0);
+    ASSERT_EQ(session->thiefModeState, State::Chase);
+    session->creditsAccum = 5000;
+    const Vector3 at = player->transform()->Position();
+    Vector3 forward = player->transform()->Forward();
+    forward.y = 0.0f;
+    forward = forward.Normalized();
+    // Police car 0 pins the player's car from behind through the capture and 15 s after it,
+    // less than the 20 s after which touching a police car starts a new chase.
+    int captureFrame = -1;
+    for (int f = 0; f < 25 * kFps && (captureFrame < 0 || f < captureFrame + 15 * kFps); ++f) {
+        Police(0).ResetCar(at - forward * 4.0f, Quaternion::LookRotation(forward, Vector3::up));
+        Police(0).GetComponent<engine::Rigidbody>()->SetVelocity(forward * 3.0f);
+        DriveFrame(at, forward, 0.0f);
+        if (captureFrame < 0 && session->thiefModeState == State::Free) {
+            captureFrame = f;
+        }
+    }
+    ASSERT_GE(captureFrame, 0) << "never caught";
+    EXPECT_EQ(session->thiefModeState, State::Free);
+    EXPECT_EQ(session->thief_mode_chase_count, 1);
+    EXPECT_EQ(session->thief_mode_won_count, 0);
+    EXPECT_EQ(session->creditsAccum, 5000 - 938);
+    EXPECT_NEAR(session->opponentLevel, 0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(session->currenthealth, 100.0f) << "contact outside the chase costs nothing";
+    EXPECT_FALSE(session->catchingPanel->gameObject()->activeSelf());
+}
+
 TEST_F(ThiefModeScenarioTest, HidingLongEnoughEscapesAndRaisesThePoliceLevel) {
     Step(kFps / 2);
     Touch(0);

@@ -194,6 +194,8 @@ TEST_F(VehicleAITest, StuckCarReversesUntilTheCornerComesRound) {
         SCOPED_TRACE(c.corner);
         ProbeAI* ai = MakeAICar({10, 0, 20}, 0.0f);
         ai->startOnAwake = true;
+        // The plain rule; the frozen car counts as blocked, whose back-off has a test of its own.
+        ai->blockedBackOffTime = 0.0f;
         Step();
         ai->Freeze();
         LayPath(*ai, c.corner);

@@ -142,7 +142,9 @@ TEST_F(VehicleNavMeshAgentTest, SetDestinationFallsBackToTheNearestMeshPointOrKe
     EXPECT_NEAR(navigation->path.corners.back().x, 18.5f, 0.6f);
     EXPECT_NEAR(navigation->path.corners.back().z, 60.0f, 0.6f);
 
+    // 51.5 m off the mesh: beyond the reach of the rejoin, so the request fails and the path stays.
     ASSERT_TRUE(navigation->SetDestination({10, 0, 100}));
+    navigation->rejoinDistance = 40.0f;
     EXPECT_FALSE(navigation->SetDestination({70, 0, 70}));
     EXPECT_EQ(navigation->path.corners, good);
 
@@ -150,6 +152,55 @@ TEST_F(VehicleNavMeshAgentTest, SetDestinationFallsBackToTheNearestMeshPointOrKe
     EXPECT_FALSE(navigation->hasPath());
     EXPECT_TRUE(navigation->path.corners.empty());
     EXPECT_FALSE(engineAgent->hasPath());
+}
+
+TEST_F(VehicleNavMeshAgentTest, OffTheMeshTheWayLeadsBackOverWhereTheCarLastWasOnIt) {
+    // The mesh ends at x 1.5 on the west road; the car stands 6.5 m off it, by a building.
+    const auto standAt = [this](Vector3 position) {
+        ai->transform()->SetPosition(position);
+        navigation->transform()->SetLocalPosition(Vector3::zero);
+    };
+    standAt({-5, 0, 120});
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 160}));
+    ASSERT_GE(navigation->path.corners.size(), 3u);
+    EXPECT_NEAR(navigation->path.corners[0].x, -5.0f, 0.01f);
+    EXPECT_NEAR(navigation->path.corners[1].x, 1.5f, 0.6f) << "the nearest mesh point";
+    EXPECT_NEAR(navigation->path.corners[1].z, 120.0f, 0.3f);
+    EXPECT_NEAR(navigation->path.corners.back().z, 160.0f, 0.5f);
+
+    // Having been on the mesh at (10, 100), the car is led back there, the way it came.
+    standAt({10, 0, 100});
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 160}));
+    standAt({-5, 0, 120});
+    ASSERT_TRUE(navigation->SetDestination({10, 0, 160}));
+    EXPECT_NEAR(navigation->path.corners[1].x, 10.0f, 0.3f);
+    EXPECT_NEAR(navigation->path.corners[1].z, 100.0f, 0.3f);
+    Vector3 recovery;
+    ASSERT_TRUE(navigation->RecoveryPoint(recovery));
+    EXPECT_NEAR(recovery.z, 100.0f, 0.3f);
+
+    // A target 41.5 m off the mesh: the path ends at the mesh point nearest it.
+    standAt({10, 0, 20});
+    ASSERT_TRUE(navigation->SetDestination({60, 0, 60}));
+    EXPECT_NEAR(navigation->path.corners.back().x, 18.5f, 0.6f);
+    EXPECT_NEAR(navigation->path.corners.back().z, 60.0f, 0.6f);
+}
+
+TEST_F(VehicleNavMeshAgentTest, AFailedRequestFollowsTheKeptPathFromWhereTheCarIs) {
+    navigation->rejoinDistance = 40.0f;
+    ASSERT_TRUE(navigation->SetDestination({160, 0, 160}));
+    const std::vector<Vector3> kept = navigation->path.corners;
+    ASSERT_GE(kept.size(), 3u);
+    // Well up the west road, past the path's start and 3 m from its first corner.
+    const Vector3 corner = kept[1];
+    ai->transform()->SetPosition({corner.x - 3.0f, 0.0f, corner.z - 1.0f});
+    navigation->transform()->SetLocalPosition(Vector3::zero);
+    EXPECT_FALSE(navigation->SetDestination({70, 0, 70}));
+    const std::vector<Vector3>& corners = navigation->path.corners;
+    ASSERT_EQ(corners.size(), kept.size() - 1);
+    EXPECT_NEAR(corners[0].x, corner.x - 3.0f, 0.01f);
+    EXPECT_EQ(corners[1], kept[2]) << "the reached corner is dropped";
+    EXPECT_EQ(corners.back(), kept.back());
 }
 
 TEST_F(VehicleNavMeshAgentTest, SamplePositionFindsTheMeshWithinReachOnly) {

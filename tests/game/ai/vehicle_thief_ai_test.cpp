@@ -144,6 +144,32 @@ INSTANTIATE_TEST_SUITE_P(Circuit, ThiefEscapeTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(VehicleThiefAITest, FarFromTheCircuitTheEscapeIsPlannedOverTheMeshBackToIt) {
+    engine::Spline* circuit = MakeCircuit();
+    // Deep in the dead end, 42 m from the circuit's west leg at x 12.
+    VehicleThiefAI* thief = MakeThief({-30, 0, 70}, 90.0f);
+    thief->spline = circuit;
+    thief->SetThiefState(VehicleThiefAI::State::Escaping);
+    thief->StartAI();
+    Step(1);
+    ASSERT_TRUE(thief->ready());
+    const std::vector<Vector3>& corners = thief->agent->path.corners;
+    ASSERT_GE(corners.size(), 2u);
+    // A navigation path to the first point laid along the circuit, 10 m past its nearest point.
+    EXPECT_LT((corners.back() - thief->destination).Magnitude(), 0.5f);
+    EXPECT_NEAR(thief->destination.x, 12.0f, 0.5f);
+    EXPECT_NEAR(std::fabs(thief->destination.z - 70.0f), 10.0f, 0.5f);
+    bool offRoad = false;
+    const bool onCircuit = UpdateUntil(60 * 20, [&] {
+        const Vector3 p = thief->transform()->Position();
+        offRoad = offRoad || !OnCircuitRoad(p, 0.5f);
+        return std::fabs(p.x - 12.0f) < 4.0f && thief->agent->path.corners.size() == 6;
+    });
+    EXPECT_TRUE(onCircuit) << "stopped at " << thief->transform()->Position().x << ", "
+                           << thief->transform()->Position().z;
+    EXPECT_FALSE(offRoad);
+}
+
 struct PredictionCase {
     const char* name;
     bool withCar;

@@ -316,6 +316,25 @@ TEST_F(ThiefModeTest, CaptureByContactEndsTheChaseWithFullStaminaAndTheCatchingP
     }
 }
 
+TEST_F(ThiefModeTest, StaminaRunningOutAgainAfterTheCaptureCatchesNoMore) {
+    StartSession(kCivilC, QuickChase);
+    session->creditsAccum = 1000;
+    Touch(0);
+    Drive(0.0f, 10);
+    SetSeen(true);
+    PushUntilCaught();
+    ASSERT_EQ(session->thiefModeState, State::Free);
+    // The car reports the stamina spent again, while the result is still pending and after it.
+    session->catching();
+    ASSERT_TRUE(RunUntil(3.5f, [this] { return session->thief_mode_chase_count == 1; }));
+    session->catching();
+    EXPECT_FALSE(RunUntil(4.0f, [this] { return session->thief_mode_chase_count != 1; }));
+    EXPECT_FALSE(Active(session->catchingPanel.Get()));
+    EXPECT_EQ(session->currentCredits + session->creditsAccum, 938);
+    EXPECT_NEAR(session->opponentLevel, 0.20f, 1e-6f);
+    EXPECT_EQ(session->thiefModeState, State::Free);
+}
+
 struct ResultCase {
     const char* name;
     const char* car;

@@ -212,6 +212,7 @@ protected:
         gauge = MakeObject("Stamina", bar->transform())->AddComponent<engine::Image>();
         session->policestaminaimage = gauge;
         session->damage1 = 10.0f;
+        session->thiefModeState = Gameplay::ThiefModeState::Chase;
     }
 
     // One physics step in which `car` touches `other`'s collider.
@@ -252,6 +253,13 @@ TEST_F(CarContactTest, StaminaIgnoresOtherModesAndOtherObjects) {
     engine::Collision wall;
     wall.gameObject = MakeObject("Wall");
     police[0]->OnCollisionStay(wall);
+    // Outside a chase (a player still held against a police car after a capture) nothing drains.
+    session->thiefModeState = Gameplay::ThiefModeState::Free;
+    for (int step = 0; step < 20; ++step) {
+        Touch(*police[0], *player);
+    }
+    EXPECT_EQ(session->catches, 0);
+    session->thiefModeState = Gameplay::ThiefModeState::Chase;
     session->gameMode = AppConst::GameMode::Police;
     Touch(*police[1], *player);
     EXPECT_FLOAT_EQ(session->currenthealth, 100.0f);
