@@ -389,8 +389,10 @@ public:
 
     // ---- Credits (gameplay_credits.cpp).
 
-    /// Adds a gain or loss (never taking back more than was earned since the last save), stores
-    /// the total, shows it, and optionally shows `infoText` in `infoColor` for 5 s with a sound.
+    /// Adds a gain or loss (never taking back more than was earned since the last save, never
+    /// passing INT_MAX), stores the total with the session's other totals (unless a failed save
+    /// waits for its retry), shows it, and optionally shows `infoText` in `infoColor` for 5 s
+    /// with a sound.
     void SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
                     bool showPanelAndPlaySound);
     /// Credits one gold coin to the player.
