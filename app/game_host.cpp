@@ -38,6 +38,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/gameplay/gameplay.hpp"
 
 namespace app {
 namespace {
@@ -273,6 +274,12 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
         runtime.RemoveSystem(system);
     }
     content::LaunchCar::RestoreSaved();
+    // Shutting down ran the session's last save; a headless caller has no screen to read the
+    // warning from, so it learns of the lost progress from the status.
+    if (options.headless && game::Gameplay::LastSaveFailed()) {
+        std::cerr << "sirenline: the session's progress could not be saved (see the log)\n";
+        status = 1;
+    }
     return status;
 }
 

@@ -224,11 +224,22 @@ void BuildNumbers(engine::Transform* canvas, game::Gameplay& gameplay) {
     NumberRow(panel, 2, "CHASE_TIME", gameplay, HUD::Type::CurrentChaseElapsedTime);
 }
 
+// Under the driving numbers, whose totals it is about; hidden until a save fails.
+void BuildSaveFailed(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::Transform* panel = Panel(canvas, "SaveFailedPanel", kTopLeft, {16.0f, -402.0f}, {300.0f, 30.0f});
+    gameplay.saveFailedPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
+    const std::string notice = GameSceneUi::Term(game::Gameplay::saveFailedTerm);
+    gameplay.saveFailedText = GameSceneUi::Label(panel, "SaveFailedText", notice, 16, Palette::alert,
+                                                 TextAnchor::MiddleCenter, kCentre, {0.0f, 0.0f}, {290.0f, 26.0f});
+    panel->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void GameSceneHud::Build(engine::Transform* canvas, game::Gameplay& gameplay) {
     BuildCredits(canvas, gameplay);
     BuildNumbers(canvas, gameplay);
+    BuildSaveFailed(canvas, gameplay);
     BuildCounters(canvas, gameplay);
     BuildLevelPanel(canvas, gameplay);
     BuildThiefPanel(canvas, gameplay);

@@ -14,6 +14,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/util/debugger.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/util/math_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/util/system_helper.hpp"
 
@@ -105,7 +106,7 @@ void AppManager::Start() {
         return;
     }
     now_ = SystemHelper::minDateTime();
-    sessions_ = PlayerPrefsObject::sessions() + 1;
+    sessions_ = MathHelper::SaturatingAdd(PlayerPrefsObject::sessions(), 1);
     PlayerPrefsObject::sessions(sessions_);
     RefreshNow([this] { StampSession(); });
     RandomHelper::Seed(RandomHelper::SeedType::Ticks);

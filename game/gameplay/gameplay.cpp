@@ -172,6 +172,8 @@ void Gameplay::Awake() {
         panel->Close();
     }
     SetObjectActive(creditsInfoText, false);
+    SetObjectActive(saveFailedPanel, false);
+    SetObjectActive(saveFailedText, saveFailedPanel.Get() != nullptr);
     SetObjectActive(raceHUD, false);
     SetObjectActive(thiefStaminiaBar, false);
     if (Radar* sessionRadar = radar.Get()) {

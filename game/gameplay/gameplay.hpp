@@ -56,8 +56,8 @@ class VehicleTouchInput;
 /// way. Reached through `_instance()`.
 ///
 /// The class is implemented across several sources by responsibility: the session core
-/// (gameplay.cpp), metrics and saving (gameplay_metrics.cpp), the player's car
-/// (gameplay_player_car.cpp), credits (gameplay_credits.cpp), thief mode
+/// (gameplay.cpp), metrics and units (gameplay_metrics.cpp), saving (gameplay_saving.cpp), the
+/// player's car (gameplay_player_car.cpp), credits (gameplay_credits.cpp), thief mode
 /// (gameplay_thief_mode.cpp) and police mode (gameplay_police_mode.cpp).
 class Gameplay : public engine::Behaviour {
 public:
@@ -95,6 +95,8 @@ public:
     static constexpr const char* policeGameLevelKey = "policeGameLevel";
     /// Store key of the thief level record (police mode).
     static constexpr const char* thiefGameLevelKey = "thiefGameLevel";
+    /// Term of the message shown while the session's progress cannot be saved.
+    static constexpr const char* saveFailedTerm = "SAVE_FAILED";
 
     // ---- Scene references, set in the game scene's template (the code never assigns them).
 
@@ -119,6 +121,10 @@ public:
     std::vector<engine::Ref<engine::Transform>> spawnPoints;
     /// Credits balance text.
     engine::Ref<engine::Text> creditsText;
+    /// Shown while the session's progress cannot be saved: the panel (when set, else the text
+    /// alone) and its text, which then holds the translation of `saveFailedTerm`.
+    engine::Ref<engine::RectTransform> saveFailedPanel;
+    engine::Ref<engine::Text> saveFailedText;
     /// Transient credit message, shown in place of the balance for 5 s.
     engine::Ref<engine::Text> creditsInfoText;
     /// Colour of a gain message.
@@ -203,6 +209,11 @@ public:
     float thiefTimeToEscape = 5.0f;
     /// Length of a car test, s.
     float carTestDuration = 120.0f;
+    /// Game time between two writes of the session's totals while they change, s; a kill loses
+    /// at most this much driving (credit awards are written at once).
+    float progressSaveInterval = 5.0f;
+    /// Game time before a failed write of the session's progress is tried again, s.
+    float saveRetryInterval = 10.0f;
     /// Set by the spline utility the first time it picks a random control point.
     bool spawn1 = false;
     /// Set by the first player-car spawn of the session.
@@ -224,10 +235,11 @@ public:
     engine::Ref<Car> playerCar;
     /// Thief-mode phase.
     ThiefModeState thiefModeState = ThiefModeState::Free;
-    /// Total driving time over all sessions, s.
-    float elapsedTime = 0.0f;
-    /// Total driven ground-plane distance over all sessions, m.
-    float totalDistance = 0.0f;
+    /// Total driving time over all sessions, s (double: a float stops counting frames after days).
+    double elapsedTime = 0.0;
+    /// Total driven ground-plane distance over all sessions, m (double: a float stops counting
+    /// a frame's metres beyond about 20 000 km).
+    double totalDistance = 0.0;
     /// Duration of the running thief-mode chase, s.
     float currentChaseElapsedTime = 0.0f;
     /// Chase counters of the two chase modes.
@@ -270,8 +282,8 @@ public:
     /// Credits per 100 m driven.
     int creditsBy100m = 0;
     /// Next distance marks that earn credits, m; 0 = not yet computed.
-    float next100m = 0.0f;
-    float next10000m = 0.0f;
+    double next100m = 0.0;
+    double next10000m = 0.0;
     /// Police cars of thief mode, in creation order.
     std::vector<engine::Ref<Car>> policeCars;
     /// The police car whose siren sounds.
@@ -297,6 +309,12 @@ public:
     bool gameSceneStarted = false;
     /// Alternation flag of the save: every second request is skipped.
     bool savedPlayerPrefs = false;
+    /// True while the latest write of the session's progress failed (`saveFailedText` shows).
+    bool saveFailing = false;
+
+    /// Whether the latest attempt of any session to store its progress failed; kept after the
+    /// session ends so that the host can report it.
+    [[nodiscard]] static bool LastSaveFailed() { return lastSaveFailed_; }
 
     // ---- Interfaces read by other components.
 
@@ -334,7 +352,7 @@ public:
     /// Writes "{won}/{chases}({percent}%)" into the mode's counters text.
     void SetCountsText();
 
-    // ---- Metrics, units and saving (gameplay_metrics.cpp).
+    // ---- Metrics and units (gameplay_metrics.cpp); saving (gameplay_saving.cpp).
 
     /// Loads total distance, driving time and the mode's chase counters.
     void LoadMetrics();
@@ -342,6 +360,10 @@ public:
     void CollectMetrics();
     /// Saves credits, metrics and the mode's counters; every second request is skipped.
     void SavePlayerPrefs();
+    /// Writes the balance, distance, driving time and the mode's counters that changed since the
+    /// store last took them; false when a write failed (the message shows, a retry follows after
+    /// `saveRetryInterval`).
+    bool StoreProgress();
     /// Reads the unit record and sets labels and factors.
     void LoadUnit();
     /// Handlers of the unit toggles: when on, store the unit and reload it.
@@ -367,8 +389,10 @@ public:
 
     // ---- Credits (gameplay_credits.cpp).
 
-    /// Adds a gain or loss (never taking back more than was earned since the last save), stores
-    /// the total, shows it, and optionally shows `infoText` in `infoColor` for 5 s with a sound.
+    /// Adds a gain or loss (never taking back more than was earned since the last save, never
+    /// passing INT_MAX), stores the total with the session's other totals (unless a failed save
+    /// waits for its retry), shows it, and optionally shows `infoText` in `infoColor` for 5 s
+    /// with a sound.
     void SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
                     bool showPanelAndPlaySound);
     /// Credits one gold coin to the player.
@@ -449,15 +473,31 @@ private:
     void SubscribeMode(bool subscribe);
     /// Subscribes or unsubscribes PoliceCar_OnCollisionEnter on every police car.
     void SubscribePoliceCollisions(bool subscribe);
-    /// Whether distance, chase counters or credits changed since the last save.
+    /// Whether distance, the mode's chase counters or credits are not in the store yet.
     [[nodiscard]] bool HasUnsavedProgress() const;
+    /// The shown balance, currentCredits + creditsAccum, within 0..INT_MAX.
+    [[nodiscard]] int Balance() const;
+    /// Pays the 100 m and 10 km credits of the distance marks the total has passed.
+    void AwardDistanceCredits();
+    /// Writes the mode's two chase counters where they changed; false when a write failed.
+    bool StoreCounters();
+    /// Stores the progress unless a failed write waits for its retry.
+    void StoreProgressUnlessWaiting();
+    /// Shows or hides the save-failure message and logs the change.
+    void SetSaveFailing(bool failing);
 
-    /// What the last save stored (distance in m, the four chase counters); distance < 0 = none yet.
-    struct SavedProgress {
-        float totalDistance = -1.0f;
-        int counters[4] = {};
+    /// What the store holds of the session's totals (NaN and -1: not written by this session yet).
+    struct StoredProgress {
+        double totalDistance = std::numeric_limits<double>::quiet_NaN();
+        double elapsedTime = std::numeric_limits<double>::quiet_NaN();
+        int credits = -1;
+        int chaseCount = -1;
+        int wonCount = -1;
     };
-    SavedProgress savedProgress_;
+    StoredProgress stored_;
+    /// Game time (s) from which the next periodic or retried write of the progress is due.
+    float nextProgressSave_ = 0.0f;
+    static inline bool lastSaveFailed_ = false;
 
     engine::RoutineHandle chaseCheckRoutine_;
     engine::RoutineHandle chaseStartRoutine_;

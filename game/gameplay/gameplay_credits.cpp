@@ -1,6 +1,8 @@
 #include "game/gameplay/gameplay.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -35,10 +37,14 @@ std::string CoinMessage(std::string_view term, int amount) {
 
 void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
                           bool showPanelAndPlaySound) {
-    creditsAccum = std::max(creditsAccum + earnedCredits, 0);
+    // Held in 0..(INT_MAX - saved balance): a loss never takes back more than was earned since
+    // the save, and a gain at the top of the range keeps the balance instead of wrapping it.
+    const std::int64_t headroom = std::int64_t{std::numeric_limits<int>::max()} - std::max(currentCredits, 0);
+    creditsAccum =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{creditsAccum} + earnedCredits, 0, headroom));
     engine::LogDebug("Accout{}", creditsAccum);
-    const int balance = currentCredits + creditsAccum;
-    PlayerPrefsObject::credits(balance);
+    const int balance = Balance();
+    StoreProgressUnlessWaiting();
     engine::Text* balanceText = creditsText.Get();
     if (balanceText != nullptr) {
         balanceText->text = engine::FormatValue(balance, "N0", LocalizationHelper::cultureInfo());

@@ -1,8 +1,6 @@
 #include "game/gameplay/gameplay.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -16,11 +14,11 @@ namespace {
 
 // Below this squared length (m²) the last sampled position counts as not yet taken.
 constexpr float kUnsampledSqrLength = 1e-10f;
-constexpr float kHundredMetres = 100.0f;
-constexpr float kTenKilometres = 10000.0f;
+constexpr double kHundredMetres = 100.0;
+constexpr double kTenKilometres = 10000.0;
 
 // The first multiple of `step` at or above `distance`, m.
-float NextMark(float distance, float step) {
+double NextMark(double distance, double step) {
     return step * std::ceil(distance / step);
 }
 
@@ -47,17 +45,30 @@ void Gameplay::CollectMetrics() {
     if (lastPosition.SqrMagnitude() < kUnsampledSqrLength && startTime == 0.0f) {
         startTime = engine::Time::time;
         lastPosition = position;
+        nextProgressSave_ = engine::Time::time + progressSaveInterval;
         return;
     }
     deltaPosition = {position.x - lastPosition.x, 0.0f, position.z - lastPosition.z};
     elapsedTime += engine::Time::deltaTime;
-    totalDistance += deltaPosition.Magnitude();
+    const float step = deltaPosition.Magnitude();
+    // A car whose physics blew up has no position: its step must not turn the total into NaN.
+    if (std::isfinite(step)) {
+        totalDistance += step;
+    } else {
+        engine::LogDebug("Gameplay: a metrics sample without a finite position is not counted");
+    }
     lastPosition = position;
     if (gameMode == AppConst::GameMode::Thief && thiefModeState == ThiefModeState::Chase) {
         currentChaseElapsedTime += engine::Time::deltaTime;
     }
+    AwardDistanceCredits();
+    if (engine::Time::time >= nextProgressSave_) {
+        StoreProgress();
+    }
+}
 
-    if (next10000m == 0.0f) {
+void Gameplay::AwardDistanceCredits() {
+    if (next10000m == 0.0) {
         next10000m = NextMark(totalDistance, kTenKilometres);
     } else if (next10000m < totalDistance) {
         const int award = GameSettings::creditsByEach10Km();
@@ -65,48 +76,13 @@ void Gameplay::CollectMetrics() {
         next10000m = NextMark(totalDistance, kTenKilometres);
     }
 
-    if (next100m != 0.0f && totalDistance <= next100m) {
+    if (next100m != 0.0 && totalDistance <= next100m) {
         return;
     }
-    if (next100m != 0.0f) {
+    if (next100m != 0.0) {
         SetCredits(creditsBy100m, std::nullopt, creditsPositiveColor, false);
     }
     next100m = NextMark(totalDistance, kHundredMetres);
-}
-
-void Gameplay::SavePlayerPrefs() {
-    // Requests come in pairs (a pause right before leaving, two pauses in a row): every second one
-    // is skipped, but only when it would store nothing new, so progress made after a save is
-    // never lost when the application is killed in the background or left after one pause.
-    if (savedPlayerPrefs) {
-        savedPlayerPrefs = false;
-        if (!HasUnsavedProgress()) {
-            return;
-        }
-    }
-    savedPlayerPrefs = true;
-    engine::LogDebug("{}", saveLogLine);
-    currentCredits = PlayerPrefsObject::credits(currentCredits + creditsAccum);
-    creditsAccum = 0;
-    totalDistance = PlayerPrefsObject::totalDistance(totalDistance);
-    elapsedTime = PlayerPrefsObject::elapsedTime(elapsedTime);
-    if (gameMode == AppConst::GameMode::Police) {
-        police_mode_chase_count = PlayerPrefsObject::police_mode_chase_count(police_mode_chase_count);
-        police_mode_won_count = PlayerPrefsObject::police_mode_won_count(police_mode_won_count);
-    } else if (gameMode == AppConst::GameMode::Thief) {
-        thief_mode_chase_count = PlayerPrefsObject::thief_mode_chase_count(thief_mode_chase_count);
-        thief_mode_won_count = PlayerPrefsObject::thief_mode_won_count(thief_mode_won_count);
-    }
-    savedProgress_ = {totalDistance,
-                      {thief_mode_chase_count, thief_mode_won_count, police_mode_chase_count, police_mode_won_count}};
-    engine::LogInfo("Gameplay: progress saved: {} credits, {:.0f} m driven in all", currentCredits, totalDistance);
-}
-
-bool Gameplay::HasUnsavedProgress() const {
-    const int counters[4] = {thief_mode_chase_count, thief_mode_won_count, police_mode_chase_count,
-                             police_mode_won_count};
-    return creditsAccum != 0 || totalDistance != savedProgress_.totalDistance ||
-           !std::equal(std::begin(counters), std::end(counters), std::begin(savedProgress_.counters));
 }
 
 void Gameplay::LoadUnit() {

@@ -275,10 +275,10 @@ void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() {
             const int base = GameSettings::creditsByCatching();
             const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
             const int gain = base + bonus;
+            // The counters change before the credits, whose award writes them with the balance.
+            police_mode_chase_count = MathHelper::SaturatingAdd(police_mode_chase_count, 1);
+            police_mode_won_count = MathHelper::SaturatingAdd(police_mode_won_count, 1);
             SetCredits(gain, engine::Format(gainMessageFormat, gain, bonus), creditsPositiveColor, true);
-
-            ++police_mode_chase_count;
-            ++police_mode_won_count;
             SetCountsText();
 
             thiefGameLevel = GameSettings::CreateGameLevel(opponentLevel, true);
@@ -300,9 +300,8 @@ void Gameplay::EscapingThiefSplashScreen_OnAlphaFinish() {
             const int base = GameSettings::creditsByLose();
             const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
             const int loss = base + bonus;
+            police_mode_chase_count = MathHelper::SaturatingAdd(police_mode_chase_count, 1);
             SetCredits(-loss, engine::Format(lossMessageFormat, loss, bonus), creditsNegativeColor, true);
-
-            ++police_mode_chase_count;
             SetCountsText();
 
             thiefGameLevel = GameSettings::CreateGameLevel(opponentLevel, false);

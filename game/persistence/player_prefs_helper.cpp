@@ -3,14 +3,17 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/text/culture_info.hpp"
+#include "engine/text/number_format.hpp"
 #include "engine/text/number_parse.hpp"
 #include "engine/text/text_format.hpp"
 #include "game/persistence/security_helper.hpp"
 #include "game/util/debugger.hpp"
 #include "game/util/system_helper.hpp"
 
+#include <cmath>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 namespace game {
 
@@ -35,6 +38,33 @@ void ForgetReported(std::string_view key) {
     if (it != ReportedKeys().end()) {
         ReportedKeys().erase(it);
     }
+}
+
+uint64_t& FailedWriteCount() {
+    static uint64_t count = 0;
+    return count;
+}
+
+/// `written`, counting a refused write.
+bool Counted(bool written) {
+    if (!written) {
+        ++FailedWriteCount();
+    }
+    return written;
+}
+
+/// `value` when it is finite and inside `range`; otherwise `defaultValue`, reported once.
+template <class T>
+T Usable(std::string_view key, T value, T defaultValue, PlayerPrefsHelper::Range<T> range) {
+    bool usable = value >= range.min && value <= range.max;
+    if constexpr (std::is_floating_point_v<T>) {
+        usable = usable && std::isfinite(value);
+    }
+    if (usable) {
+        return value;
+    }
+    ReportUnreadable(key, fmt::format("{} is outside {}..{}", value, range.min, range.max));
+    return defaultValue;
 }
 
 /// The text entry stored under the raw key; nullopt when there is none or it holds a number.
@@ -104,31 +134,47 @@ int32_t ParseStoredInt(std::string_view text) {
 
 bool PlayerPrefsHelper::SetString(std::string_view key, std::string_view value) {
     if (enableEncryptionMode) {
-        return WriteScrambled(key, value);
+        return Counted(WriteScrambled(key, value));
     }
     ForgetReported(key);
-    return engine::PlayerPrefs::SetString(key, value);
+    return Counted(engine::PlayerPrefs::SetString(key, value));
 }
 
 bool PlayerPrefsHelper::SetFloat(std::string_view key, float value) {
     if (enableEncryptionMode) {
-        return WriteScrambled(key, engine::Format("{0}", value));
+        return Counted(WriteScrambled(key, engine::Format("{0}", value)));
     }
-    return engine::PlayerPrefs::SetFloat(key, value);
+    ForgetReported(key);
+    return Counted(engine::PlayerPrefs::SetFloat(key, value));
+}
+
+bool PlayerPrefsHelper::SetDouble(std::string_view key, double value) {
+    if (enableEncryptionMode) {
+        return Counted(WriteScrambled(key, engine::FormatValue(value, "R", engine::CultureInfo::Current())));
+    }
+    ForgetReported(key);
+    return Counted(engine::PlayerPrefs::SetFloat(key, static_cast<float>(value)));
 }
 
 bool PlayerPrefsHelper::SetInt(std::string_view key, int32_t value) {
     if (enableEncryptionMode) {
-        return WriteScrambled(key, engine::Format("{0}", value));
+        return Counted(WriteScrambled(key, engine::Format("{0}", value)));
     }
-    return engine::PlayerPrefs::SetInt(key, value);
+    ForgetReported(key);
+    return Counted(engine::PlayerPrefs::SetInt(key, value));
+}
+
+bool PlayerPrefsHelper::SetPlainInt(std::string_view key, int32_t value) {
+    ForgetReported(key);
+    return Counted(engine::PlayerPrefs::SetInt(key, value));
 }
 
 bool PlayerPrefsHelper::SetBool(std::string_view key, bool value) {
     if (enableEncryptionMode) {
-        return WriteScrambled(key, value ? "1" : "0");
+        return Counted(WriteScrambled(key, value ? "1" : "0"));
     }
-    return engine::PlayerPrefs::SetInt(key, value ? 1 : 0);
+    ForgetReported(key);
+    return Counted(engine::PlayerPrefs::SetInt(key, value ? 1 : 0));
 }
 
 bool PlayerPrefsHelper::SetDateTime(std::string_view key, const engine::DateTime& value) {
@@ -157,6 +203,22 @@ float PlayerPrefsHelper::GetFloat(std::string_view key, float defaultValue) {
         return defaultValue;
     }
     return engine::ParseFloat(*text, engine::CultureInfo::Current()).value_or(0.0F);
+}
+
+double PlayerPrefsHelper::GetDouble(std::string_view key, double defaultValue) {
+    if (!enableEncryptionMode) {
+        return engine::PlayerPrefs::GetFloat(key, static_cast<float>(defaultValue));
+    }
+    const auto text = ReadScrambled(key);
+    if (!text) {
+        return defaultValue;
+    }
+    const auto parsed = engine::ParseDouble(*text, engine::CultureInfo::Current());
+    if (!parsed) {
+        ReportUnreadable(key, "no number");
+        return defaultValue;
+    }
+    return *parsed;
 }
 
 int32_t PlayerPrefsHelper::GetInt(std::string_view key, int32_t defaultValue) {
@@ -193,29 +255,50 @@ void PlayerPrefsHelper::ReportMalformedRecord(std::string_view key) {
     ReportUnreadable(key, "malformed JSON record");
 }
 
+void PlayerPrefsHelper::ReportUnusableNumber(std::string_view key, std::string_view reason) {
+    ReportUnreadable(key, reason);
+}
+
+uint64_t PlayerPrefsHelper::WriteFailures() {
+    return FailedWriteCount();
+}
+
 void PlayerPrefsHelper::DeleteAll() {
     ReportedKeys().clear();
     engine::PlayerPrefs::DeleteAll();
 }
 
 float PlayerPrefsHelper::GetSetFloatProperty(std::optional<float>& cache, std::string_view playerPrefKey,
-                                             std::optional<float> value, float defaultValue) {
+                                             std::optional<float> value, float defaultValue, Range<float> range) {
     if (value) {
         SetFloat(playerPrefKey, *value);
         cache = value;
     } else if (!cache) {
-        cache = GetFloat(playerPrefKey, defaultValue);
+        cache = Usable(playerPrefKey, GetFloat(playerPrefKey, defaultValue), defaultValue, range);
+    }
+    return *cache;
+}
+
+double PlayerPrefsHelper::GetSetDoubleProperty(std::optional<double>& cache, std::string_view playerPrefKey,
+                                               std::optional<double> value, double defaultValue,
+                                               Range<double> range) {
+    if (value) {
+        SetDouble(playerPrefKey, *value);
+        cache = value;
+    } else if (!cache) {
+        cache = Usable(playerPrefKey, GetDouble(playerPrefKey, defaultValue), defaultValue, range);
     }
     return *cache;
 }
 
 int32_t PlayerPrefsHelper::GetSetIntProperty(std::optional<int32_t>& cache, std::string_view playerPrefKey,
-                                             std::optional<int32_t> value, int32_t defaultValue) {
+                                             std::optional<int32_t> value, int32_t defaultValue,
+                                             Range<int32_t> range) {
     if (value) {
         SetInt(playerPrefKey, *value);
         cache = value;
     } else if (!cache) {
-        cache = GetInt(playerPrefKey, defaultValue);
+        cache = Usable(playerPrefKey, GetInt(playerPrefKey, defaultValue), defaultValue, range);
     }
     return *cache;
 }

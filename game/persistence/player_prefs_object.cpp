@@ -1,6 +1,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 
 #include "engine/prefs/player_prefs.hpp"
+#include "engine/text/text_format.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/util/system_helper.hpp"
 
@@ -12,6 +13,11 @@ namespace game {
 namespace {
 
 using Helper = PlayerPrefsHelper;
+
+constexpr Helper::Range<float> kRatio{0.0F, 1.0F};
+constexpr Helper::Range<float> kSeconds{0.0F, static_cast<float>(PlayerPrefsObject::maxElapsedTime)};
+constexpr Helper::Range<float> kMetres{0.0F, static_cast<float>(PlayerPrefsObject::maxTotalDistance)};
+constexpr Helper::Range<int> kCount{0, std::numeric_limits<int>::max()};
 
 constexpr const char* kCreditsKey = "Totallcoins";
 constexpr const char* kRateUsKey = "showRateUsCnt";
@@ -54,11 +60,11 @@ std::string PlayerPrefsObject::countryCode(std::optional<std::string> value) {
 }
 
 float PlayerPrefsObject::volume(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._volume, "volume", value, 1.0F);
+    return Helper::GetSetFloatProperty(Self()._volume, "volume", value, 1.0F, kRatio);
 }
 
 int PlayerPrefsObject::sessions(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._sessions, "sessions", value, 0);
+    return Helper::GetSetIntProperty(Self()._sessions, "sessions", value, 0, kCount);
 }
 
 engine::DateTime PlayerPrefsObject::lastSession(std::optional<engine::DateTime> value) {
@@ -107,45 +113,47 @@ bool PlayerPrefsObject::enableFX(std::optional<bool> value) {
     return Helper::GetSetBoolProperty(Self()._enableFX, "enableFX", value, true);
 }
 
-float PlayerPrefsObject::elapsedTime(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._elapsedTime, "elapsedTime", value, 0.0F);
+double PlayerPrefsObject::elapsedTime(std::optional<double> value) {
+    return Helper::GetSetDoubleProperty(Self()._elapsedTime, "elapsedTime", value, 0.0, {0.0, maxElapsedTime});
 }
 
-float PlayerPrefsObject::totalDistance(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._totalDistance, "totalDistance", value, 0.0F);
+double PlayerPrefsObject::totalDistance(std::optional<double> value) {
+    return Helper::GetSetDoubleProperty(Self()._totalDistance, "totalDistance", value, 0.0,
+                                        {0.0, maxTotalDistance});
 }
 
 float PlayerPrefsObject::chaseElapsedTime(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._chaseElapsedTime, "chaseElapsedTime", value, 0.0F);
+    return Helper::GetSetFloatProperty(Self()._chaseElapsedTime, "chaseElapsedTime", value, 0.0F, kSeconds);
 }
 
 float PlayerPrefsObject::distanceInChase(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._distanceInChase, "distanceInChase", value, 0.0F);
+    return Helper::GetSetFloatProperty(Self()._distanceInChase, "distanceInChase", value, 0.0F, kMetres);
 }
 
 int PlayerPrefsObject::thief_mode_chase_count(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._thief_mode_chase_count, "thief_mode_chase_count", value, 0);
+    return Helper::GetSetIntProperty(Self()._thief_mode_chase_count, "thief_mode_chase_count", value, 0, kCount);
 }
 
 int PlayerPrefsObject::thief_mode_won_count(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._thief_mode_won_count, "thief_mode_won_count", value, 0);
+    return Helper::GetSetIntProperty(Self()._thief_mode_won_count, "thief_mode_won_count", value, 0, kCount);
 }
 
 int PlayerPrefsObject::police_mode_chase_count(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._police_mode_chase_count, "police_mode_chase_count ", value, 0);
+    return Helper::GetSetIntProperty(Self()._police_mode_chase_count, "police_mode_chase_count ", value, 0, kCount);
 }
 
 int PlayerPrefsObject::police_mode_won_count(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._police_mode_won_count, "police_mode_won_count ", value, 0);
+    return Helper::GetSetIntProperty(Self()._police_mode_won_count, "police_mode_won_count ", value, 0, kCount);
 }
 
 float PlayerPrefsObject::fastestEscape(std::optional<float> value) {
     return Helper::GetSetFloatProperty(Self()._fastestEscape, "fastestEscape", value,
-                                       std::numeric_limits<float>::max());
+                                       std::numeric_limits<float>::max(),
+                                       {0.0F, std::numeric_limits<float>::max()});
 }
 
 float PlayerPrefsObject::longerChaseTime(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._longerChaseTime, "longerChaseTime", value, 0.0F);
+    return Helper::GetSetFloatProperty(Self()._longerChaseTime, "longerChaseTime", value, 0.0F, kSeconds);
 }
 
 int PlayerPrefsObject::steeringMode(std::optional<int> value) {
@@ -172,15 +180,20 @@ std::string PlayerPrefsObject::selectedPoliceCar(std::optional<std::string> valu
 }
 
 int PlayerPrefsObject::policeModeLevel(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._policeModeLevel, "policeModeLevel", value, 0);
+    return Helper::GetSetIntProperty(Self()._policeModeLevel, "policeModeLevel", value, 0, kCount);
 }
 
 int PlayerPrefsObject::credits(std::optional<int> value) {
     if (value) {
-        engine::PlayerPrefs::SetInt(kCreditsKey, std::max(*value, 0));
+        Helper::SetPlainInt(kCreditsKey, std::max(*value, 0));
     }
     const int startingCredits = startingCreditsProvider ? startingCreditsProvider() : 0;
-    return engine::PlayerPrefs::GetInt(kCreditsKey, startingCredits);
+    const int stored = engine::PlayerPrefs::GetInt(kCreditsKey, startingCredits);
+    if (stored < 0) {
+        Helper::ReportUnusableNumber(kCreditsKey, engine::Format("a balance of {0} is below 0", stored));
+        return startingCredits;
+    }
+    return stored;
 }
 
 engine::DateTime PlayerPrefsObject::lastShareGift(std::optional<engine::DateTime> value) {
@@ -188,7 +201,7 @@ engine::DateTime PlayerPrefsObject::lastShareGift(std::optional<engine::DateTime
 }
 
 int PlayerPrefsObject::rewardedVideoGiftCarCnt(std::optional<int> value) {
-    return Helper::GetSetIntProperty(Self()._rewardedVideoGiftCarCnt, "rewardedVideoGiftCarCnt", value, 0);
+    return Helper::GetSetIntProperty(Self()._rewardedVideoGiftCarCnt, "rewardedVideoGiftCarCnt", value, 0, kCount);
 }
 
 bool PlayerPrefsObject::enableMap(std::optional<bool> value) {
@@ -200,19 +213,19 @@ bool PlayerPrefsObject::enableGauge(std::optional<bool> value) {
 }
 
 float PlayerPrefsObject::tractionControl(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._tractionControl, "tractionControl", value, 1.0F);
+    return Helper::GetSetFloatProperty(Self()._tractionControl, "tractionControl", value, 1.0F, kRatio);
 }
 
 float PlayerPrefsObject::brakeAssist(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._brakeAssist, "brakeAssist", value, 1.0F);
+    return Helper::GetSetFloatProperty(Self()._brakeAssist, "brakeAssist", value, 1.0F, kRatio);
 }
 
 float PlayerPrefsObject::steeringLimit(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._steeringLimit, "steeringLimit", value, 1.0F);
+    return Helper::GetSetFloatProperty(Self()._steeringLimit, "steeringLimit", value, 1.0F, kRatio);
 }
 
 float PlayerPrefsObject::steeringAssist(std::optional<float> value) {
-    return Helper::GetSetFloatProperty(Self()._steeringAssist, "steeringAssist", value, 1.0F);
+    return Helper::GetSetFloatProperty(Self()._steeringAssist, "steeringAssist", value, 1.0F, kRatio);
 }
 
 }  // namespace game

@@ -14,9 +14,16 @@ namespace game {
 /// record's default) the first time only. Exceptions: `credits` (plain entry "Totallcoins", never
 /// cached), `showRateUs`/`rateUsDone` (counter, never cached), `steeringMode` (clamped to 0..1),
 /// `version`/`countryCode` (result trimmed and lower-cased). Dates default to
-/// SystemHelper::minDateTime (never). Main thread only.
+/// SystemHelper::minDateTime (never). A stored number that is not finite or lies outside its
+/// record's range (negative counters, totals and balances, ratios beyond 0..1) reads as the
+/// default, logged once. Main thread only.
 class PlayerPrefsObject : public PlayerPrefsObjectBase<PlayerPrefsObject> {
 public:
+    /// Largest total distance a save can hold, m (10 million km: years of non-stop driving).
+    static constexpr double maxTotalDistance = 1e10;
+    /// Largest total time a save can hold, s (about 32 years).
+    static constexpr double maxElapsedTime = 1e9;
+
     /// Default of `credits` while no balance is stored: set by the car catalogue when it loads
     /// (its startingCredits); while unset the default is 0.
     static inline std::function<int()> startingCreditsProvider;
@@ -53,10 +60,12 @@ public:
     static bool enableMipmaps(std::optional<bool> value = std::nullopt);
     /// Effects option ("enableFX"), default true.
     static bool enableFX(std::optional<bool> value = std::nullopt);
-    /// Total driving time in seconds ("elapsedTime"), default 0.
-    static float elapsedTime(std::optional<float> value = std::nullopt);
-    /// Total distance driven in metres ("totalDistance"), default 0.
-    static float totalDistance(std::optional<float> value = std::nullopt);
+    /// Total driving time in seconds ("elapsedTime"), 0..maxElapsedTime, default 0; stored at
+    /// full precision (older saves hold the float text, which reads the same way).
+    static double elapsedTime(std::optional<double> value = std::nullopt);
+    /// Total distance driven in metres ("totalDistance"), 0..maxTotalDistance, default 0; stored
+    /// at full precision like elapsedTime.
+    static double totalDistance(std::optional<double> value = std::nullopt);
     /// Time spent in chases in seconds ("chaseElapsedTime"), default 0.
     static float chaseElapsedTime(std::optional<float> value = std::nullopt);
     /// Distance driven in chases in metres ("distanceInChase"), default 0.
@@ -86,7 +95,7 @@ public:
     /// Police mode level ("policeModeLevel"), default 0.
     static int policeModeLevel(std::optional<int> value = std::nullopt);
     /// Credits balance, plain integer entry "Totallcoins" read on every call; a written value
-    /// below 0 is stored as 0; absent, startingCreditsProvider() (0 when unset).
+    /// below 0 is stored as 0; absent or negative, startingCreditsProvider() (0 when unset).
     static int credits(std::optional<int> value = std::nullopt);
     /// Time of the last share gift ("lastShareGift").
     static engine::DateTime lastShareGift(std::optional<engine::DateTime> value = std::nullopt);
@@ -117,8 +126,8 @@ public:
     std::optional<bool> _enableShadows;
     std::optional<bool> _enableMipmaps;
     std::optional<bool> _enableFX;
-    std::optional<float> _elapsedTime;
-    std::optional<float> _totalDistance;
+    std::optional<double> _elapsedTime;
+    std::optional<double> _totalDistance;
     std::optional<float> _chaseElapsedTime;
     std::optional<float> _distanceInChase;
     std::optional<int> _thief_mode_chase_count;

@@ -183,7 +183,26 @@ int MathHelper::PercentToInt(float value, float total) {
         return 0;
     }
     const float percent = value / total * 100.0f;
+    if (std::isnan(percent)) {
+        return 0;
+    }
+    // 2^31 is the first float above the int range; every float below it converts exactly.
+    constexpr float kIntLimit = 2147483648.0f;
+    if (percent >= kIntLimit) {
+        return std::numeric_limits<int>::max();
+    }
+    if (percent < -kIntLimit) {
+        return std::numeric_limits<int>::min();
+    }
     return static_cast<int>(percent);
+}
+
+int MathHelper::SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    }
+    return sum;
 }
 
 engine::Vector2 MathHelper::Multiply(engine::Vector2 v1, engine::Vector2 v2) {

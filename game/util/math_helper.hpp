@@ -111,8 +111,11 @@ public:
     /// `distance` receives the first leg's ground length.
     static float NextCornerAngle(std::span<const engine::Vector3> path, engine::Vector3 forward,
                                  float& distance, bool unsignedAngle);
-    /// value / total x 100 in single precision, truncated toward zero; 0 when total is 0.
+    /// value / total x 100 in single precision, truncated toward zero and kept inside the int
+    /// range; 0 when total is 0 or the quotient is not a number.
     static int PercentToInt(float value, float total);
+    /// a + b, held at the int range's end it would pass instead of wrapping (counters, balances).
+    static int SaturatingAdd(int a, int b);
 
     /// Component-wise product.
     static engine::Vector2 Multiply(engine::Vector2 v1, engine::Vector2 v2);

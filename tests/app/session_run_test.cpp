@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/failing_file_writes.hpp"
 #include "tests/support/temp_dir.hpp"
 
 extern char** environ;
@@ -31,8 +33,10 @@ std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Runs the game executable with `args` (no shell), its output captured in files of `dir`.
-RunResult RunGame(const TempDir& dir, const std::vector<std::string>& args) {
+// Runs the game executable with `args` (no shell), its output captured in files of `dir`; with
+// `fileSizeLimit`, the game cannot write files beyond that many bytes, as on a full disk.
+RunResult RunGame(const TempDir& dir, const std::vector<std::string>& args,
+                  std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     std::vector<std::string> words{SIRENLINE_EXECUTABLE};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -48,7 +52,13 @@ RunResult RunGame(const TempDir& dir, const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     RunResult result;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int spawned = 0;
+    {
+        // Only the started game inherits the limit: this process keeps it for the spawn alone.
+        const std::optional<FailingFileWrites> fullDisk =
+            fileSizeLimit ? std::make_optional<FailingFileWrites>(*fileSizeLimit) : std::nullopt;
+        spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
@@ -189,6 +199,21 @@ TEST_F(SessionRunTest, ASimulatedPauseSavesAndLeavingAfterItStoresTheRest) {
     ASSERT_GT(driven, 1.0);
     const double saved = SavedNumber(DumpSaves(dir, dir / "data"), "totalDistance");
     EXPECT_NEAR(saved, driven, 0.01);
+}
+
+TEST_F(SessionRunTest, AHeadlessRunWhoseSavesFailEndsWithAFailureStatus) {
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
+    TempDir dir;
+    const std::filesystem::path dataDir = DataDirWithNavigation(dir);
+    // Room for the store to open and take its first writes, then the disk is full: the run
+    // goes on, but its last save fails.
+    constexpr rlim_t kRoom = 48 * 1024;
+    const RunResult run = RunGame(dir, ThiefArgs(dataDir, false), kRoom);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("the session's progress could not be saved"), std::string::npos) << run.err;
+    EXPECT_TRUE(nlohmann::json::parse(run.out, nullptr, false).is_object()) << run.out;
+    // What did reach the store is intact and readable.
+    EXPECT_TRUE(DumpSaves(dir, dataDir).is_object());
 }
 
 TEST_F(SessionRunTest, APoliceRunDrivesTheNamedCarAndKeepsTheSavedChoice) {

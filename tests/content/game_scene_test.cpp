@@ -154,7 +154,8 @@ TEST_F(GameSceneTest, EveryReferenceOfTheSessionIsSetWhenTheSceneWakes) {
         {"connectionLoadingPanel", Set(g.connectionLoadingPanel)}, {"challengeManager", Set(g.challengeManager)},
         {"raceHUD", Set(g.raceHUD)}, {"challengeLoadingPanel", Set(g.challengeLoadingPanel)},
         {"levelPanel", Set(g.levelPanel)}, {"levelText", Set(g.levelText)}, {"levelUp", Set(g.levelUp)},
-        {"levelDown", Set(g.levelDown)},
+        {"levelDown", Set(g.levelDown)}, {"saveFailedPanel", Set(g.saveFailedPanel)},
+        {"saveFailedText", Set(g.saveFailedText)},
     };
     for (const auto& [name, set] : references) {
         EXPECT_TRUE(set) << name;
@@ -169,6 +170,8 @@ TEST_F(GameSceneTest, EveryReferenceOfTheSessionIsSetWhenTheSceneWakes) {
     EXPECT_EQ(g.escapingPanel->onFinishedFadeIn.Count(), 1u);
     EXPECT_FALSE(g.catchingPanel->gameObject()->activeSelf()) << "hidden by the session until a result";
     EXPECT_FALSE(g.thiefmodepanel->activeSelf()) << "shown by the mode start";
+    EXPECT_FALSE(g.saveFailedPanel->gameObject()->activeSelf()) << "shown only while saving fails";
+    EXPECT_TRUE(g.saveFailedText->transform()->IsChildOf(g.saveFailedPanel->transform()));
 }
 
 TEST_F(GameSceneTest, CityMarkersAreWiredIntoBarricadesAndCoinGroups) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/application.hpp"
@@ -66,6 +67,7 @@ TEST_F(AppManagerTest, FirstBootstrapperCreatesOneSurvivingLifecycleObject) {
 struct SessionCase {
     const char* label;
     int storedSessions;
+    int countedSessions;
     std::optional<DateTime> storedCurrentSession;
     bool lastSessionTakesStoredDate;
 };
@@ -91,7 +93,7 @@ TEST_P(SessionStampTest, CountsTheSessionAndStampsItsDates) {
     EXPECT_LE(now, after);
 
     PlayerPrefsObject::Reset();
-    EXPECT_EQ(PlayerPrefsObject::sessions(), c.storedSessions + 1);
+    EXPECT_EQ(PlayerPrefsObject::sessions(), c.countedSessions);
     EXPECT_EQ(Milliseconds(PlayerPrefsObject::currentSession()), Milliseconds(now));
     const DateTime expectedLast = c.lastSessionTakesStoredDate ? *c.storedCurrentSession : SystemHelper::minDateTime();
     EXPECT_EQ(PlayerPrefsObject::lastSession(), expectedLast);
@@ -99,9 +101,12 @@ TEST_P(SessionStampTest, CountsTheSessionAndStampsItsDates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, SessionStampTest,
-    ::testing::Values(SessionCase{"FreshInstallation", 0, std::nullopt, false},
-                      SessionCase{"SecondStart", 1, DateTime(2024, 3, 5, 10, 20, 30, 400), true},
-                      SessionCase{"StoredDateInTheFuture", 7, DateTime(2049, 1, 1), false}),
+    ::testing::Values(SessionCase{"FreshInstallation", 0, 1, std::nullopt, false},
+                      SessionCase{"SecondStart", 1, 2, DateTime(2024, 3, 5, 10, 20, 30, 400), true},
+                      SessionCase{"StoredDateInTheFuture", 7, 8, DateTime(2049, 1, 1), false},
+                      // The counter stays at its top instead of wrapping to a negative count.
+                      SessionCase{"CounterAtItsTop", std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                  std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AppManagerTest, StoredVolumeIsClampedWhenAppliedAndEveryBootstrapperReappliesIt) {

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/text/number_format.hpp"
+#include "game/ui/localization_helper.hpp"
 #include "tests/game/gameplay/gameplay_session_fixture.hpp"
 
 namespace game::testing {
@@ -60,6 +64,51 @@ TEST_F(GameplayCreditsTest, MessagesReplaceTheBalanceUntilFiveSecondsAfterTheFir
     EXPECT_FALSE(Active(session->creditsInfoText.Get()));
     EXPECT_TRUE(Active(session->creditsText.Get()));
     EXPECT_EQ(session->creditsText->text, "1,015");
+}
+
+struct BalanceCase {
+    const char* label;
+    bool storeBalance;
+    int storedBalance;
+    std::vector<int> changes;
+    int balance;
+};
+
+class GameplayBalanceTest : public SessionWorld {};
+
+// Balances at the ends of their range: a session starts from a balance a save can hold, never
+// wraps past the top and never goes below 0.
+TEST_F(GameplayBalanceTest, TheBalanceHoldsAtTheTopAndNeverGoesNegative) {
+    const int top = std::numeric_limits<int>::max();
+    const std::vector<BalanceCase> cases{
+        {"a gain at the top keeps the whole balance", true, top, {25}, top},
+        {"a gain past the top stops there; a loss takes back from what was counted", true, top - 10, {25, -5},
+         top - 5},
+        {"a negative stored balance reads as missing: the starting credits", true, -1000, {10}, 10},
+        {"a loss on a fresh balance stays at 0", false, 0, {-30, 5}, 5},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::PlayerPrefs::Store().DeleteAll();
+        if (c.storeBalance) {
+            engine::PlayerPrefs::SetInt("Totallcoins", c.storedBalance);
+        }
+        Gameplay* session = MakeSession(Mode::Challenge);
+        ASSERT_TRUE(StartUp(*session));
+        EXPECT_GE(session->currentCredits, 0);
+        for (int change : c.changes) {
+            session->SetCredits(change, std::nullopt, engine::Color::white, false);
+        }
+        EXPECT_EQ(PlayerPrefsObject::credits(), c.balance);
+        EXPECT_EQ(session->creditsText->text,
+                  engine::FormatValue(c.balance, "N0", LocalizationHelper::cultureInfo()));
+        // Leaving saves the same balance.
+        session->OnApplicationPause(true);
+        EXPECT_EQ(session->currentCredits, c.balance);
+        EXPECT_EQ(PlayerPrefsObject::credits(), c.balance);
+        engine::Object::Destroy(session->gameObject());
+        Step();
+    }
 }
 
 struct CoinCase {

@@ -9,6 +9,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/text/text_format.hpp"
+#include "game/persistence/player_prefs_helper.hpp"
 #include "tests/game/gameplay/gameplay_session_fixture.hpp"
 
 namespace game::testing {
@@ -74,6 +75,50 @@ TEST_F(GameplayMetricsTest, DistanceMarksPayOncePerKindAndNeverForRestoredDistan
         engine::Object::Destroy(session->gameObject());
         Step();
     }
+}
+
+TEST_F(GameplayMetricsTest, ADamagedStoredDistancePaysNothingAndIsReplacedByTheDrivenOne) {
+    // Texts a damaged or edited save can hold under "totalDistance".
+    for (const char* stored : {"NaN", "-150", "3.4028235E+38", "Infinity"}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefsObject::Reset();
+        ASSERT_TRUE(PlayerPrefsHelper::SetString("totalDistance", stored));
+        Gameplay* session = MakeSampler();
+        std::vector<float> path;
+        for (int metre = 0; metre <= 60; ++metre) {
+            path.push_back(static_cast<float>(metre));
+        }
+        Drive(*session, path);
+        EXPECT_EQ(session->creditsAccum, 0);
+        EXPECT_DOUBLE_EQ(session->totalDistance, 60.0);
+        EXPECT_DOUBLE_EQ(session->next100m, 100.0);
+        EXPECT_DOUBLE_EQ(session->next10000m, 10000.0);
+        session->StoreProgress();
+        EXPECT_DOUBLE_EQ(PlayerPrefsHelper::GetDouble("totalDistance", -1.0), 60.0);
+        engine::Object::Destroy(session->playerCar->gameObject());
+        engine::Object::Destroy(session->gameObject());
+        Step();
+    }
+}
+
+TEST_F(GameplayMetricsTest, LongTotalsKeepCountingEveryFrame) {
+    // 20 000 km and 100 hours: a float total would drop half-metre steps and round frame times.
+    constexpr double kDistance = 20000050.0;
+    constexpr double kTime = 360000.0;
+    PlayerPrefsObject::totalDistance(kDistance);
+    PlayerPrefsObject::elapsedTime(kTime);
+    PlayerPrefsObject::Reset();
+    Gameplay* session = MakeSampler();
+    std::vector<float> path;
+    for (int frame = 0; frame <= 120; ++frame) {
+        path.push_back(0.5f * static_cast<float>(frame));
+    }
+    Drive(*session, path);
+    EXPECT_NEAR(session->totalDistance, kDistance + 60.0, 1e-6);
+    EXPECT_NEAR(session->elapsedTime, kTime + 2.0, 1e-4);
+    session->StoreProgress();
+    PlayerPrefsObject::Reset();
+    EXPECT_EQ(PlayerPrefsObject::totalDistance(), session->totalDistance);
 }
 
 TEST_F(GameplayMetricsTest, SamplesGroundDistanceDrivingTimeAndChaseTime) {

@@ -33,7 +33,8 @@ namespace game::testing {
 /// A game-scene world for the session: the car world of car_fixture.hpp with an in-memory
 /// preference store, a two-car catalogue ("PoliceCar", class A police; "CivilCar", class C
 /// civil) with known credit amounts, a registered "CityScene", a flat ground, 24 spawn points
-/// (tilted, so a spawn must keep only their yaw), coin terms and the HUD objects a session uses.
+/// (tilted, so a spawn must keep only their yaw), the coin and save-failure terms and the HUD
+/// objects a session uses.
 class SessionWorld : public CarTest {
 protected:
     static constexpr const char* kCivilName = "CivilCar";
@@ -54,7 +55,7 @@ protected:
                                             [](engine::Scene&) { engine::GameObject::Create("City"); });
         engine::LocalizationManager::Reset();
         ASSERT_TRUE(engine::LocalizationManager::LoadTermsFromText(
-            "key,en\nGOLD_COIN,gold coin\nSILVER_COIN,silver coin\n"));
+            "key,en\nGOLD_COIN,gold coin\nSILVER_COIN,silver coin\nSAVE_FAILED,Progress could not be saved\n"));
         GameScene::gameMode = AppConst::GameMode::None;
         GameScene::testCarSetting.reset();
         PlayerPrefsObject::selectedCar(kCarName);
@@ -111,6 +112,7 @@ protected:
         session->spawnPoints = spawnPoints;
         session->creditsText = engine::UiFactory::CreateText(hud, "Credits");
         session->creditsInfoText = engine::UiFactory::CreateText(hud, "CreditsInfo");
+        session->saveFailedText = engine::UiFactory::CreateText(hud, "SaveFailed");
         auto* sound = engine::UiFactory::CreateRect(hud, "CreditsSound")->gameObject()->AddComponent<engine::AudioSource>();
         sound->playOnAwake = false;
         sound->clip = engine::AudioClip::Create("Coin", std::vector<float>(44100, 0.0f), 1, 44100);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -335,6 +336,21 @@ TEST_F(ThiefModeTest, StaminaRunningOutAgainAfterTheCaptureCatchesNoMore) {
     EXPECT_EQ(session->thiefModeState, State::Free);
 }
 
+TEST_F(ThiefModeTest, CountersAtTheirTopStayThereAfterAChase) {
+    const int top = std::numeric_limits<int>::max();
+    PlayerPrefsObject::thief_mode_chase_count(top);
+    PlayerPrefsObject::thief_mode_won_count(top);
+    StartSession(kCivilC, QuickChase);
+    Touch(0);
+    Drive(0.0f, 10);
+    ASSERT_TRUE(Escape());
+    ASSERT_TRUE(RunUntil(3.5f, [this] { return session->creditsInfoText->gameObject()->activeSelf(); }));
+    EXPECT_EQ(session->thief_mode_chase_count, top);
+    EXPECT_EQ(session->thief_mode_won_count, top);
+    EXPECT_EQ(session->thiefCountsText->text, "2147483647/2147483647(100%)");
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), top);
+}
+
 struct ResultCase {
     const char* name;
     const char* car;
@@ -367,6 +383,9 @@ TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     EXPECT_EQ(PlayerPrefsObject::credits(), c.credits);
     EXPECT_EQ(session->creditsInfoText->text, c.message);
     EXPECT_EQ(session->thief_mode_won_count, c.escape ? 1 : 0);
+    // The result reaches the store at once, with the balance it changed.
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), 1);
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), c.escape ? 1 : 0);
     EXPECT_EQ(session->thiefCountsText->text, c.counts);
     EXPECT_NEAR(session->opponentLevel, c.level, 1e-6f);
     EXPECT_NEAR(Police(0)->policeAI->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);

@@ -1,5 +1,6 @@
 #include "game/persistence/player_prefs_object.hpp"
 
+#include "engine/core/log.hpp"
 #include "tests/game/persistence/prefs_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,75 @@ TEST_F(PlayerPrefsObjectTest, CreditsArePlainUncachedAndNeverNegative) {
 
     Raw().SetInt("Totallcoins", 999);
     EXPECT_EQ(P::credits(), 999);
+}
+
+TEST_F(PlayerPrefsObjectTest, StoredNumbersOutsideTheirRangeReadAsTheDefaultLoggedOnceAndKept) {
+    struct Case {
+        const char* key;
+        const char* stored;  // unscrambled text a damaged or edited save holds
+        std::function<bool()> readsDefault;
+    };
+    const float largest = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {"totalDistance", "NaN", [] { return P::totalDistance() == 0.0; }},
+        {"totalDistance", "-250", [] { return P::totalDistance() == 0.0; }},
+        {"totalDistance", "3.4028235E+38", [] { return P::totalDistance() == 0.0; }},
+        {"totalDistance", "1e400", [] { return P::totalDistance() == 0.0; }},
+        {"totalDistance", "far", [] { return P::totalDistance() == 0.0; }},
+        {"elapsedTime", "-Infinity", [] { return P::elapsedTime() == 0.0; }},
+        {"elapsedTime", "2E+09", [] { return P::elapsedTime() == 0.0; }},
+        {"sessions", "-2147483648", [] { return P::sessions() == 0; }},
+        {"thief_mode_chase_count", "-3", [] { return P::thief_mode_chase_count() == 0; }},
+        {"police_mode_won_count ", "-1", [] { return P::police_mode_won_count() == 0; }},
+        {"volume", "1.5", [] { return P::volume() == 1.0F; }},
+        {"tractionControl", "NaN", [] { return P::tractionControl() == 1.0F; }},
+        {"distanceInChase", "-1", [] { return P::distanceInChase() == 0.0F; }},
+        {"fastestEscape", "-4", [=] { return P::fastestEscape() == largest; }},
+        {"rewardedVideoGiftCarCnt", "-7", [] { return P::rewardedVideoGiftCarCnt() == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        PlayerPrefsHelper::DeleteAll();
+        NextRun();
+        StoreScrambled(c.key, c.stored);
+        const int warnings = engine::Log::WarningCount();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+        // Read again in a later run: the entry is kept for inspection and not reported again.
+        NextRun();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+        EXPECT_EQ(StoredText(c.key), c.stored);
+    }
+}
+
+TEST_F(PlayerPrefsObjectTest, ANegativeStoredBalanceReadsAsMissing) {
+    P::startingCreditsProvider = [] { return 1500; };
+    Raw().SetInt("Totallcoins", -1000);
+    const int warnings = engine::Log::WarningCount();
+    EXPECT_EQ(P::credits(), 1500);
+    EXPECT_EQ(P::credits(), 1500);
+    EXPECT_EQ(engine::Log::WarningCount(), warnings + 1);
+    EXPECT_EQ(P::credits(40), 40);
+    Raw().SetInt("Totallcoins", 0);
+    EXPECT_EQ(P::credits(), 0);
+}
+
+TEST_F(PlayerPrefsObjectTest, TotalsKeepEveryMetreAndReadOldFloatTexts) {
+    // 20 000 km and a quarter metre: a float holds only whole multiples of 2 m there.
+    P::totalDistance(20000000.25);
+    P::elapsedTime(360000.0 + 1.0 / 60.0);
+    NextRun();
+    EXPECT_EQ(P::totalDistance(), 20000000.25);
+    EXPECT_EQ(P::elapsedTime(), 360000.0 + 1.0 / 60.0);
+    EXPECT_EQ(StoredText("totalDistance"), "20000000.25");
+
+    // Saves written before keep the float's general text, 7 significant digits.
+    StoreScrambled("totalDistance", "1.234568E+07");
+    StoreScrambled("elapsedTime", "58.83261");
+    NextRun();
+    EXPECT_EQ(P::totalDistance(), 12345680.0);
+    EXPECT_DOUBLE_EQ(P::elapsedTime(), 58.83261);
 }
 
 TEST_F(PlayerPrefsObjectTest, SteeringModeIsClampedBothWays) {

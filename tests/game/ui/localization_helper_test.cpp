@@ -112,7 +112,7 @@ TEST(LocalizationDataTest, EveryGameTermIsTranslatedInEveryLanguage) {
     EXPECT_GE(table->FindLanguage("es"), 0);
     EXPECT_GE(table->FindLanguage("pt"), 0);
     for (const char* term : {"GOLD_COIN", "SILVER_COIN", "CHALLENGE", "CHALLENGE_RACE", "LAP_INITIAL",
-                             "RACE_INITIAL", "YOU_HAVE_EARNED", "HIGH", "LOW"}) {
+                             "RACE_INITIAL", "YOU_HAVE_EARNED", "HIGH", "LOW", "SAVE_FAILED"}) {
         EXPECT_TRUE(table->HasTerm(term)) << term;
     }
     for (const std::string& term : table->TermKeys()) {

@@ -14,6 +14,7 @@
 #include "tests/support/test_world.hpp"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -188,9 +189,27 @@ TEST(MathHelperTest, PercentToIntTruncates) {
         float total;
         int expected;
     };
+    // A damaged save can hold far more wins than chases: the percentage stays an int.
+    const int top = std::numeric_limits<int>::max();
+    const int bottom = std::numeric_limits<int>::min();
     for (const Case& c : {Case{1, 3, 33}, Case{5, 0, 0}, Case{2, 3, 66}, Case{-1, 3, -33}, Case{3, 3, 100},
-                          Case{7, 2, 350}}) {
+                          Case{7, 2, 350}, Case{2e9f, 1, top}, Case{-2e9f, 1, bottom},
+                          Case{std::nanf(""), 3, 0}}) {
         EXPECT_EQ(MathHelper::PercentToInt(c.value, c.total), c.expected) << c.value << "/" << c.total;
+    }
+}
+
+TEST(MathHelperTest, SaturatingAddHoldsAtTheEndsOfTheIntRange) {
+    const int top = std::numeric_limits<int>::max();
+    const int bottom = std::numeric_limits<int>::min();
+    struct Case {
+        int a;
+        int b;
+        int expected;
+    };
+    for (const Case& c : {Case{2, 3, 5}, Case{top, 1, top}, Case{top, 25, top}, Case{top - 10, 25, top},
+                          Case{bottom, -1, bottom}, Case{top, bottom, -1}, Case{-5, 3, -2}}) {
+        EXPECT_EQ(MathHelper::SaturatingAdd(c.a, c.b), c.expected) << c.a << " + " << c.b;
     }
 }
 
