@@ -11,7 +11,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/demo_scene.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/glow_sprite.hpp"
 #include "engine/render/light.hpp"
@@ -19,6 +18,7 @@
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
+#include "tests/support/demo_scene.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
