@@ -228,8 +228,10 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     engine::NavCrowdSystem crowdSystem;
     engine::RenderSystem renderSystem(*renderer);
     engine::AudioSystem audioSystem;
-    // Events first; then the overlay is built (UI, then on-screen controls above it)
-    // before the renderer draws; the window presents at the end of the frame. Physics
+    // Events first; then the overlay is built before the renderer draws it over every camera:
+    // the on-screen controls' plates, then the UI above them (the button faces are the game
+    // canvas's first children, so they sit on their plates, and the instruments and full-screen
+    // panels cover both); the window presents at the end of the frame. Physics
     // steps in the fixed steps; walkers move with the crowd at the start of the frame. A
     // bench draws nothing: headless frames go to the null renderer anyway, and drawing
     // changes nothing in the simulation.

@@ -23,9 +23,9 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/window.hpp"
-#include "engine/render/demo_scene.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/render_settings.hpp"
+#include "tests/support/demo_scene.hpp"
 
 namespace {
 
@@ -42,11 +42,11 @@ public:
         engine::Screen::height = window_->Height();
         runtime_ = std::make_unique<engine::Runtime>(std::make_unique<engine::VirtualClock>());
         engine::SceneManager::CreateScene("Bench");
-        engine::DemoScene::Options options;
+        DemoScene::Options options;
         options.blocksPerSide = 10;
         options.buildingsPerBlock = 20;
         options.towerSegments = 36;
-        city_ = engine::DemoScene::Build(options);
+        city_ = DemoScene::Build(options);
         renderer_ = std::make_unique<engine::GlRenderer>();
         runtime_->Frame();
     }
@@ -61,7 +61,7 @@ public:
 
     [[nodiscard]] bool ok() const { return window_ != nullptr && renderer_ && renderer_->IsReady(); }
     [[nodiscard]] const std::string& error() const { return error_; }
-    [[nodiscard]] const engine::DemoScene& city() const { return city_; }
+    [[nodiscard]] const DemoScene& city() const { return city_; }
     [[nodiscard]] engine::GlRenderer& renderer() { return *renderer_; }
 
     /// One full frame: overlay, cameras, presentation (which waits for the GPU).
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::GlRenderer> renderer_;
-    engine::DemoScene city_;
+    DemoScene city_;
 };
 
 double ProcessCpuMs() {

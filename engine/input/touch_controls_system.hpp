@@ -6,8 +6,10 @@ namespace engine {
 
 /// Runs the touch controls in the frame loop: `TouchControls::Update` at the start of the frame
 /// (register it after the window and input systems), draws the visible buttons into the
-/// renderer's overlay in Render (register it before the render system; nothing is drawn when
-/// there is no current renderer), and clears their edges in EndFrame.
+/// renderer's overlay in Render (register it before the UI and render systems, so the buttons
+/// lie over the 3D view and under every canvas: faces drawn as UI sit on them, full-screen
+/// panels cover them; nothing is drawn when there is no current renderer), and clears their
+/// edges in EndFrame.
 class TouchControlsSystem : public RuntimeSystem {
 public:
     /// Updates held states and edges from this frame's input.

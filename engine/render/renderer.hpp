@@ -51,7 +51,8 @@ public:
 protected:
     /// Frame start with the target size in pixels.
     virtual void BeginFrame(int width, int height) = 0;
-    /// Draws one camera's view and its shadow pass (shadow.enabled may be false).
+    /// Draws one camera's view and its shadow pass (shadow.enabled may be false). Every 3D pass
+    /// belongs here, so that all of them end before the overlay.
     virtual void DrawView(const RenderView& view, const ShadowView& shadow) = 0;
     /// Draws the overlay over the whole target.
     virtual void DrawOverlay(const DrawList2D& overlay, int width, int height) = 0;

@@ -9,9 +9,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/touch_controls.hpp"
+#include "engine/input/touch_controls_system.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/demo_scene.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/glow_sprite.hpp"
 #include "engine/render/light.hpp"
@@ -19,6 +21,13 @@
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "tests/support/demo_scene.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -189,6 +198,63 @@ TEST_F(GlRenderTest, StaticBatchedCityLooksLikeTheInstancedOne) {
         }
         EXPECT_LT(static_cast<double>(total) / samples, 3.0) << "mean channel difference, shadows " << shadows;
     }
+}
+
+// The frame's layers from the bottom: every camera's 3D passes (a road marking here), the touch
+// controls' plates, then the canvas UI (where the game draws the button faces, under its
+// instruments and full-screen panels). The systems are registered in the game's order.
+TEST_F(GlRenderTest, ControlPlatesLieOverTheSceneAndUnderTheCanvas) {
+    ASSERT_TRUE(renderer->IsReady());
+    RenderSettings::fog = false;
+    GameObject* marking = MakeObject("Marking");
+    auto* markingRenderer = marking->AddComponent<MeshRenderer>();
+    markingRenderer->mesh = MeshBuilder::Plane({100, 100}, 1);
+    markingRenderer->material = Material::Create(Color::red, false);
+    GameObject* cam = MakeObject("Camera");
+    cam->transform()->SetPosition({0, 5, 0});
+    cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    cam->AddComponent<Camera>()->clearFlags = Camera::ClearFlags::SolidColor;
+
+    Input::Reset();
+    TouchControls::Reset();
+    TouchControls::SetIconsDrawn(false);
+    TouchControls::ShowAll(false);
+    TouchControls::ShowButton("Throttle", true);
+    TouchControls::SetButtonRect("Throttle", Rect(40, 40, 120, 80));
+    auto* canvas = MakeObject("Canvas")->AddComponent<Canvas>();
+    canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    RectTransform* face = UiFactory::CreateImage(canvas->transform(), "Face", Color::blue)->rectTransform();
+    face->anchorMin = face->anchorMax = face->pivot = {0, 0};
+    face->anchoredPosition = {40, 40};
+    face->sizeDelta = {60, 80};
+
+    TouchControlsSystem controls;
+    UiSystem ui;
+    RenderSystem render(*renderer);
+    RuntimeSystem* const systems[] = {&controls, &ui, &render};
+    for (RuntimeSystem* system : systems) {
+        runtime().AddSystem(system);
+    }
+    Step(1);
+    const std::string path = (ArtifactDir() / "overlay_layers.png").string();
+    EXPECT_TRUE(window->SaveScreenshot(path));
+    for (RuntimeSystem* system : systems) {
+        runtime().RemoveSystem(system);
+    }
+    TouchControls::Reset();
+
+    const Image shot(path);
+    ASSERT_TRUE(shot.ok());
+    const Rgb bare = shot.At({250, 200, 0});
+    EXPECT_TRUE(bare.r >= 250 && bare.g <= 3 && bare.b <= 3) << "the marking fills the view";
+    // Idle plate: white at 70/255 over the red marking.
+    const Rgb plate = shot.At({140, 80, 0});
+    EXPECT_GE(plate.r, 250);
+    EXPECT_NEAR(plate.g, 70, 6) << "the plate lies over the marking";
+    EXPECT_NEAR(plate.b, 70, 6);
+    const Rgb faced = shot.At({70, 80, 0});
+    EXPECT_TRUE(faced.r <= 3 && faced.g <= 3 && faced.b >= 250)
+        << "the face covers its plate: " << faced.r << "," << faced.g << "," << faced.b;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/demo_scene.hpp"
+#include "tests/support/demo_scene.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,20 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/static_batching.hpp"
 
-namespace engine {
+using engine::Camera;
+using engine::GameObject;
+using engine::GlowSprite;
+using engine::Light;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::MeshRenderer;
+using engine::ParticleSystem;
+using engine::Quaternion;
+using engine::StaticBatching;
+using engine::Vector2;
+using engine::Vector3;
+
 namespace {
 
 // Small private generator so building a city never disturbs the game's seeded random.
@@ -143,5 +156,3 @@ DemoScene DemoScene::Build(const Options& options) {
     }
     return out;
 }
-
-}  // namespace engine

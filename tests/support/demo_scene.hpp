@@ -5,14 +5,14 @@
 #include <vector>
 
 namespace engine {
-
 class Camera;
 class GameObject;
 class Light;
 class MeshRenderer;
+}  // namespace engine
 
-/// Developer tool: builds a city-like block of boxes into the active scene for tests,
-/// benchmarks and the 3D test view shown before the menu exists.
+
+/// Builds a city-like block of boxes into the active scene for render tests and benchmarks.
 ///
 /// A ground plane, a grid of city blocks separated by streets, each block filled with
 /// buildings of varied heights (boxes, round towers and octagonal prisms) that share three
@@ -41,19 +41,17 @@ public:
     static DemoScene Build() { return Build(Options{}); }
 
     /// Parent of everything built.
-    GameObject* root = nullptr;
+    engine::GameObject* root = nullptr;
     /// Main camera ("MainCamera" tag) looking over the city.
-    Camera* camera = nullptr;
+    engine::Camera* camera = nullptr;
     /// The sun.
-    Light* sun = nullptr;
+    engine::Light* sun = nullptr;
     /// Every building renderer (the ground excluded).
-    std::vector<MeshRenderer*> buildings;
+    std::vector<engine::MeshRenderer*> buildings;
     /// Combined renderers drawing the static buildings and ground (empty without static batching).
-    std::vector<MeshRenderer*> staticBatches;
+    std::vector<engine::MeshRenderer*> staticBatches;
     /// Renderers made, ground included (the combined ones excluded).
     std::size_t rendererCount = 0;
     /// Triangles of every renderer, ground included.
     std::size_t triangleCount = 0;
 };
-
-}  // namespace engine
