@@ -45,7 +45,7 @@ const Design kDesigns[] = {
 };
 
 constexpr engine::Color kIcon{1.0f, 1.0f, 1.0f, 0.9f};
-constexpr engine::Color kShade{0.05f, 0.07f, 0.11f, 0.3f};
+constexpr engine::Color kShade{0.05f, 0.07f, 0.11f, 0.55f};
 
 // A rectangle spanning the fractions (x0, y0)..(x1, y1) of its parent, whatever the parent's size.
 engine::RectTransform* Span(engine::Transform* parent, const char* name, float x0, float y0, float x1, float y1) {
