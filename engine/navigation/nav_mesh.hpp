@@ -22,7 +22,8 @@ public:
     static constexpr int AllAreas = -1;
 
     /// Loads `data` as the mesh of data.settings.agentTypeID (tiles added one at a time),
-    /// replacing the one loaded before; false (logged, old mesh kept) when Detour refuses it.
+    /// replacing the one loaded before; false (logged, old mesh kept) when it fails
+    /// NavMeshDataCheck or Detour refuses it.
     static bool Load(const NavMeshData& data);
     /// Unloads one agent type's mesh; agents on it stop.
     static void Unload(int agentTypeID);

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/navigation/nav_area.hpp"
+#include "engine/navigation/nav_mesh_data_check.hpp"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ std::map<int, std::shared_ptr<NavMeshInstance>>& Registry() {
 float NavMeshInstance::areaCosts[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 std::shared_ptr<NavMeshInstance> NavMeshInstance::Create(const NavMeshData& data) {
+    // Detour trusts every count and index in a tile; unsound data would make it write past it.
+    if (const std::string problem = NavMeshDataCheck::Problem(data); !problem.empty()) {
+        LogError("navmesh '{}': refused: {}", data.settings.name, problem);
+        return nullptr;
+    }
     std::shared_ptr<NavMeshInstance> instance(new NavMeshInstance());
     instance->settings_ = data.settings;
     instance->mesh_ = dtAllocNavMesh();
