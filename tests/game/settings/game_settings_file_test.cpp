@@ -140,5 +140,32 @@ TEST_F(GameSettingsTest, AnUnreadableCatalogueFileGivesNoTemplate) {
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+// The start-up check: what Apply accepts, and a catalogue the first-car queries can answer.
+TEST(GameSettingsFileCheckTest, ACatalogueWithoutASelectableCivilAndPoliceCarIsRefused) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"carSettings": []})", "carSettings: the catalogue holds no car"},
+        {R"({"startingCredits": 5000})", "carSettings: the catalogue holds no car"},
+        {R"({"carSettings": [{"name": "P", "isPoliceCar": true}]})", "no selectable civil car"},
+        {R"({"carSettings": [{"name": "C"}, {"name": "P", "isPoliceCar": true, "selectable": false}]})",
+         "no selectable police car"},
+        {R"({"carSettings": [{"name": "C"}, {"name": "c", "isPoliceCar": true}]})", "already the name"},
+        {R"({"carSettings": [)", "not JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(GameSettingsFile::Check(c.text, &error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    EXPECT_TRUE(GameSettingsFile::Check(R"({"carSettings": [{"name": "C"}, {"name": "P", "isPoliceCar": true}]})"));
+    const auto shipped = GameSettingsFile::ReadText(GameDataFile());
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_TRUE(GameSettingsFile::Check(*shipped));
+}
+
 }  // namespace
 }  // namespace game::testing
