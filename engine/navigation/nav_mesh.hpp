@@ -15,7 +15,8 @@ namespace engine {
 /// Area masks hold one bit per NavArea id (AllAreas = every area). Positions are snapped to
 /// the mesh within a search box of twice the agent radius (at least 2 m) horizontally and the
 /// agent height (at least 2 m) vertically. Main thread only; a query on an agent type with no
-/// loaded mesh finds nothing.
+/// loaded mesh, or from a point farther than NavMeshDataCheck::kMaxCoordinate (1000 km) along an
+/// axis, finds nothing.
 class NavMesh {
 public:
     /// The mask of every area.

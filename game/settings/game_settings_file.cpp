@@ -279,7 +279,7 @@ bool ReadFile(std::string_view text, Staged& staged, std::string* error) {
     Json json;
     try {
         json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers past the double range
         if (error != nullptr) {
             *error = std::string("not JSON: ") + e.what();
         }

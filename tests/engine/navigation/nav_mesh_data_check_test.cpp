@@ -120,6 +120,41 @@ TEST_F(NavMeshDataCheckTest, TamperedTilesAreRefusedBeforeDetourSeesThemAndTheCa
         {"shorter than a header", [](Tile&, auto& bytes) { bytes.resize(60); }, "shorter than a tile header"},
         {"vertex not finite", [nan](Tile& t, auto&) { t.Write(t.Verts() + 4, nan); },
          "vertex 0 is not finite"},
+        {"vertex outside the world", [](Tile& t, auto&) { t.Write(t.Verts(), 1e7f); }, "outside the world"},
+        // Detour then finds no nearest edge on the polygon and follows a null pointer.
+        {"no boundary edge",
+         [](Tile& t, auto&) {
+             const std::size_t tris = t.BvTree() - 4u * t.Field(kDetailTriCount);
+             const auto base = t.Read<std::uint32_t>(t.DetailMeshes() + 4);
+             const auto count = t.Read<std::uint8_t>(t.DetailMeshes() + 9);
+             for (std::uint32_t i = 0; i < count; ++i) {
+                 t.Write<std::uint8_t>(tris + 4u * (base + i) + 3, 0);
+             }
+         },
+         "detail mesh 0 has no boundary edge"},
+        // Shapes Detour's ray walk would circle in forever.
+        {"folded polygon",
+         [](Tile& t, auto&) {
+             const auto first = t.Read<std::uint16_t>(t.Polys() + 4);
+             t.Write<std::uint16_t>(t.Polys() + 4, t.Read<std::uint16_t>(t.Polys() + 6));
+             t.Write<std::uint16_t>(t.Polys() + 6, first);
+         },
+         "polygon 0 is not convex"},
+        {"neighbour not sharing the edge",
+         [](Tile& t, auto&) {
+             for (std::size_t j = 0; j < 6; ++j) {
+                 const auto nei = t.Read<std::uint16_t>(t.Polys() + 16 + 2 * j);
+                 if (nei != 0 && (nei & 0x8000) == 0) {
+                     t.Write<std::uint16_t>(t.Polys() + 16 + 2 * j, nei == 2 ? 3 : 2);
+                     return;
+                 }
+             }
+         },
+         "do not share it"},
+        {"vertex outside its tile", [](Tile& t, auto&) { t.Write(t.Verts(), t.Read<float>(4u * 21) + 5.0f); },
+         "reaches outside its tile"},
+        {"tile off its cell", [](Tile& t, auto&) { t.Write(4u * 18, t.Read<float>(4u * 18) + 3.0f); },
+         "not those of its grid cell"},
         {"polygon vertex", [](Tile& t, auto&) { t.Write<std::uint16_t>(t.Polys() + 4, 0xfffe); },
          "uses vertex"},
         {"neighbour", [](Tile& t, auto&) { t.Write<std::uint16_t>(t.Polys() + 16, 0x7fff); }, "neighbour"},
@@ -188,7 +223,15 @@ TEST_F(NavMeshDataCheckTest, MeshCapacitiesAndGridOutsideDetourLimitsAreRefused)
         {"negative polygons", [](NavMeshData& d) { d.maxPolysPerTile = -8; }},
         {"fewer polygons than a tile holds", [](NavMeshData& d) { d.maxPolysPerTile = 1; }},
         {"zero tile width", [](NavMeshData& d) { d.tileWidth = 0.0f; }},
+        {"tiles below a centimetre", [](NavMeshData& d) { d.tileDepth = 1e-4f; }},
+        {"origin outside the world", [](NavMeshData& d) { d.origin.z = -2e6f; }},
         {"infinite origin", [](NavMeshData& d) { d.origin.x = std::numeric_limits<float>::infinity(); }},
+        {"tile at the end of the int range",
+         [](NavMeshData& d) {
+             const int x = std::numeric_limits<int>::max();
+             d.tiles.front().x = x;
+             std::memcpy(d.tiles.front().bytes.data() + 8, &x, sizeof(x));
+         }},
         {"more tiles than room",
          [](NavMeshData& d) {
              d.maxTiles = 1;

@@ -30,6 +30,7 @@ TEST_F(GameSettingsTest, MalformedFilesAreRefusedWithTheirPathsAndChangeNothing)
     };
     const std::vector<Case> cases = {
         {"{\"startingCredits\": 5000,", {"not JSON"}},
+        {R"({"startingCredits": -3e999})", {"not JSON", "number overflow"}},
         {"[1, 2]", {"(root): expected an object"}},
         {R"({"startingCredit": 5000})", {"startingCredit: unknown key"}},
         {R"({"startingCredits": -1, "creditsByLose": 1.5})",
