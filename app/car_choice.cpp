@@ -1,8 +1,9 @@
 #include "app/car_choice.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_text.hpp"
 
 namespace app {
 namespace {
@@ -30,12 +31,13 @@ std::string NameList(const std::vector<CatalogueCar>& cars, Fits fits) {
 }  // namespace
 
 std::optional<std::vector<CatalogueCar>> ReadCatalogueCars(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the car catalogue " + file.string();
+    std::string reason;
+    const std::optional<std::string> text = engine::ReadFileText(file, &reason);
+    if (!text) {
+        error = "cannot read the car catalogue: " + reason;
         return std::nullopt;
     }
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("carSettings") ||
         !document["carSettings"].is_array()) {
         error = "the car catalogue " + file.string() + " has no \"carSettings\" list";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace content {
@@ -23,11 +24,12 @@ bool ReadNumber(const nlohmann::json& block, const char* key, float min, bool ab
     if (it == block.end()) {
         return true;
     }
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        error = fmt::format("\"{}\" is not a number", key);
+    // Checked as read (a double): a float cast of a value past the float range is undefined.
+    if (!it->is_number() || !(std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())) {
+        error = fmt::format("\"{}\" is not a finite number", key);
         return false;
     }
-    const float value = it->get<float>();
+    const float value = static_cast<float>(it->get<double>());
     if (above ? value <= min : value < min) {
         error = fmt::format("\"{}\" is {}, must be {} {}", key, value, above ? "above" : "at least", min);
         return false;
@@ -50,9 +52,13 @@ bool ReadCurve(const nlohmann::json& block, std::vector<std::array<float, 2>>& o
         if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
             return false;
         }
-        const std::array<float, 2> pair{key[0].get<float>(), key[1].get<float>()};
-        const bool inRange = pair[0] >= 0.0f && pair[0] <= 1.0f && pair[1] >= 0.0f && pair[1] <= 1.0f;
-        if (!inRange || (!keys.empty() && pair[0] <= keys.back()[0])) {
+        const double angle = key[0].get<double>();
+        const double speed = key[1].get<double>();
+        if (!(angle >= 0.0 && angle <= 1.0 && speed >= 0.0 && speed <= 1.0)) {
+            return false;
+        }
+        const std::array<float, 2> pair{static_cast<float>(angle), static_cast<float>(speed)};
+        if (!keys.empty() && pair[0] <= keys.back()[0]) {
             return false;
         }
         keys.push_back(pair);

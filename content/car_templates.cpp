@@ -1,7 +1,6 @@
 #include "content/car_templates.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "content/test_ground.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/clip_synth.hpp"
+#include "engine/core/file_text.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/log.hpp"
@@ -453,69 +453,14 @@ GameObject* BuildCar(const CarRecipe& recipe) {
     return root;
 }
 
-std::optional<float> OptionalNumber(const nlohmann::json& row, const char* key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    return it->get<float>();
-}
-
-CarTuning ReadTuning(const nlohmann::json& row) {
-    CarTuning t;
-    t.name = row.at("name").get<std::string>();
-    t.carClass = row.value("class", t.carClass);
-    t.shape = row.value("shape", t.shape);
-    if (const auto color = row.find("color"); color != row.end() && color->is_array() && color->size() == 3) {
-        t.color = {(*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>()};
-    }
-    t.mass = OptionalNumber(row, "mass");
-    t.maxDriveForce = OptionalNumber(row, "maxDriveForce");
-    t.maxSpeed = OptionalNumber(row, "maxSpeed");
-    t.steerAngle = OptionalNumber(row, "steerAngle");
-    t.tireFriction = OptionalNumber(row, "tireFriction");
-    t.antiRoll = OptionalNumber(row, "antiRoll");
-    t.spring = OptionalNumber(row, "spring");
-    t.damper = OptionalNumber(row, "damper");
-    t.travel = OptionalNumber(row, "travel");
-    t.length = row.value("length", t.length);
-    t.width = row.value("width", t.width);
-    t.height = row.value("height", t.height);
-    return t;
-}
-
-// The per-class blocks of the file's "ai" object ("A", "B", "C"); a rejected block is logged
-// and left out.
-std::map<std::string, CarAiTuning> ReadClassAiTunings(const nlohmann::json& document,
-                                                      const std::filesystem::path& file) {
-    std::map<std::string, CarAiTuning> classes;
-    const auto ai = document.find("ai");
-    if (ai == document.end()) {
-        return classes;
-    }
-    if (!ai->is_object()) {
-        engine::LogError("content: {}: \"ai\" is not an object of class blocks; ignoring it", file.string());
-        return classes;
-    }
-    for (const auto& [carClass, block] : ai->items()) {
-        std::string error;
-        if (const std::optional<CarAiTuning> tuning = CarAiTuning::FromJson(block, error)) {
-            classes.emplace(carClass, *tuning);
-        } else {
-            engine::LogError("content: {}: ignoring the \"ai\" block of class {}: {}", file.string(), carClass,
-                             error);
-        }
-    }
-    return classes;
-}
-
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        engine::LogError("content: cannot open {}", file.string());
+    std::string error;
+    const std::optional<std::string> text = engine::ReadFileText(file, &error);
+    if (!text) {
+        engine::LogError("content: {}", error);
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         engine::LogError("content: {} is not valid JSON", file.string());
         return std::nullopt;
@@ -524,39 +469,6 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-std::vector<CarTuning> LoadCarTunings(const std::filesystem::path& file) {
-    std::vector<CarTuning> tunings;
-    const std::optional<nlohmann::json> document = ReadJson(file);
-    if (!document || !document->contains("cars") || !(*document)["cars"].is_array()) {
-        if (document) {
-            engine::LogError("content: {} has no \"cars\" list", file.string());
-        }
-        return tunings;
-    }
-    const std::map<std::string, CarAiTuning> classes = ReadClassAiTunings(*document, file);
-    for (const nlohmann::json& row : (*document)["cars"]) {
-        try {
-            CarTuning tuning = ReadTuning(row);
-            if (const auto preset = classes.find(tuning.carClass); preset != classes.end()) {
-                tuning.ai = preset->second;
-            }
-            if (const auto block = row.find("ai"); block != row.end()) {
-                std::string error;
-                if (const std::optional<CarAiTuning> own = CarAiTuning::FromJson(*block, error)) {
-                    tuning.ai.Merge(*own);
-                } else {
-                    engine::LogError("content: {}: car '{}': ignoring its \"ai\" block: {}", file.string(),
-                                     tuning.name, error);
-                }
-            }
-            tunings.push_back(std::move(tuning));
-        } catch (const nlohmann::json::exception& error) {
-            engine::LogError("content: skipping a malformed car row in {}: {}", file.string(), error.what());
-        }
-    }
-    return tunings;
-}
 
 void DefineContentLayers() {
     if (engine::LayerMask::NameToLayer("Vehicle") < 0) {
@@ -569,7 +481,11 @@ void DefineContentLayers() {
 
 void RegisterCarTemplates(const ContentOptions& options) {
     DefineContentLayers();
-    const std::vector<CarTuning> tunings = LoadCarTunings(options.dataDir / "cars.json");
+    const CarTuningTable table = LoadCarTunings(options.dataDir / "cars.json");
+    for (const std::string& problem : table.problems) {
+        engine::LogError("content: {}", problem);
+    }
+    const std::vector<CarTuning>& tunings = table.cars;
     const std::optional<nlohmann::json> catalogue = ReadJson(options.dataDir / "game_settings.json");
     std::vector<std::string> names;
     if (catalogue && catalogue->contains("carSettings") && (*catalogue)["carSettings"].is_array()) {
@@ -586,7 +502,7 @@ void RegisterCarTemplates(const ContentOptions& options) {
                 recipe.tuning = *tuned;
             } else {
                 recipe.tuning.carClass = entry.value("carClass", std::string("C"));
-                engine::LogWarn("content: car '{}' has no row in cars.json; using the class {} preset",
+                engine::LogWarn("content: car '{}' has no usable row in cars.json; using the class {} preset",
                                 recipe.tuning.name, recipe.tuning.carClass);
             }
             names.push_back(recipe.tuning.name);

@@ -15,14 +15,16 @@ namespace engine {
 /// Area masks hold one bit per NavArea id (AllAreas = every area). Positions are snapped to
 /// the mesh within a search box of twice the agent radius (at least 2 m) horizontally and the
 /// agent height (at least 2 m) vertically. Main thread only; a query on an agent type with no
-/// loaded mesh finds nothing.
+/// loaded mesh, or from a point farther than NavMeshDataCheck::kMaxCoordinate (1000 km) along an
+/// axis, finds nothing.
 class NavMesh {
 public:
     /// The mask of every area.
     static constexpr int AllAreas = -1;
 
     /// Loads `data` as the mesh of data.settings.agentTypeID (tiles added one at a time),
-    /// replacing the one loaded before; false (logged, old mesh kept) when Detour refuses it.
+    /// replacing the one loaded before; false (logged, old mesh kept) when it fails
+    /// NavMeshDataCheck or Detour refuses it.
     static bool Load(const NavMeshData& data);
     /// Unloads one agent type's mesh; agents on it stop.
     static void Unload(int agentTypeID);

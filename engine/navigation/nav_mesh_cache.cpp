@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/navigation/nav_mesh_builder.hpp"
+#include "engine/navigation/nav_mesh_data_check.hpp"
 
 namespace engine {
 
@@ -22,8 +24,6 @@ namespace {
 constexpr std::array<char, 8> kMagic{'S', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 40;
-// Tiles and their bytes are bounded so a damaged size field cannot ask for absurd memory.
-constexpr std::uint32_t kMaxTileCount = 1u << 16;
 
 class Fnv1a64 {
 public:
@@ -85,8 +85,8 @@ private:
 std::string SafeName(const std::string& name) {
     std::string safe;
     for (char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_';
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_';
         safe.push_back(keep ? c : '_');
     }
     return safe.empty() ? "navmesh" : safe;
@@ -118,7 +118,7 @@ bool DecodePayload(std::span<const unsigned char> payload, NavMeshData& data) {
     std::uint32_t tileCount = 0;
     if (!r.Get(data.origin.x) || !r.Get(data.origin.y) || !r.Get(data.origin.z) || !r.Get(data.tileWidth) ||
         !r.Get(data.tileDepth) || !r.Get(maxTiles) || !r.Get(maxPolys) || !r.Get(tileCount) ||
-        tileCount > kMaxTileCount) {
+        tileCount > static_cast<std::uint32_t>(NavMeshDataCheck::kMaxTiles)) {
         return false;
     }
     data.maxTiles = maxTiles;
@@ -137,14 +137,36 @@ bool DecodePayload(std::span<const unsigned char> payload, NavMeshData& data) {
     return r.AtEnd();
 }
 
-// The whole stream in one read (a few MB for a city; byte-wise stream iteration is far slower).
-std::vector<unsigned char> ReadAll(std::ifstream& in) {
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0u);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+// Cache files past this size are not read: a city's pair is a few MB.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+
+// Every byte of `path`; nullopt with `error` set ("missing" when there is no such file).
+std::optional<std::vector<unsigned char>> ReadAll(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error = "missing";
+        return std::nullopt;
+    }
+    if (ec) {
+        error = fmt::format("cannot inspect it: {}", ec.message());
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        error =
+            ec ? fmt::format("cannot size it: {}", ec.message()) : fmt::format("{} bytes is too large", size);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = fmt::format("cannot read it: {}", std::strerror(errno));
+        return std::nullopt;
     }
     return bytes;
 }
@@ -179,22 +201,80 @@ std::uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildS
     return hash.value();
 }
 
-std::filesystem::path NavMeshCache::FileFor(const NavMeshSource& source, const NavMeshBuildSettings& settings) const {
+std::filesystem::path NavMeshCache::FileFor(const NavMeshSource& source,
+                                            const NavMeshBuildSettings& settings) const {
     return folder_ / fmt::format("{}-{:016x}.navmesh", SafeName(settings.name), Key(source, settings));
+}
+
+std::vector<unsigned char> NavMeshCache::Seal(std::uint64_t key, std::span<const unsigned char> payload) {
+    Writer file;
+    for (char c : kMagic) {
+        file.Put(c);
+    }
+    file.Put(kVersion);
+    file.Put(std::uint32_t{0});
+    file.Put(key);
+    file.Put(static_cast<std::uint64_t>(payload.size()));
+    file.Put(Checksum(payload));
+    file.PutBytes(payload);
+    return std::move(file.out);
+}
+
+std::vector<unsigned char> NavMeshCache::Encode(std::uint64_t key, const NavMeshData& data) {
+    return Seal(key, EncodePayload(data));
+}
+
+std::optional<NavMeshData> NavMeshCache::Decode(std::span<const unsigned char> file, std::uint64_t key,
+                                                const NavMeshBuildSettings& settings, std::string& error) {
+    Reader header(file);
+    std::array<char, 8> magic{};
+    std::uint32_t version = 0;
+    std::uint32_t reserved = 0;
+    std::uint64_t storedKey = 0;
+    std::uint64_t payloadSize = 0;
+    std::uint64_t checksum = 0;
+    for (char& c : magic) {
+        header.Get(c);
+    }
+    if (file.size() < kHeaderSize || magic != kMagic) {
+        error = "not a navmesh cache file";
+        return std::nullopt;
+    }
+    header.Get(version);
+    header.Get(reserved);
+    header.Get(storedKey);
+    header.Get(payloadSize);
+    header.Get(checksum);
+    if (version != kVersion || storedKey != key) {
+        error = fmt::format("version {} / key {:016x} do not match", version, storedKey);
+        return std::nullopt;
+    }
+    const std::span<const unsigned char> payload = file.subspan(kHeaderSize);
+    if (payloadSize != payload.size()) {
+        error = fmt::format("payload is {} bytes, header says {}", payload.size(), payloadSize);
+        return std::nullopt;
+    }
+    if (Checksum(payload) != checksum) {
+        error = "checksum mismatch";
+        return std::nullopt;
+    }
+    NavMeshData data;
+    data.settings = settings;
+    if (!DecodePayload(payload, data)) {
+        error = "payload does not decode";
+        return std::nullopt;
+    }
+    // The checksum only catches accidents: anyone can recompute it, so the Detour data is checked.
+    if (std::string problem = NavMeshDataCheck::Problem(data); !problem.empty()) {
+        error = "unsound mesh: " + problem;
+        return std::nullopt;
+    }
+    return data;
 }
 
 bool NavMeshCache::Write(const std::filesystem::path& path, std::uint64_t key, const NavMeshData& data,
                          std::string& error) {
-    const std::vector<unsigned char> payload = EncodePayload(data);
-    Writer header;
-    for (char c : kMagic) {
-        header.Put(c);
-    }
-    header.Put(kVersion);
-    header.Put(std::uint32_t{0});
-    header.Put(key);
-    header.Put(static_cast<std::uint64_t>(payload.size()));
-    header.Put(Checksum(payload));
+    const std::vector<unsigned char> bytes = Encode(key, data);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -205,8 +285,7 @@ bool NavMeshCache::Write(const std::filesystem::path& path, std::uint64_t key, c
     temp += fmt::format(".{}.tmp", ::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(header.out.data()), static_cast<std::streamsize>(header.out.size()));
-        out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::filesystem::remove(temp, ec);
@@ -225,73 +304,42 @@ bool NavMeshCache::Write(const std::filesystem::path& path, std::uint64_t key, c
 
 std::optional<NavMeshData> NavMeshCache::Read(const std::filesystem::path& path, std::uint64_t key,
                                               const NavMeshBuildSettings& settings, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "missing";
+    const std::optional<std::vector<unsigned char>> bytes = ReadAll(path, error);
+    if (!bytes) {
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes = ReadAll(in);
-    Reader header(bytes);
-    std::array<char, 8> magic{};
-    std::uint32_t version = 0;
-    std::uint32_t reserved = 0;
-    std::uint64_t storedKey = 0;
-    std::uint64_t payloadSize = 0;
-    std::uint64_t checksum = 0;
-    for (char& c : magic) {
-        header.Get(c);
-    }
-    if (bytes.size() < kHeaderSize || magic != kMagic) {
-        error = "not a navmesh cache file";
-        return std::nullopt;
-    }
-    header.Get(version);
-    header.Get(reserved);
-    header.Get(storedKey);
-    header.Get(payloadSize);
-    header.Get(checksum);
-    if (version != kVersion || storedKey != key) {
-        error = fmt::format("version {} / key {:016x} do not match", version, storedKey);
-        return std::nullopt;
-    }
-    const std::span<const unsigned char> payload(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize);
-    if (payloadSize != payload.size()) {
-        error = fmt::format("payload is {} bytes, header says {}", payload.size(), payloadSize);
-        return std::nullopt;
-    }
-    if (Checksum(payload) != checksum) {
-        error = "checksum mismatch";
-        return std::nullopt;
-    }
-    NavMeshData data;
-    data.settings = settings;
-    if (!DecodePayload(payload, data)) {
-        error = "payload does not decode";
-        return std::nullopt;
-    }
-    return data;
+    return Decode(*bytes, key, settings, error);
 }
 
-std::optional<NavMeshData> NavMeshCache::LoadOrBake(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+std::optional<NavMeshData> NavMeshCache::LoadOrBake(const NavMeshSource& source,
+                                                    const NavMeshBuildSettings& settings) {
     const std::uint64_t key = Key(source, settings);
     const std::filesystem::path path = FileFor(source, settings);
-    std::string error;
-    if (std::optional<NavMeshData> cached = Read(path, key, settings, error)) {
+    std::string readError;
+    if (std::optional<NavMeshData> cached = Read(path, key, settings, readError)) {
         ++hitCount_;
         return cached;
     }
-    if (error != "missing") {
-        ++rejectedCount_;
-        LogWarn("navmesh cache {}: {}; rebaking", path.string(), error);
-    }
+    const bool rejected = readError != "missing";
+    rejectedCount_ += rejected ? 1 : 0;
     std::optional<NavMeshData> baked = NavMeshBuilder::Bake(source, settings);
     ++bakeCount_;
     if (!baked) {
-        return std::nullopt;
+        return baked;
     }
-    if (!Write(path, key, *baked, error)) {
-        LogError("navmesh cache {}: {}; the mesh is used without caching", path.string(), error);
+    std::string writeError;
+    const bool written = Write(path, key, *baked, writeError);
+    // One line per file, and a folder that cannot be written is reported once, not per mesh.
+    const std::string found = rejected ? readError + "; " : std::string();
+    if (!written && !writeFailed_) {
+        LogError("navmesh cache {}: {}{}; meshes this cache cannot store are baked in memory", path.string(),
+                 found, writeError);
+    } else if (!written) {
+        LogDebug("navmesh cache {}: {}{}", path.string(), found, writeError);
+    } else if (rejected) {
+        LogWarn("navmesh cache {}: {}rebaked and replaced", path.string(), found);
     }
+    writeFailed_ = writeFailed_ || !written;
     return baked;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/navigation/nav_mesh_data.hpp"
@@ -17,8 +19,10 @@ namespace engine {
 /// File `<folder>/<name>-<key as 16 hex digits>.navmesh`, little-endian: a 40-byte header
 /// (magic "SLNAVMSH", version, reserved, key, payload size, FNV-1a 64 of the payload) then the
 /// payload (grid origin, tile size, capacities, tiles with their Detour bytes). A file with a
-/// bad magic, version, key or checksum, or of the wrong size, is not trusted: it is rebaked
-/// and replaced by writing a temporary file and renaming it over the old one.
+/// bad magic, version, key or checksum, of the wrong size, or whose mesh fails
+/// NavMeshDataCheck (the checksum is no protection against edits) is not trusted: it is rebaked
+/// and replaced by writing a temporary file and renaming it over the old one. A file or folder
+/// that cannot be read or written leaves the bake in memory, with one log line.
 class NavMeshCache {
 public:
     /// A cache in `folder` (created on first write).
@@ -26,19 +30,29 @@ public:
 
     /// The mesh for `source` baked with `settings`: read from the cache when the file is
     /// sound, else baked and stored. nullopt when the bake fails; a failed write is logged
-    /// and the baked mesh still returned.
+    /// (once per cache) and the baked mesh still returned.
     std::optional<NavMeshData> LoadOrBake(const NavMeshSource& source, const NavMeshBuildSettings& settings);
 
     /// The cache key of `source` with `settings`.
     static std::uint64_t Key(const NavMeshSource& source, const NavMeshBuildSettings& settings);
     /// The file that holds (or would hold) that bake.
-    [[nodiscard]] std::filesystem::path FileFor(const NavMeshSource& source, const NavMeshBuildSettings& settings) const;
+    [[nodiscard]] std::filesystem::path FileFor(const NavMeshSource& source,
+                                                const NavMeshBuildSettings& settings) const;
     /// Writes `data` under `key` to `path` atomically; false with `error` set on failure.
     static bool Write(const std::filesystem::path& path, std::uint64_t key, const NavMeshData& data,
                       std::string& error);
-    /// Reads the mesh stored under `key`; nullopt with `error` set when missing or unsound.
+    /// Reads the mesh stored under `key`; nullopt with `error` set ("missing" when there is no
+    /// file, else the path's or the content's fault).
     static std::optional<NavMeshData> Read(const std::filesystem::path& path, std::uint64_t key,
                                            const NavMeshBuildSettings& settings, std::string& error);
+    /// The mesh in the cache file bytes `file` when they are sound and stored under `key`;
+    /// nullopt with `error` set otherwise.
+    static std::optional<NavMeshData> Decode(std::span<const unsigned char> file, std::uint64_t key,
+                                             const NavMeshBuildSettings& settings, std::string& error);
+    /// The cache file bytes of `data` under `key`.
+    static std::vector<unsigned char> Encode(std::uint64_t key, const NavMeshData& data);
+    /// Cache file bytes around a ready `payload`: the header with its size and checksum, then it.
+    static std::vector<unsigned char> Seal(std::uint64_t key, std::span<const unsigned char> payload);
 
     /// Bakes run by LoadOrBake.
     [[nodiscard]] int bakeCount() const noexcept { return bakeCount_; }
@@ -54,6 +68,7 @@ private:
     int bakeCount_ = 0;
     int hitCount_ = 0;
     int rejectedCount_ = 0;
+    bool writeFailed_ = false;
 };
 
 }  // namespace engine

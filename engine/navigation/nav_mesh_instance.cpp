@@ -3,11 +3,13 @@
 #include <DetourAlloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
 #include "engine/core/log.hpp"
 #include "engine/navigation/nav_area.hpp"
+#include "engine/navigation/nav_mesh_data_check.hpp"
 
 namespace engine {
 
@@ -23,6 +25,11 @@ std::map<int, std::shared_ptr<NavMeshInstance>>& Registry() {
 float NavMeshInstance::areaCosts[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 std::shared_ptr<NavMeshInstance> NavMeshInstance::Create(const NavMeshData& data) {
+    // Detour trusts every count and index in a tile; unsound data would make it write past it.
+    if (const std::string problem = NavMeshDataCheck::Problem(data); !problem.empty()) {
+        LogError("navmesh '{}': refused: {}", data.settings.name, problem);
+        return nullptr;
+    }
     std::shared_ptr<NavMeshInstance> instance(new NavMeshInstance());
     instance->settings_ = data.settings;
     instance->mesh_ = dtAllocNavMesh();
@@ -111,8 +118,15 @@ Vector3 NavMeshInstance::QueryExtents() const {
 
 dtPolyRef NavMeshInstance::FindNearest(Vector3 point, Vector3 extents, const dtQueryFilter& filter,
                                        Vector3& nearest) const {
+    // A far point would make Detour square distances to infinity and follow a null pointer; a box
+    // reaching across the whole world already holds every polygon.
+    const float bound = NavMeshDataCheck::kMaxCoordinate;
+    if (!(std::fabs(point.x) <= bound && std::fabs(point.y) <= bound && std::fabs(point.z) <= bound)) {
+        return 0;
+    }
     const float center[3] = {point.x, point.y, point.z};
-    const float half[3] = {extents.x, extents.y, extents.z};
+    const float half[3] = {std::min(extents.x, 2.0f * bound), std::min(extents.y, 2.0f * bound),
+                           std::min(extents.z, 2.0f * bound)};
     float found[3] = {0, 0, 0};
     dtPolyRef ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(center, half, &filter, &ref, found)) || ref == 0) {

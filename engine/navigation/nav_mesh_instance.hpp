@@ -47,7 +47,8 @@ public:
     static dtQueryFilter MakeFilter(int areaMask);
     /// Half extents of the snapping box for this mesh's agent, metres.
     [[nodiscard]] Vector3 QueryExtents() const;
-    /// Nearest polygon to `point` within `extents`; 0 when none. `nearest` gets the point on it.
+    /// Nearest polygon to `point` within `extents`; 0 when none or when the point lies past
+    /// NavMeshDataCheck::kMaxCoordinate. `nearest` gets the point on it.
     dtPolyRef FindNearest(Vector3 point, Vector3 extents, const dtQueryFilter& filter, Vector3& nearest) const;
     /// NavArea id of polygon `ref` (-1 for a bad reference).
     [[nodiscard]] int AreaOf(dtPolyRef ref) const;

@@ -1,10 +1,11 @@
 #include "engine/ui/font.hpp"
 
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
+#include "engine/core/file_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/texture.hpp"
 
@@ -108,14 +109,15 @@ std::shared_ptr<Texture> MakeAtlas(const std::vector<unsigned char>& bitmap) {
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        LogError("Font: cannot open '{}'; text with this font draws nothing", path);
+    std::string error;
+    const std::optional<std::string> bytes = ReadFileText(path, &error);
+    if (!bytes) {
+        LogError("Font: {}; text with this font draws nothing", error);
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
     Impl& impl = *font->impl_;
-    impl.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    impl.data.assign(bytes->begin(), bytes->end());
     const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
     if (offset < 0 || stbtt_InitFont(&impl.info, impl.data.data(), offset) == 0) {
         LogError("Font: '{}' is not a TrueType font", path);

@@ -17,6 +17,7 @@
 #include "game/util/random_helper.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 
 namespace game {
@@ -358,8 +359,9 @@ void GameSettings::GetLevel(const std::optional<GameLevel>& gameLevel, int level
     const float step = 1.0F / static_cast<float>(std::max(levels, 1));
     float raw = startingLevel * step;
     if (gameLevel && !gameLevel->level.empty()) {
-        if (const std::optional<float> stored =
-                engine::ParseFloat(gameLevel->level, engine::CultureInfo::Current())) {
+        // "NaN" and "Infinity" parse as floats, but a level of them would reach the opponents' physics.
+        const std::optional<float> stored = engine::ParseFloat(gameLevel->level, engine::CultureInfo::Current());
+        if (stored && std::isfinite(*stored)) {
             raw = *stored + (gameLevel->won ? step : -step);
         } else {
             engine::LogWarn("GameSettings: level text \"{}\" is not a number; starting at level {}",

@@ -273,13 +273,13 @@ void CopyConfiguration(const From& from, To& to) {
     to._dailyRewardedVideoHours = from._dailyRewardedVideoHours;
 }
 
-}  // namespace
-
-bool GameSettingsFile::Apply(std::string_view text, GameSettings& target, std::string* error) {
+// Reads `text` over `staged` (which holds the defaults of keys the text leaves out); false with
+// every problem in *error when the text is malformed.
+bool ReadFile(std::string_view text, Staged& staged, std::string* error) {
     Json json;
     try {
         json = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers past the double range
         if (error != nullptr) {
             *error = std::string("not JSON: ") + e.what();
         }
@@ -289,31 +289,53 @@ bool GameSettingsFile::Apply(std::string_view text, GameSettings& target, std::s
     if (!json.is_object()) {
         problems.Add("(root)", "expected an object");
     } else {
-        Staged staged;
-        CopyConfiguration(target, staged);
-        staged.carSettings.clear();
-        {
-            ObjectReader root(json, "", problems);
-            ReadAmounts(root, staged);
-            ReadSchedule(root, "fbDailyShare", staged._fbDailyShareStartReward, staged._fbDailyShareIncrement,
-                         staged._fbDailyShareLimit, staged._fbDailyShareHours, problems);
-            ReadSchedule(root, "fbDailyInvite", staged._fbDailyInviteStartReward,
-                         staged._fbDailyInviteIncrement, staged._fbDailyInviteLimit,
-                         staged._fbDailyInviteHours, problems);
-            ReadSchedule(root, "dailyRewardedVideo", staged._dailyRewardedVideoStartReward,
-                         staged._dailyRewardedVideoIncrement, staged._dailyRewardedVideoLimit,
-                         staged._dailyRewardedVideoHours, problems);
-            ReadCatalogue(root, staged, problems);
-        }
-        if (!problems.Any()) {
-            CopyConfiguration(staged, target);
-            return true;
-        }
+        ObjectReader root(json, "", problems);
+        ReadAmounts(root, staged);
+        ReadSchedule(root, "fbDailyShare", staged._fbDailyShareStartReward, staged._fbDailyShareIncrement,
+                     staged._fbDailyShareLimit, staged._fbDailyShareHours, problems);
+        ReadSchedule(root, "fbDailyInvite", staged._fbDailyInviteStartReward, staged._fbDailyInviteIncrement,
+                     staged._fbDailyInviteLimit, staged._fbDailyInviteHours, problems);
+        ReadSchedule(root, "dailyRewardedVideo", staged._dailyRewardedVideoStartReward,
+                     staged._dailyRewardedVideoIncrement, staged._dailyRewardedVideoLimit,
+                     staged._dailyRewardedVideoHours, problems);
+        ReadCatalogue(root, staged, problems);
     }
-    if (error != nullptr) {
+    if (problems.Any() && error != nullptr) {
         *error = problems.Text();
     }
-    return false;
+    return !problems.Any();
+}
+
+}  // namespace
+
+bool GameSettingsFile::Apply(std::string_view text, GameSettings& target, std::string* error) {
+    Staged staged;
+    CopyConfiguration(target, staged);
+    staged.carSettings.clear();
+    if (!ReadFile(text, staged, error)) {
+        return false;
+    }
+    CopyConfiguration(staged, target);
+    return true;
+}
+
+bool GameSettingsFile::Check(std::string_view text, std::string* error) {
+    Staged staged;
+    if (!ReadFile(text, staged, error)) {
+        return false;
+    }
+    const auto selectable = [&](bool police) {
+        return std::any_of(staged.carSettings.begin(), staged.carSettings.end(),
+                           [police](const auto& car) { return car->selectable && car->isPoliceCar == police; });
+    };
+    const char* missing = staged.carSettings.empty() ? "the catalogue holds no car"
+                          : !selectable(false)       ? "the catalogue holds no selectable civil car"
+                          : !selectable(true)        ? "the catalogue holds no selectable police car"
+                                                     : nullptr;
+    if (missing != nullptr && error != nullptr) {
+        *error = std::string("carSettings: ") + missing;
+    }
+    return missing == nullptr;
 }
 
 std::optional<std::string> GameSettingsFile::ReadText(const std::filesystem::path& file, std::string* error) {

@@ -27,6 +27,9 @@ public:
     /// Applies `text` to `target`'s configured fields; false with every problem found (one per
     /// line, each naming its JSON path) in *error, and `target` unchanged, when it is malformed.
     static bool Apply(std::string_view text, GameSettings& target, std::string* error = nullptr);
+    /// True when `text` would apply and its catalogue is one the game can start with (at least a
+    /// selectable civil car and a selectable police car); false with the problems in *error.
+    static bool Check(std::string_view text, std::string* error = nullptr);
     /// The contents of `file`; nullopt with the reason in *error when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& file,
                                                std::string* error = nullptr);

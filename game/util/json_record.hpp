@@ -35,12 +35,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -101,6 +104,56 @@ inline void RequireObject(const Json& json) {
 }
 
 template <class F>
+struct WholeOf {
+    using type = F;
+};
+template <class F>
+    requires std::is_enum_v<F>
+struct WholeOf<F> {
+    using type = std::underlying_type_t<F>;
+};
+
+/// Throws ShapeError unless `value` fits a number field of type F: the JSON library converts a
+/// float to an integer or a double to a float unchecked, which is undefined past the target's
+/// range (a stored 1e110 for a car state). Other types are left to the JSON library.
+template <class F>
+void RequireNumberFits(const Json& value) {
+    if constexpr (std::is_same_v<F, bool>) {
+        return;
+    } else if constexpr (std::is_enum_v<F> || std::is_integral_v<F>) {
+        using Whole = typename WholeOf<F>::type;
+        const bool fits = value.is_number_unsigned() ? std::in_range<Whole>(value.get<std::uint64_t>())
+                          : value.is_number_integer() ? std::in_range<Whole>(value.get<std::int64_t>())
+                                                      : !value.is_number();
+        if (!fits) {
+            throw ShapeError("expected a whole number that fits the field");
+        }
+    } else if constexpr (std::is_floating_point_v<F>) {
+        // Up to half a step past the largest F still rounds to it (the written 3.4028235e38).
+        using Limits = std::numeric_limits<F>;
+        const double limit = static_cast<double>(Limits::max()) +
+                             std::ldexp(1.0, Limits::max_exponent - Limits::digits - 1);
+        if (value.is_number_float() && !(std::fabs(value.get<double>()) < limit)) {
+            throw ShapeError("expected a number that fits the field");
+        }
+    }
+}
+
+template <class F>
+void RequireNumbersFit(const Json& value, const F*) {
+    RequireNumberFits<F>(value);
+}
+
+template <class F>
+void RequireNumbersFit(const Json& value, const std::vector<F>*) {
+    if (value.is_array()) {
+        for (const Json& item : value) {
+            RequireNumberFits<F>(item);
+        }
+    }
+}
+
+template <class F>
 void Read(const Json& json, const char* key, F& field) {
     const auto it = json.find(key);
     if (it == json.end()) {
@@ -112,6 +165,7 @@ void Read(const Json& json, const char* key, F& field) {
         }
     }
     try {
+        RequireNumbersFit(*it, &field);
         it->get_to(field);
     } catch (const ShapeError& e) {
         throw ShapeError(std::string("field '") + key + "': " + e.what());

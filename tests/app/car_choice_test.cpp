@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ TEST(CarChoiceTest, ReadsTheCatalogueAndRefusesABrokenOne) {
     error.clear();
     EXPECT_FALSE(ReadCatalogueCars(dir / "missing.json", error).has_value());
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+    std::filesystem::create_directory(dir / "folder.json");
+    error.clear();
+    EXPECT_FALSE(ReadCatalogueCars(dir / "folder.json", error).has_value()) << "a folder is refused, not thrown";
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(CarAiTuningTest, TheClassBlockIsRefinedByTheRowAndBadBlocksAreLeftOut) {
             {"name": "Middle", "class": "B"},
             {"name": "Odd", "class": "A", "ai": {"speedFreeGas": "lots"}}
         ]})");
-    const std::vector<content::CarTuning> tunings = content::LoadCarTunings(file);
+    const std::vector<content::CarTuning> tunings = content::LoadCarTunings(file).cars;
     ASSERT_EQ(tunings.size(), 4u);
     EXPECT_FLOAT_EQ(*tunings[0].ai.maxBrakeDistance, 180.0f);
     EXPECT_FLOAT_EQ(*tunings[0].ai.minCurveSpeed, 8.0f);
@@ -108,7 +108,7 @@ protected:
         runtime().AddSystem(physics_.get());
         content::RegisterContent(content::ContentOptions{});
         for (const content::CarTuning& tuning :
-             content::LoadCarTunings(content::ContentOptions::DefaultDataDir() / "cars.json")) {
+             content::LoadCarTunings(content::ContentOptions::DefaultDataDir() / "cars.json").cars) {
             tunings_.push_back(tuning);
         }
     }

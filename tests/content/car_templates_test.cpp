@@ -3,6 +3,9 @@
 #include "engine/vehicle/vehicle_camera_controller.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "content/test_ground.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
@@ -26,6 +30,8 @@
 #include "engine/input/touch_controls_system.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/physics/physics_system.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/vehicle/vehicle_setup.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/camera.hpp"
@@ -44,6 +50,7 @@
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace {
@@ -272,6 +279,39 @@ TEST_F(CarContentTest, ACarWithoutAModeStartsOnTheTestGround) {
     Car* car = PlayerCar();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->gameObject()->name, "Supercar");
+}
+
+// A car row of mass 0 was clamped to a token mass and the car reached 2.8e11 m/s on the test
+// ground: the row is refused, the car keeps its class preset and drives at road speeds.
+TEST_F(CarContentTest, ACarRowOutsideItsPhysicalRangeIsRefusedAndTheCarKeepsItsPreset) {
+    TempDir data;
+    for (const auto& entry : std::filesystem::directory_iterator(content::ContentOptions::DefaultDataDir())) {
+        std::filesystem::copy_file(entry.path(), data / entry.path().filename().string());
+    }
+    std::ifstream in(data / "cars.json");
+    std::string cars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string row = R"({"name": "Hatchback", "class": "C", "shape": "hatch", "color": [0.85, 0.2, 0.15],)"
+                            R"( "mass": 1150)";
+    ASSERT_NE(cars.find(row), std::string::npos);
+    cars.replace(cars.find(row), row.size(), R"({"name": "Hatchback", "class": "C", "shape": "hatch", "mass": 0)");
+    data.Write("cars.json", cars);
+    options.dataDir = data.path();
+    const int warnings = engine::Log::WarningCount();
+    content::RegisterContent(options);
+    EXPECT_GT(engine::Log::WarningCount(), warnings);
+
+    const auto* body = engine::Resources::Load<engine::Rigidbody>(GameSettings::GetCarResourcePath("Hatchback"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->mass(), engine::VehicleSetup::ClassC().mass);
+    engine::SceneManager::LoadScene(content::kTestGroundSceneName);
+    Step(30);
+    Car* car = PlayerCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->gameObject()->name, "Hatchback");
+    engine::Input::SetKey(engine::KeyCode::UpArrow, true);
+    StepSeconds(3.0f);
+    EXPECT_GT(car->speed(), 5.0f);
+    EXPECT_LT(car->speed(), 40.0f);
 }
 
 }  // namespace

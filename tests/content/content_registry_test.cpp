@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/startup_launcher.hpp"
 #include "engine/core/game_object.hpp"
@@ -268,6 +269,28 @@ TEST_F(ContentTest, DataFolderSettingsAreReadAndMissingOnesReported) {
 
     StartGame();
     EXPECT_EQ(AppManagers().size(), 1u) << "the lifecycle object needs no data file";
+}
+
+// A data file that is a folder used to throw out of the registration (the stream's first read
+// fails); every loader now reports it, and the content check names it for the start-up.
+TEST_F(ContentTest, DataFilesThatAreFoldersAreReportedNotThrown) {
+    for (const char* file : {"cars.json", "game_settings.json", "localization.csv", "security.json"}) {
+        SCOPED_TRACE(file);
+        TempDir data;
+        for (const auto& entry : std::filesystem::directory_iterator(content::ContentOptions::DefaultDataDir())) {
+            std::filesystem::copy_file(entry.path(), data / entry.path().filename().string());
+        }
+        std::filesystem::remove(data / file);
+        std::filesystem::create_directory(data / file);
+        options.dataDir = data.path();
+        const int warnings = engine::Log::WarningCount();
+        EXPECT_NO_THROW(content::RegisterContent(options));
+        EXPECT_GT(engine::Log::WarningCount(), warnings);
+        EXPECT_NO_THROW(engine::Resources::Load(GameSettings::RESOURCE_NAME));
+        const std::optional<std::string> problems = content::CheckContent(data.path());
+        ASSERT_TRUE(problems.has_value());
+        EXPECT_NE(problems->find((data / file).string() + ": it is a folder"), std::string::npos) << *problems;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/fuzz_target.hpp"
 
@@ -41,11 +42,13 @@ TEST(FuzzReplayTest, EveryTargetSurvivesSeedsAndMutations) {
     for (const fuzz::Target& target : fuzz::Targets()) {
         SCOPED_TRACE(target.name);
         std::mt19937 random(12345);
-        for (const std::string& seed : target.seeds) {
+        const std::vector<std::string> seeds = target.AllSeeds();
+        ASSERT_FALSE(seeds.empty());
+        for (const std::string& seed : seeds) {
             target.run(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
         }
         for (int i = 0; i < kMutationsPerTarget; ++i) {
-            const std::string& seed = target.seeds[random() % target.seeds.size()];
+            const std::string& seed = seeds[random() % seeds.size()];
             const std::string input = Mutate(seed, random);
             target.run(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         }

@@ -13,16 +13,23 @@
 //  - in every test run, replayed by tests/fuzz/fuzz_replay_test.cpp over seeds and a fixed
 //    number of deterministic mutations;
 //  - as libFuzzer programs when configured with clang and -DSIRENLINE_FUZZ=ON
-//    (build/tests/fuzz/sirenline_fuzz_<name>).
+//    (<build folder>/tests/fuzz/sirenline_fuzz_<name>; docs/FUZZING.md has the commands).
+//    `sirenline_fuzz_<name> --write-seeds=DIR` writes the target's seeds there as a corpus.
 
 namespace fuzz {
 
 using TargetFunction = void (*)(const std::uint8_t* data, std::size_t size);
+using SeedFunction = std::vector<std::string> (*)();
 
 struct Target {
     std::string name;
     TargetFunction run;
     std::vector<std::string> seeds;
+    /// Seeds made when first asked for (binary ones: databases, baked meshes); may be null.
+    SeedFunction makeSeeds = nullptr;
+
+    /// `seeds`, then those `makeSeeds` makes.
+    [[nodiscard]] std::vector<std::string> AllSeeds() const;
 };
 
 /// Every target linked into this program.
@@ -31,6 +38,7 @@ std::vector<Target>& Targets();
 /// Adds a target at static-initialisation time.
 struct Registrar {
     Registrar(const char* name, TargetFunction run, std::vector<std::string> seeds);
+    Registrar(const char* name, TargetFunction run, SeedFunction makeSeeds);
 };
 
 /// Aborts with a message when an invariant of the decoder breaks.
@@ -43,4 +51,10 @@ void Check(bool condition, const char* what, const char* file, int line);
 #define SIRENLINE_FUZZ_TARGET(name, ...)                                                             \
     static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size);                     \
     static const ::fuzz::Registrar fuzzRegistrar_##name(#name, &FuzzTarget_##name, {__VA_ARGS__}); \
+    static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size)
+
+// A target whose seeds `makeSeeds` (a function returning std::vector<std::string>) makes.
+#define SIRENLINE_FUZZ_TARGET_SEEDED(name, makeSeeds)                                             \
+    static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size);                  \
+    static const ::fuzz::Registrar fuzzRegistrar_##name(#name, &FuzzTarget_##name, &makeSeeds); \
     static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size)

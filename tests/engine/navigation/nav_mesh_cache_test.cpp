@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_cache.hpp"
 #include "tests/engine/navigation/test_town.hpp"
@@ -24,7 +25,8 @@ bool SameTiles(const NavMeshData& a, const NavMeshData& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.tiles.size(); ++i) {
-        if (a.tiles[i].x != b.tiles[i].x || a.tiles[i].z != b.tiles[i].z || a.tiles[i].bytes != b.tiles[i].bytes) {
+        if (a.tiles[i].x != b.tiles[i].x || a.tiles[i].z != b.tiles[i].z ||
+            a.tiles[i].bytes != b.tiles[i].bytes) {
             return false;
         }
     }
@@ -138,6 +140,35 @@ TEST_F(NavMeshCacheTest, UnwritableFolderStillReturnsTheBake) {
     const auto data = cache.LoadOrBake(town, settings);
     ASSERT_TRUE(data.has_value());
     EXPECT_FALSE(data->tiles.empty());
+}
+
+// A cache that cannot be used must not cost the city its navigation: the meshes are baked in
+// memory and the fault is reported once.
+TEST_F(NavMeshCacheTest, CacheThatCannotBeReadOrWrittenBakesInMemoryWithOneLogLine) {
+    const engine::NavMeshBuildSettings walker = test_town::WalkerSettings();
+    {
+        SCOPED_TRACE("the cache folder is a file");
+        NavMeshCache cache(dir.Write("navcache-file", "x"));
+        const int warnings = engine::Log::WarningCount();
+        EXPECT_TRUE(cache.LoadOrBake(town, settings).has_value());
+        EXPECT_TRUE(cache.LoadOrBake(town, walker).has_value());
+        EXPECT_EQ(engine::Log::WarningCount() - warnings, 1);
+        EXPECT_EQ(cache.bakeCount(), 2);
+    }
+    {
+        SCOPED_TRACE("the cache file is a folder");
+        NavMeshCache cache(dir / "navcache");
+        std::filesystem::create_directories(cache.FileFor(town, settings));
+        const int warnings = engine::Log::WarningCount();
+        const auto data = cache.LoadOrBake(town, settings);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_TRUE(engine::NavMesh::Load(*data));
+        EXPECT_EQ(cache.rejectedCount(), 1);
+        EXPECT_EQ(engine::Log::WarningCount() - warnings, 1);
+        EXPECT_TRUE(cache.LoadOrBake(town, walker).has_value());
+        EXPECT_TRUE(std::filesystem::is_regular_file(cache.FileFor(town, walker)))
+            << "other meshes are still stored";
+    }
 }
 
 }  // namespace

@@ -190,4 +190,19 @@ TEST_F(NavMeshQueryTest, QueriesOnAnUnloadedAgentTypeFindNothing) {
     EXPECT_EQ(NavMesh::GetAreaFromName("Lava"), -1);
 }
 
+// Detour turns query boxes into tile indices with float-to-int casts (undefined past the int
+// range) and squares distances in floats: points past the world find nothing, and a radius
+// larger than the world is cut to it instead of finding nothing.
+TEST_F(NavMeshQueryTest, FarAwayPointsFindNothingAndHugeRadiiStillFind) {
+    const Vector3 far{1e20f, 0.0f, 25.0f};
+    NavMeshHit hit;
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::SamplePosition(far, hit, 3e20f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::CalculatePath(far, {5, 0, 25}, NavMesh::AllAreas, path));
+    EXPECT_TRUE(NavMesh::Raycast(far, {5, 0, 25}, hit, NavMesh::AllAreas)) << "blocked at once";
+    EXPECT_FALSE(NavMesh::FindClosestEdge(far, hit, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({25, 1.5f, 5}, hit, 3e38f, NavMesh::AllAreas)) << "a huge radius still finds";
+    EXPECT_NEAR(hit.position.x, 25.0f, 0.6f);
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ TEST_F(GameSettingsTest, MalformedFilesAreRefusedWithTheirPathsAndChangeNothing)
     };
     const std::vector<Case> cases = {
         {"{\"startingCredits\": 5000,", {"not JSON"}},
+        {R"({"startingCredits": -3e999})", {"not JSON", "number overflow"}},
         {"[1, 2]", {"(root): expected an object"}},
         {R"({"startingCredit": 5000})", {"startingCredit: unknown key"}},
         {R"({"startingCredits": -1, "creditsByLose": 1.5})",
@@ -138,6 +139,33 @@ TEST_F(GameSettingsTest, AnUnreadableCatalogueFileGivesNoTemplate) {
     std::string error;
     EXPECT_FALSE(GameSettingsFile::ReadText(folder / "absent.json", &error).has_value());
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// The start-up check: what Apply accepts, and a catalogue the first-car queries can answer.
+TEST(GameSettingsFileCheckTest, ACatalogueWithoutASelectableCivilAndPoliceCarIsRefused) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"carSettings": []})", "carSettings: the catalogue holds no car"},
+        {R"({"startingCredits": 5000})", "carSettings: the catalogue holds no car"},
+        {R"({"carSettings": [{"name": "P", "isPoliceCar": true}]})", "no selectable civil car"},
+        {R"({"carSettings": [{"name": "C"}, {"name": "P", "isPoliceCar": true, "selectable": false}]})",
+         "no selectable police car"},
+        {R"({"carSettings": [{"name": "C"}, {"name": "c", "isPoliceCar": true}]})", "already the name"},
+        {R"({"carSettings": [)", "not JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(GameSettingsFile::Check(c.text, &error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    EXPECT_TRUE(GameSettingsFile::Check(R"({"carSettings": [{"name": "C"}, {"name": "P", "isPoliceCar": true}]})"));
+    const auto shipped = GameSettingsFile::ReadText(GameDataFile());
+    ASSERT_TRUE(shipped.has_value());
+    EXPECT_TRUE(GameSettingsFile::Check(*shipped));
 }
 
 }  // namespace

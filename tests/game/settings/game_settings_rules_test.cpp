@@ -106,6 +106,10 @@ TEST(GameSettingsRulesTest, LevelMovesOneStepPerContestWithinZeroAndOne) {
         {std::nullopt, 20, 5, 0.25F},
         {std::nullopt, 1, 3, 1.0F},
         {GameSettings::GameLevel{"not a number", true}, 10, 3, 0.3F},
+        // Float texts that are no level: an edited save must not hand the physics NaN.
+        {GameSettings::GameLevel{"NaN", true}, 10, 3, 0.3F},
+        {GameSettings::GameLevel{"Infinity", false}, 10, 3, 0.3F},
+        {GameSettings::GameLevel{"-Infinity", true}, 10, 3, 0.3F},
     };
     for (const Case& c : cases) {
         float level = -1;

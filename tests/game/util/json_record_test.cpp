@@ -166,6 +166,36 @@ TEST(JsonRecordTest, MalformedOrWrongShapeGivesNulloptWithTheReason) {
     EXPECT_FALSE(JSONDeserialize<CarStates>(R"({"carSettings":[5]})"));
 }
 
+// The JSON library converts numbers to the field's type unchecked, which is undefined past the
+// type's range: an edited save with a car state of 1e110 reached that conversion.
+TEST(JsonRecordTest, NumbersPastTheirFieldsRangeAreTheWrongShape) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"totalItems":1.5e110})", "field 'totalItems'"},
+        {R"({"totalItems":4294967296})", "field 'totalItems'"},
+        {R"({"totalItems":18446744073709551615})", "field 'totalItems'"},
+        {R"({"totalItems":2.5})", "field 'totalItems'"},
+        {R"({"pickedUpItems":[1, -1e300]})", "field 'pickedUpItems'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(JSONDeserialize<Collectables>(c.text, &error).has_value()) << c.text;
+        EXPECT_NE(error.find(c.field), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(JSONDeserialize<CarStates>(R"({"carSettings":[{"name":"A","state":1.33e110}]})", &error));
+    EXPECT_NE(error.find("field 'state'"), std::string::npos) << error;
+    EXPECT_FALSE(JSONDeserialize<Timing>(R"({"zeta":1e39})").has_value());
+    EXPECT_FALSE(JSONDeserialize<Timing>(R"({"laps":[1, 1e39]})").has_value());
+    const auto widest = JSONDeserialize<Collectables>(R"({"totalItems":-2147483648,"pickedUpItems":[2147483647]})");
+    ASSERT_TRUE(widest.has_value());
+    EXPECT_EQ(widest->totalItems, -2147483648);
+    EXPECT_EQ(JSONDeserialize<Timing>(R"({"precise":1e300})")->precise, 1e300) << "a double keeps its range";
+}
+
 TEST(JsonRecordTest, InvalidUtf8InTextsIsReplacedNotThrown) {
     const std::string text = JSONSerialize(Level{"bad\xFF", true});
     EXPECT_EQ(text, "{\"level\":\"bad\xEF\xBF\xBD\",\"won\":true}");

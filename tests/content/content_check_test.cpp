@@ -1,0 +1,100 @@
+#include "content/content_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "content/content_registry.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of the shipped data folder that a case may break.
+struct DataCopy {
+    DataCopy() {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(content::ContentOptions::DefaultDataDir())) {
+            std::filesystem::copy_file(entry.path(), data / entry.path().filename().string());
+        }
+    }
+
+    // Replaces the first `from` in `file` by `to`.
+    void Edit(const char* file, const std::string& from, const std::string& to) {
+        std::string text = ReadText(data / file);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        data.Write(file, text);
+    }
+
+    TempDir data;
+};
+
+TEST(ContentCheckTest, TheShippedContentPasses) {
+    EXPECT_EQ(content::CheckContent(content::ContentOptions::DefaultDataDir()), std::nullopt);
+    EXPECT_EQ(content::CheckContent(DataCopy().data.path()), std::nullopt);
+}
+
+TEST(ContentCheckTest, EveryUnusableFileIsNamedWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<void(DataCopy&)> breakIt;
+        const char* file;
+        const char* reason;
+    };
+    const auto folder = [](const char* file) {
+        return [file](DataCopy& t) {
+            std::filesystem::remove(t.data / file);
+            std::filesystem::create_directory(t.data / file);
+        };
+    };
+    const auto missing = [](const char* file) {
+        return [file](DataCopy& t) { std::filesystem::remove(t.data / file); };
+    };
+    const Case cases[] = {
+        {"cars folder", folder("cars.json"), "cars.json", "it is a folder"},
+        {"settings folder", folder("game_settings.json"), "game_settings.json", "it is a folder"},
+        {"terms folder", folder("localization.csv"), "localization.csv", "it is a folder"},
+        {"security folder", folder("security.json"), "security.json", "it is a folder"},
+        {"no cars", missing("cars.json"), "cars.json", "no such file"},
+        {"no settings", missing("game_settings.json"), "game_settings.json", "no such file"},
+        {"no terms", missing("localization.csv"), "localization.csv", "no such file"},
+        {"no pass phrase", missing("security.json"), "security.json", "no such file"},
+        {"massless car", [](DataCopy& t) { t.Edit("cars.json", R"("mass": 1150)", R"("mass": 0)"); },
+         "cars.json", "car 'Hatchback': mass: 0 is outside"},
+        {"settings typo",
+         [](DataCopy& t) { t.Edit("game_settings.json", "\"startingCredits\"", "\"startCredits\""); },
+         "game_settings.json", "startCredits: unknown key"},
+        {"no police car",
+         [](DataCopy& t) {
+             t.data.Write("game_settings.json", R"({"carSettings": [{"name": "Hatchback"}]})");
+         },
+         "game_settings.json", "no selectable police car"},
+        {"broken terms", [](DataCopy& t) { t.data.Write("localization.csv", "key,en\n\"open"); },
+         "localization.csv", ""},
+        {"empty phrase", [](DataCopy& t) { t.data.Write("security.json", R"({"passPhrase": ""})"); },
+         "security.json", "passPhrase: expected a non-empty text"},
+        {"non-ASCII phrase", [](DataCopy& t) { t.data.Write("security.json", R"({"passPhrase": "clé"})"); },
+         "security.json", "ASCII"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataCopy fresh;
+        c.breakIt(fresh);
+        const std::optional<std::string> problems = content::CheckContent(fresh.data.path());
+        ASSERT_TRUE(problems.has_value());
+        EXPECT_NE(problems->find((fresh.data / c.file).string()), std::string::npos) << *problems;
+        EXPECT_NE(problems->find(c.reason), std::string::npos) << *problems;
+        EXPECT_EQ(problems->find('\n'), std::string::npos) << "one problem, one line: " << *problems;
+    }
+}
+
+}  // namespace
