@@ -14,6 +14,7 @@
 #include "app/content_location.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
+#include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -292,6 +293,11 @@ int RunGame(const LaunchOptions& options) {
     const ContentLocation content = ContentLocation::Find(ContentLocation::ForThisProcess(options.contentDir));
     if (!content.error.empty()) {
         std::cerr << "sirenline: " << content.error << "\n";
+        return 1;
+    }
+    if (const std::optional<std::string> problems = content::CheckContent(content.folder / "data")) {
+        std::cerr << "sirenline: the content in " << content.folder.string() << " cannot be used:\n"
+                  << *problems << "\n";
         return 1;
     }
     content::ContentOptions request;

@@ -99,6 +99,14 @@ TEST(ContentRunTest, MissingOrUnreadableContentStopsTheStartWithAReason) {
     TempDir dir;
     CopyContent(dir / "no-cars");
     fs::remove(dir / "no-cars" / "data" / "cars.json");
+    // Present and readable, but a car without mass would make the physics explode.
+    CopyContent(dir / "massless");
+    const fs::path massless = dir / "massless" / "data" / "cars.json";
+    std::string cars = ReadAll(massless);
+    const std::string hatchMass = "\"mass\": 1150";
+    ASSERT_NE(cars.find(hatchMass), std::string::npos);
+    cars.replace(cars.find(hatchMass), hatchMass.size(), "\"mass\": 0");
+    std::ofstream(massless, std::ios::binary | std::ios::trunc) << cars;
     struct Case {
         std::vector<std::string> extraArgs;
         std::vector<std::string> env;
@@ -109,6 +117,7 @@ TEST(ContentRunTest, MissingOrUnreadableContentStopsTheStartWithAReason) {
          "content folder given by --content-dir cannot be used: '" + (dir / "missing").string() +
              "': no such folder"},
         {{"--content-dir", (dir / "no-cars").string()}, kNoOverride, "data/cars.json is missing"},
+        {{"--content-dir", (dir / "massless").string()}, kNoOverride, "car 'Hatchback': mass"},
         {{}, {"SIRENLINE_CONTENT_DIR=" + (dir / "missing").string()}, "SIRENLINE_CONTENT_DIR cannot be used"},
     };
     for (const Case& c : cases) {
