@@ -5,6 +5,7 @@
 #include "content/city/city_scene.hpp"
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/coin_collector.hpp"
+#include "content/game_scene/game_scene_controls.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
 #include "content/game_scene/game_scene_markers.hpp"
 #include "content/game_scene/game_scene_minimap.hpp"
@@ -104,6 +105,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build() {
     GameSceneHud::Build(canvas, *gameplay);
     GameSceneMinimap::Build(canvas, *gameplay, city);
     GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
+    GameSceneControls::Build(canvas, *gameplay, *cameraController);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
     return result;
 }
