@@ -22,6 +22,7 @@ void BuildObjects(CityScene::Built& built, int seed) {
     built.layout = CityLayout::Generate(seed);
     CityMeshes meshes;
     built.city = CityBuilder::Build(built.layout, meshes);
+    built.travellers = CityTravellers::Build(built.layout);
     built.markersProvided = CityMarkers::FindProvided(seed) != nullptr;
     if (built.markersProvided) {
         engine::LogInfo("city: the markers of seed {} are provided by a loaded scene; not building them", seed);

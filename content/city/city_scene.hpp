@@ -4,6 +4,7 @@
 #include "content/city/city_layout.hpp"
 #include "content/city/city_markers.hpp"
 #include "content/city/city_navigation.hpp"
+#include "content/city/city_travellers.hpp"
 #include "engine/core/scene_manager.hpp"
 
 #include <filesystem>
@@ -13,8 +14,8 @@ namespace content {
 struct ContentOptions;
 
 /// The procedural city scene "CityScene", loaded additively by the game session: the static
-/// city with its bounding volumes (CityBuilder) and the navigation meshes (CityNavigation), all
-/// from one seed. The markers the session refers to (CityMarkers: splines, spawn points,
+/// city with its bounding volumes (CityBuilder), the objects travelling fixed loops through it
+/// (CityTravellers) and the navigation meshes (CityNavigation), all from one seed. The markers the session refers to (CityMarkers: splines, spawn points,
 /// barricades, coin groups) come from the scene that refers to them; the city builds them itself
 /// only when no loaded scene provides the markers of its seed, as when it is loaded alone.
 class CityScene {
@@ -31,6 +32,8 @@ public:
         CityLayout layout;
         /// The static city.
         CityBuilder::Result city;
+        /// The objects travelling their fixed loops.
+        CityTravellers::Result travellers;
         /// The markers, when this build made them (empty when another scene provides them).
         CityMarkers::Result markers;
         /// True when a loaded scene provided the markers of the seed, so none were built.

@@ -9,6 +9,7 @@
 #include "content/diagnostics_overlay.hpp"
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/coin_collector.hpp"
+#include "content/game_scene/game_scene_controls.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
 #include "content/game_scene/game_scene_markers.hpp"
 #include "content/game_scene/game_scene_minimap.hpp"
@@ -128,6 +129,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
     const std::vector<engine::RectTransform*> sideButtons =
         GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
     BuildLayout(*result.canvas, *gameplay, sideButtons);
+    GameSceneControls::Build(canvas, *gameplay, *cameraController);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;

@@ -7,6 +7,7 @@
 
 #include "content/city/city_layout.hpp"
 #include "content/city/city_polygon.hpp"
+#include "content/city/city_travellers.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/texture.hpp"
 
@@ -23,6 +24,7 @@ const engine::Color32 kPlaza(96, 96, 102, 235);
 const engine::Color32 kBuilding(104, 112, 128, 240);
 const engine::Color32 kSideStreet(168, 172, 180, 250);
 const engine::Color32 kMainRoad(226, 222, 206, 255);
+const engine::Color32 kRailway(150, 118, 96, 250);
 
 // Texel grid over the covered square: texel (i, j) has its centre at World(i, j).
 struct Grid {
@@ -137,6 +139,12 @@ std::shared_ptr<engine::Texture> MinimapTexture::Draw(const CityLayout& city) {
                     CityPolygon::Rectangle(building.center.x - half.x, building.center.y - half.y,
                                            building.center.x + half.x, building.center.y + half.y),
                     kBuilding);
+    }
+    const std::vector<engine::Vector2> railway = CityTravellers::RailwayLine(city);
+    for (std::size_t k = 0; k < railway.size(); ++k) {
+        FillPolygon(*texture, grid,
+                    CityPolygon::Strip(railway[k], railway[(k + 1) % railway.size()], CityTravellers::kTrackWidth),
+                    kRailway);
     }
     // Side streets first, so main roads draw over their junctions.
     for (const bool main : {false, true}) {

@@ -11,7 +11,8 @@ namespace content {
 struct CityLayout;
 
 /// The minimap's picture of the city drawn in code from its layout, seen from above: grass,
-/// lots, parks, building footprints and the roads (main roads brighter). The texture covers
+/// lots, parks, building footprints, the railway round the ring and the roads (main roads
+/// brighter). The texture covers
 /// the square of edge `Extent(city)` metres centred on the world origin, x to the right and
 /// world z up (row 0 at the smallest z), so that one map unit per metre places it directly.
 class MinimapTexture {

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/touch_pad.hpp"
 
 namespace engine {
 namespace {
@@ -217,6 +218,12 @@ float TouchControls::GetAxis(std::string_view name) {
         return Strongest({Held("Throttle") - Held("Brake"), KeyPair(K::UpArrow, K::W, K::DownArrow, K::S), triggers,
                           Stick(GamepadAxis::LeftY)});
     }
+    if (name == TouchPad::kHorizontalAxis) {
+        return TouchPad::Delta().x;
+    }
+    if (name == TouchPad::kVerticalAxis) {
+        return TouchPad::Delta().y;
+    }
     ControlsState& s = State();
     if (s.warned.find(name) == s.warned.end()) {
         s.warned.emplace(name);
@@ -252,12 +259,16 @@ void TouchControls::Update() {
     ControlsState& s = State();
     Layout(s);
     for (ControlButton& b : s.buttons) UpdateButton(b);
+    TouchPad::Update();
 }
 
 void TouchControls::ClearEdges() {
     for (ControlButton& b : State().buttons) b.down = b.up = false;
 }
 
-void TouchControls::Reset() { State() = ControlsState{DefaultButtons(), {}, 0, 0, true, true}; }
+void TouchControls::Reset() {
+    State() = ControlsState{DefaultButtons(), {}, 0, 0, true, true};
+    TouchPad::Reset();
+}
 
 }  // namespace engine

@@ -58,7 +58,8 @@ public:
     /// or "Vertical" (-1 .. 1: Throttle/Brake buttons, arrow/W/S keys, right minus left
     /// trigger, left stick y); the source with the largest magnitude wins, buttons counting
     /// only when a pointer or key holds them so that the stick and triggers stay analogue.
-    /// Unknown names read 0.
+    /// TouchPad::kHorizontalAxis and kVerticalAxis read the touch pad's drag. Unknown names
+    /// read 0.
     static float GetAxis(std::string_view name);
     /// True in the frame the user asked to go back: Escape (the platform maps the system back
     /// key to it) or the gamepad's Start or Back button.
@@ -78,11 +79,13 @@ public:
     /// True when the built-in symbols are drawn.
     static bool IconsDrawn();
 
-    /// Recomputes the layout for the current screen size, held states and this frame's edges.
+    /// Recomputes the layout for the current screen size, held states, this frame's edges and
+    /// the touch pad's drag.
     static void Update();
     /// Clears the press and release edges (end of frame).
     static void ClearEdges();
-    /// Back to the default buttons: all shown, none held, default layout, drawn with symbols.
+    /// Back to the default buttons: all shown, none held, default layout, drawn with symbols;
+    /// the touch pad reset too.
     static void Reset();
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/color.hpp"
+#include "engine/math/convex_polygon_2d.hpp"
 #include "engine/math/rect.hpp"
 #include "engine/math/vector2.hpp"
 
@@ -24,14 +25,16 @@ struct DrawCommand2D {
     const Texture* texture = nullptr;  ///< nullptr = plain white.
     std::uint32_t firstIndex = 0;      ///< Offset into Indices().
     std::uint32_t indexCount = 0;      ///< Multiple of 3.
-    Rect clipRect;                     ///< Screen pixels; only this area is drawn.
+    Rect clipRect;                     ///< Screen pixels; only this area is drawn (scissor).
     bool clipped = false;              ///< False = no clip rectangle (whole screen).
 };
 
 /// Triangles for the 2D layer drawn over the 3D view, in screen pixels (bottom-left origin).
 ///
 /// Draw order is call order. Consecutive additions with the same texture and clip rectangle
-/// merge into one command. Textures are referenced, not owned: they must live until the list
+/// merge into one command. An axis-aligned clip becomes the command's scissor rectangle; under
+/// a turned clip polygon the triangles themselves are cut to it (uvs and colours interpolated)
+/// and the scissor is the polygon's bounds. Textures are referenced, not owned: they must live until the list
 /// is drawn (the renderer draws and clears it every frame).
 class DrawList2D {
 public:
@@ -44,9 +47,11 @@ public:
                  const Texture* texture);
     /// A convex polygon as a triangle fan around its first vertex (≥ 3 vertices, else ignored).
     void AddConvexPolygon(std::span<const Vertex2D> vertices, const Texture* texture);
-    /// Restricts later additions to `rect` intersected with the current clip rectangle.
+    /// Restricts later additions to `rect` intersected with the current clip area.
     void PushClipRect(const Rect& rect);
-    /// Restores the clip rectangle before the last push; an unmatched pop is ignored.
+    /// Restricts later additions to the convex `area` (pixels) intersected with the current one.
+    void PushClip(const ConvexPolygon2D& area);
+    /// Restores the clip area before the last push; an unmatched pop is ignored.
     void PopClipRect();
 
     /// Every vertex added since Clear.
@@ -60,11 +65,15 @@ public:
 
 private:
     DrawCommand2D& CommandFor(const Texture* texture);
+    void AddFan(std::span<const Vertex2D> vertices, const Texture* texture);
 
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<DrawCommand2D> commands_;
-    std::vector<Rect> clipStack_;
+    std::vector<ConvexPolygon2D> clipStack_;
+    // Scratch polygons of the turned-clip cut, kept to reuse their storage.
+    std::vector<Vertex2D> clipIn_;
+    std::vector<Vertex2D> clipOut_;
 };
 
 }  // namespace engine

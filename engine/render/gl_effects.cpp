@@ -35,6 +35,11 @@ void PushQuad(std::vector<BillboardVertex>& out, Vector3 center, Vector3 right, 
 }
 
 void DrawBillboardRange(RendererState& s, std::size_t first, std::size_t count, const Texture* texture) {
+    // Clamped to what was uploaded this view.
+    if (first >= s.billboards.size()) {
+        return;
+    }
+    count = std::min(count, s.billboards.size() - first);
     glBindTexture(GL_TEXTURE_2D, s.cache.TextureId(texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
 }
@@ -108,64 +113,60 @@ int DrawSky(RendererState& s, const RenderView& view) {
     return 1;
 }
 
-std::pair<std::size_t, std::size_t> DrawBillboards(RendererState& s, const RenderView& view) {
-    if (s.billboardProgram == 0 || (view.glows.empty() && view.particles.empty())) {
-        return {0, 0};
-    }
+void BuildTransparentRuns(RendererState& s, const RenderView& view) {
     s.billboards.clear();
-    std::vector<const GlowSprite*> glows = view.glows;
-    std::sort(glows.begin(), glows.end(), [](const GlowSprite* a, const GlowSprite* b) { return a->texture < b->texture; });
-    for (const GlowSprite* g : glows) {
-        const Color c = g->color * (g->color.a * std::max(0.0f, g->brightness));
-        PushQuad(s.billboards, g->transform()->Position(), view.right, view.up, g->size, Color(c.r, c.g, c.b, 1.0f));
-    }
-    const std::size_t glowVertices = s.billboards.size();
-    std::vector<std::size_t> particleEnds;
-    for (const ParticleSystem* ps : view.particles) {
-        for (const ParticleSystem::Particle& p : ps->Particles()) {
+    s.transparentRuns.clear();
+    const std::shared_ptr<Texture> soft = GlowSprite::DefaultTexture();
+    for (const TransparentDraw& item : view.transparent) {
+        if (item.kind == TransparentDraw::Kind::Mesh) {
+            s.transparentRuns.push_back({item.kind, nullptr, item.index, 1});
+            continue;
+        }
+        const Texture* texture = soft.get();
+        const std::size_t first = s.billboards.size();
+        if (item.kind == TransparentDraw::Kind::Glow) {
+            const GlowSprite* g = view.glows[item.index];
+            if (g->texture) {
+                texture = g->texture.get();
+            }
+            const Color c = g->color * (g->color.a * std::max(0.0f, g->brightness));
+            PushQuad(s.billboards, g->transform()->Position(), view.right, view.up, g->size, Color(c.r, c.g, c.b, 1.0f));
+        } else {
+            const ParticleSystem* ps = view.particles[item.index];
+            const ParticleSystem::Particle& p = ps->Particles()[item.element];
             const float t = p.age / p.lifetime;
             PushQuad(s.billboards, ps->WorldPosition(p), view.right, view.up, ps->SizeAt(t), ps->ColorAt(t));
         }
-        particleEnds.push_back(s.billboards.size());
+        TransparentRun* last = s.transparentRuns.empty() ? nullptr : &s.transparentRuns.back();
+        if (last != nullptr && last->kind == item.kind && last->texture == texture) {
+            last->count += s.billboards.size() - first;
+        } else {
+            s.transparentRuns.push_back({item.kind, texture, first, s.billboards.size() - first});
+        }
+    }
+    if (!s.billboards.empty() && s.billboardProgram != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.billboardVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.billboards.size() * sizeof(BillboardVertex)),
+                     s.billboards.data(), GL_STREAM_DRAW);
+    }
+}
+
+std::size_t DrawBillboardRun(RendererState& s, const RenderView& view, const TransparentRun& run) {
+    if (s.billboardProgram == 0 || run.count == 0) {
+        return 0;
     }
     glUseProgram(s.billboardProgram);
     glUniformMatrix4fv(glGetUniformLocation(s.billboardProgram, "uViewProj"), 1, GL_FALSE, view.viewProjection.m);
     glUniform1i(glGetUniformLocation(s.billboardProgram, "uTexture"), 0);
     glBindVertexArray(s.billboardVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.billboardVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.billboards.size() * sizeof(BillboardVertex)),
-                 s.billboards.data(), GL_STREAM_DRAW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    std::size_t calls = 0;
-    const std::shared_ptr<Texture> soft = GlowSprite::DefaultTexture();
-    // Particles first (blended over the scene), then the glows add light on top.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    std::size_t start = glowVertices;
-    for (std::size_t end : particleEnds) {
-        if (end > start) {
-            DrawBillboardRange(s, start, end - start, soft.get());
-            ++calls;
-        }
-        start = end;
+    // Smoke covers what lies behind it; glows add light onto it.
+    if (run.kind == TransparentDraw::Kind::Glow) {
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBlendFunc(GL_ONE, GL_ONE);
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < glows.size(); ++i) {
-        const bool last = i + 1 == glows.size() || glows[i + 1]->texture != glows[i]->texture;
-        if (last) {
-            const Texture* tex = glows[i]->texture ? glows[i]->texture.get() : soft.get();
-            DrawBillboardRange(s, first * 6, (i + 1 - first) * 6, tex);
-            ++calls;
-            first = i + 1;
-        }
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    return {calls, s.billboards.size() / 3};
+    DrawBillboardRange(s, run.first, run.count, run.texture);
+    return run.count / 3;
 }
 
 std::pair<std::size_t, std::size_t> DrawOverlayList(RendererState& s, const DrawList2D& overlay) {

@@ -287,10 +287,73 @@ void GlRenderer::DrawView(const RenderView& view, const ShadowView& shadow) {
     if (view.camera->clearFlags == Camera::ClearFlags::Skybox && gl::DrawSky(*state_, view) > 0) {
         CountDraw(1);
     }
-    const auto [calls, triangles] = gl::DrawBillboards(*state_, view);
-    CountDraw(triangles, calls);
+    DrawTransparent(view, shadow);
     glDisable(GL_SCISSOR_TEST);
     gl::CheckErrors("effects pass");
+}
+
+void GlRenderer::DrawTransparent(const RenderView& view, const ShadowView& shadow) {
+    gl::RendererState& s = *state_;
+    if (view.transparent.empty()) {
+        return;
+    }
+    gl::BuildTransparentRuns(s, view);
+    const bool shadows = shadow.enabled && s.shadowUsable && s.shadow.DepthTexture() != 0 && s.meshPrograms[1] != 0;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    std::size_t calls = 0;
+    std::size_t triangles = 0;
+    // Runs come back to front: each covers (or, for glows, lights) what was drawn before it.
+    for (const gl::TransparentRun& run : s.transparentRuns) {
+        const std::size_t drawn = run.kind == TransparentDraw::Kind::Mesh
+                                      ? DrawSeeThroughMesh(view, shadow, shadows, view.transparentBatches[run.first])
+                                      : gl::DrawBillboardRun(s, view, run);
+        if (drawn > 0) {
+            ++calls;
+            triangles += drawn;
+        }
+    }
+    CountDraw(triangles, calls);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    gl::CheckErrors("transparent pass");
+}
+
+std::size_t GlRenderer::DrawSeeThroughMesh(const RenderView& view, const ShadowView& shadow, bool shadows,
+                                           const RenderBatch& batch) {
+    gl::RendererState& s = *state_;
+    const Material& m = *batch.material;
+    const int variant = gl::MeshVariant(shadows, true, m.texture != nullptr);
+    const unsigned int program = s.meshVariants[variant];
+    if (program == 0) {
+        return 0;
+    }
+    const gl::MeshUniforms& u = s.meshVariantUniforms[variant];
+    glUseProgram(program);
+    SetFrameUniforms(u, view, shadow, s.shadow.TexelSize());
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, 1.0f);
+    glUniform4f(u.atlas, m.atlasRect.x, m.atlasRect.y, m.atlasRect.width, m.atlasRect.height);
+    glUniform1i(u.lit, m.lit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.cache.TextureId(m.texture.get()));
+    // The material's alpha blends the shaded colour over what lies behind.
+    glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(m.color.a, 0.0f, 1.0f));
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const gl::ResourceCache::MeshBuffers& buffers = s.cache.Buffers(*batch.mesh);
+    glBindVertexArray(buffers.vao);
+    SetModelUniforms(u, view.instances[batch.firstInstance], view, shadow);
+    glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_CULL_FACE);
+    return batch.mesh->TriangleCount();
 }
 
 void GlRenderer::DrawOverlay(const DrawList2D& overlay, int width, int height) {

@@ -12,7 +12,8 @@ struct RendererState;
 }
 
 /// OpenGL 3.3 core (or OpenGL ES 3.0) backend: sky, sun shadow map, lit instanced meshes with
-/// fog, additive glow sprites, particles and the 2D overlay. Construct and use it with the
+/// fog, then see-through meshes, particles and additive glow sprites back to front, and the 2D
+/// overlay. Construct and use it with the
 /// window's GL context current on this thread; shader or GL errors are logged once each and the
 /// affected pass is skipped.
 class GlRenderer final : public Renderer {
@@ -35,6 +36,11 @@ private:
     void ClearView(const RenderView& view);
     void DrawMeshes(const RenderView& view, const ShadowView& shadow);
     void DrawBatches(const RenderView& view, const ShadowView& shadow, int variant);
+    /// Draws the view's see-through meshes, particles and glows back to front, blended.
+    void DrawTransparent(const RenderView& view, const ShadowView& shadow);
+    /// Draws one see-through mesh blended by its material's alpha; returns its triangles.
+    std::size_t DrawSeeThroughMesh(const RenderView& view, const ShadowView& shadow, bool shadows,
+                                   const RenderBatch& batch);
     /// Counts `triangles` just issued and flushes once half of the view's opaque triangles are out.
     void FlushAtHalf(const RenderView& view, std::size_t triangles);
 

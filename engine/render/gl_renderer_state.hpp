@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/render/gl_resources.hpp"
+#include "engine/render/render_view.hpp"
 #include "engine/render/shadow_pass.hpp"
 
 namespace engine {
 class DrawList2D;
-struct RenderView;
+class Texture;
 }  // namespace engine
 
 namespace engine::gl {
@@ -35,6 +36,16 @@ struct BillboardVertex {
     std::uint8_t color[4];
 };
 
+/// A stretch of a view's back-to-front transparent list drawn with one call: billboards of one
+/// kind and texture (vertices `first`, `count` of the billboard buffer), or one see-through
+/// mesh (`first` = its index in the view's transparentBatches).
+struct TransparentRun {
+    TransparentDraw::Kind kind = TransparentDraw::Kind::Mesh;
+    const Texture* texture = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
 /// GL objects and scratch memory of the GL backend.
 struct RendererState {
     bool es = false;
@@ -56,6 +67,7 @@ struct RendererState {
     int width = 1;
     int height = 1;
     std::vector<BillboardVertex> billboards;
+    std::vector<TransparentRun> transparentRuns;
     /// Opaque triangles issued so far in the current view, and whether its mid-pass flush happened.
     std::size_t submittedTriangles = 0;
     bool flushedHalf = false;
@@ -63,8 +75,11 @@ struct RendererState {
 
 /// Draws the sky where the bound viewport still holds the far depth; returns draw calls (0 or 1).
 int DrawSky(RendererState& state, const RenderView& view);
-/// Draws glows (additive) and particles (alpha blended) of `view`; returns {calls, triangles}.
-std::pair<std::size_t, std::size_t> DrawBillboards(RendererState& state, const RenderView& view);
+/// Turns `view.transparent` into runs and uploads the billboard quads of its particles and glows.
+void BuildTransparentRuns(RendererState& state, const RenderView& view);
+/// Draws one billboard run (particles alpha blended, glows added) with blending and depth
+/// state already set; returns the triangles drawn.
+std::size_t DrawBillboardRun(RendererState& state, const RenderView& view, const TransparentRun& run);
 /// Draws the overlay over the whole target; returns {calls, triangles}.
 std::pair<std::size_t, std::size_t> DrawOverlayList(RendererState& state, const DrawList2D& overlay);
 /// Creates the vertex arrays and buffers of the sky, billboard and overlay passes.

@@ -20,8 +20,13 @@ public:
 
     /// Label for logs and tools.
     std::string name;
-    /// Tint multiplied with the texture and the vertex colours (alpha < 1 is not sorted; keep opaque).
+    /// Tint multiplied with the texture and the vertex colours. Alpha 1 draws opaque; below 1 the
+    /// surface is see-through: drawn after the opaque scene, back to front with the particles
+    /// and glows, blended by this alpha and without writing depth.
     Color color = Color::white;
+
+    /// True when `color.a` is below 1 (see `color`).
+    [[nodiscard]] bool IsTransparent() const noexcept { return color.a < 1.0f; }
     /// Texture sampled with the mesh uvs; nullptr = plain white.
     std::shared_ptr<Texture> texture;
     /// Part of the texture the mesh uvs 0..1 map to (texture coordinates 0..1), for atlases.

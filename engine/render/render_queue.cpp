@@ -116,6 +116,7 @@ void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
     out.position = t->Position();
     out.right = t->Right();
     out.up = t->Up();
+    out.forward = t->Forward();
     out.frustum = Frustum::FromMatrix(out.viewProjection);
     for (LODGroup* group : LODGroup::All()) {
         group->UpdateLevel(camera);
@@ -135,20 +136,53 @@ void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
         }
     }
     out.visibleRenderers = scratch_.size();
+    // See-through surfaces leave the batches and join the blended list.
+    const auto firstTransparent = std::stable_partition(
+        scratch_.begin(), scratch_.end(), [](const Item* item) { return !item->renderer->material->IsTransparent(); });
+    transparentScratch_.assign(firstTransparent, scratch_.end());
+    scratch_.erase(firstTransparent, scratch_.end());
     Batch(scratch_, out.position, out.batches, out.instances);
+    out.transparentBatches.clear();
+    out.transparent.clear();
+    for (const Item* item : transparentScratch_) {
+        const auto index = static_cast<std::uint32_t>(out.transparentBatches.size());
+        out.transparentBatches.push_back({item->renderer->mesh.get(), item->renderer->material.get(),
+                                          static_cast<std::uint32_t>(out.instances.size()), 1});
+        out.instances.push_back(item->model);
+        out.transparent.push_back({TransparentDraw::Kind::Mesh, Depth(out, item->bounds.center), index, 0});
+    }
     out.glows.clear();
     out.particles.clear();
-    if (!camera.drawEffects) {
-        return;
+    if (camera.drawEffects) {
+        GatherEffects(camera, out);
     }
+    // Back to front; equal depths keep the order they were gathered in.
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const TransparentDraw& a, const TransparentDraw& b) { return a.depth > b.depth; });
+}
+
+float RenderQueue::Depth(const RenderView& view, Vector3 point) {
+    return Vector3::Dot(point - view.position, view.forward);
+}
+
+void RenderQueue::GatherEffects(const Camera& camera, RenderView& out) {
     for (const GlowSprite* glow : GlowSprite::All()) {
         if (glow->brightness > 0.0f && InMask(camera, *glow) && out.frustum.Contains(glow->transform()->Position())) {
+            const auto index = static_cast<std::uint32_t>(out.glows.size());
             out.glows.push_back(glow);
+            out.transparent.push_back({TransparentDraw::Kind::Glow, Depth(out, glow->transform()->Position()), index, 0});
         }
     }
     for (const ParticleSystem* ps : ParticleSystem::All()) {
-        if (ps->particleCount() > 0 && InMask(camera, *ps)) {
-            out.particles.push_back(ps);
+        if (ps->particleCount() == 0 || !InMask(camera, *ps)) {
+            continue;
+        }
+        const auto index = static_cast<std::uint32_t>(out.particles.size());
+        out.particles.push_back(ps);
+        const std::vector<ParticleSystem::Particle>& particles = ps->Particles();
+        for (std::size_t p = 0; p < particles.size(); ++p) {
+            out.transparent.push_back({TransparentDraw::Kind::Particle, Depth(out, ps->WorldPosition(particles[p])),
+                                       index, static_cast<std::uint32_t>(p)});
         }
     }
 }

@@ -21,6 +21,8 @@ public:
     /// Gathers the scene for render frame number `frame` (≥ 1).
     void BeginFrame(std::uint64_t frame);
     /// Fills `out` with what `camera` sees; marks drawn renderers visible for this frame.
+    /// Opaque meshes are batched; see-through meshes, particles and glows are listed back to
+    /// front in `out.transparent`.
     void BuildView(const Camera& camera, RenderView& out);
     /// Fills `out` with the sun's shadow casters around the first `RenderSettings::shadowDistance`
     /// metres of `view`, and the light's view-projection fitted to them.
@@ -40,9 +42,14 @@ private:
     // the depth test rejects hidden fragments early.
     static void Batch(const std::vector<const Item*>& visible, Vector3 eye, std::vector<RenderBatch>& batches,
                       std::vector<Matrix4x4>& instances);
+    // Distance of `point` in front of the view's camera, metres.
+    static float Depth(const RenderView& view, Vector3 point);
+    // Adds the visible glows and every live particle to the view's lists.
+    static void GatherEffects(const Camera& camera, RenderView& out);
 
     std::vector<Item> items_;
     std::vector<const Item*> scratch_;
+    std::vector<const Item*> transparentScratch_;
     std::uint64_t frame_ = 0;
 };
 

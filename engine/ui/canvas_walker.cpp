@@ -81,7 +81,7 @@ CanvasWalker::State CanvasWalker::InheritedState(const Canvas& canvas) {
         const RectMask2D* mask = t->gameObject()->GetComponent<RectMask2D>();
         const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
         if (mask != nullptr && mask->IsEnabled() && rt != nullptr) {
-            const Rect r = rt->ScreenRect();
+            const ConvexPolygon2D r = rt->ComputePlacement().ScreenPolygon();
             state.clip = state.clipped ? state.clip.Intersection(r) : r;
             state.clipped = true;
         }
@@ -126,7 +126,7 @@ void CanvasWalker::WalkObject(GameObject& object, const State& parentState, bool
     }
     bool masked = false;
     if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->IsEnabled()) {
-        const Rect r = state.placement.ScreenRect();
+        const ConvexPolygon2D r = state.placement.ScreenPolygon();
         state.clip = state.clipped ? state.clip.Intersection(r) : r;
         state.clipped = true;
         masked = true;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/math/rect.hpp"
+#include "engine/math/convex_polygon_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
@@ -29,9 +29,10 @@ public:
         float groupAlpha = 1.0f;
         /// False under a CanvasGroup with blocksRaycasts false.
         bool blocksRaycasts = true;
-        /// True when a RectMask2D clips the graphic; `clip` is then in screen pixels.
+        /// True when a RectMask2D clips the graphic; `clip` is then in screen pixels (a turned
+        /// mask clips to its turned rectangle).
         bool clipped = false;
-        Rect clip;
+        ConvexPolygon2D clip;
     };
 
     virtual ~CanvasWalker() = default;
@@ -44,8 +45,8 @@ public:
 protected:
     /// A graphic in draw order.
     virtual void VisitGraphic(const Node& node) = 0;
-    /// A RectMask2D begins clipping with `screenRect` (already intersected with outer clips).
-    virtual void PushClip(const Rect& screenRect) { (void)screenRect; }
+    /// A RectMask2D begins clipping with `screenArea` (already intersected with outer clips).
+    virtual void PushClip(const ConvexPolygon2D& screenArea) { (void)screenArea; }
     /// The innermost clip ends.
     virtual void PopClip() {}
 
@@ -55,7 +56,7 @@ private:
         float groupAlpha = 1.0f;
         bool blocksRaycasts = true;
         bool clipped = false;
-        Rect clip;
+        ConvexPolygon2D clip;
     };
 
     void WalkRoot(Canvas& canvas);

@@ -7,7 +7,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -107,13 +109,37 @@ void Dropdown::Show() {
     listRect->anchorMin = Vector2::zero;
     listRect->anchorMax = Vector2{1.0f, 0.0f};
     listRect->pivot = Vector2{0.5f, 1.0f};
-    listRect->sizeDelta = Vector2{0.0f, itemHeight * static_cast<float>(options.size())};
+    const float fullHeight = itemHeight * static_cast<float>(options.size());
+    const float shownHeight = std::min(fullHeight, std::max(maxListHeight, itemHeight));
+    listRect->sizeDelta = Vector2{0.0f, shownHeight};
     MakeSortRoot(*list, kListOrder);
     list->AddComponent<Image>()->color = Color::white;
+    GameObject& content = shownHeight < fullHeight ? BuildScrollingContent(*list, fullHeight) : *list;
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-        BuildItem(*list, i);
+        BuildItem(content, i);
+    }
+    if (ScrollRect* scroll = list->GetComponent<ScrollRect>()) {
+        // The chosen item at the top of the window where the list allows it.
+        const float range = fullHeight - shownHeight;
+        scroll->SetVerticalNormalizedPosition(1.0f - itemHeight * static_cast<float>(value_) / range);
     }
     list_ = list;
+}
+
+GameObject& Dropdown::BuildScrollingContent(GameObject& list, float height) {
+    list.AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", list.transform());
+    RectTransform* rt = AddRect(*content);
+    rt->anchorMin = Vector2{0.0f, 1.0f};
+    rt->anchorMax = Vector2::one;
+    rt->pivot = Vector2{0.5f, 1.0f};
+    rt->sizeDelta = Vector2{0.0f, height};
+    ScrollRect* scroll = list.AddComponent<ScrollRect>();
+    scroll->content = rt;
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->scrollSensitivity = itemHeight;
+    return *content;
 }
 
 void Dropdown::BuildItem(GameObject& content, int index) {

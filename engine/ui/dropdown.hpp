@@ -20,6 +20,8 @@ struct Sprite;
 /// The list is built as child objects of the dropdown ("Dropdown List", one "Item <i>: <text>"
 /// button per option) on its own canvas sorted above everything, with a full-screen blocker
 /// behind it: clicking an item chooses it and closes the list, clicking elsewhere only closes.
+/// A list taller than `maxListHeight` is cut to that height and scrolls (drag or wheel): it
+/// then masks a "Content" child that holds the items, scrolled so the chosen item shows.
 class Dropdown final : public Selectable, public IPointerClickHandler {
 public:
     /// One entry.
@@ -36,6 +38,8 @@ public:
     Ref<Image> captionImage;
     /// Height of one list item, canvas units.
     float itemHeight = 40.0f;
+    /// Most height of the open list, canvas units (> 0); longer lists scroll inside it.
+    float maxListHeight = 200.0f;
     /// Raised with the new index after each real change.
     Event<int> onValueChanged;
 
@@ -70,6 +74,8 @@ public:
 private:
     void Set(int index, bool notify);
     void BuildItem(GameObject& content, int index);
+    // Makes `list` a scrolling window onto a new "Content" child of `height`; returns it.
+    GameObject& BuildScrollingContent(GameObject& list, float height);
 
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;

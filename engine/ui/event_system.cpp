@@ -29,7 +29,7 @@ protected:
         if (node.clipped && !node.clip.Contains(point_)) {
             return;
         }
-        if (node.placement.ScreenRect().Contains(point_)) {
+        if (node.placement.Contains(point_)) {
             hits.push_back(node.graphic->gameObject());
         }
     }

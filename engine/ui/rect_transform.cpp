@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine {
@@ -23,10 +24,50 @@ Rect PivotRect(Vector2 size, Vector2 pivot) {
 
 }  // namespace
 
+Vector2 RectTransform::Placement::VectorToLocal(Vector2 screen) const {
+    if (IsAxisAligned()) {
+        return {axisX.x != 0.0f ? screen.x / axisX.x : 0.0f, axisY.y != 0.0f ? screen.y / axisY.y : 0.0f};
+    }
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (det == 0.0f) {
+        return Vector2::zero;
+    }
+    return {(axisY.y * screen.x - axisY.x * screen.y) / det, (axisX.x * screen.y - axisX.y * screen.x) / det};
+}
+
+void RectTransform::Placement::Corners(Vector2 (&corners)[4]) const {
+    corners[0] = ToScreen({rect.xMin(), rect.yMin()});
+    corners[1] = ToScreen({rect.xMin(), rect.yMax()});
+    corners[2] = ToScreen({rect.xMax(), rect.yMax()});
+    corners[3] = ToScreen({rect.xMax(), rect.yMin()});
+}
+
 Rect RectTransform::Placement::ScreenRect() const {
-    const Vector2 a = ToScreen(rect.min());
-    const Vector2 b = ToScreen(rect.max());
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    Vector2 c[4];
+    Corners(c);
+    return Rect::MinMaxRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                            std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+}
+
+ConvexPolygon2D RectTransform::Placement::ScreenPolygon() const {
+    if (IsAxisAligned()) {
+        return ConvexPolygon2D::FromRect(ScreenRect());
+    }
+    Vector2 c[4];
+    Corners(c);
+    return ConvexPolygon2D::FromQuad(c);
+}
+
+bool RectTransform::Placement::Contains(Vector2 screen) const {
+    if (IsAxisAligned()) {
+        return ScreenRect().Contains(screen);
+    }
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (det == 0.0f) {
+        return false;
+    }
+    const Vector2 local = ToLocal(screen);
+    return local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() && local.y <= rect.yMax();
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -43,7 +84,8 @@ RectTransform::Placement RectTransform::ComputePlacement() const {
         const Vector2 size{static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale};
         Placement root;
         root.rect = PivotRect(size, pivot);
-        root.scale = {scale, scale};
+        root.axisX = {scale, 0.0f};
+        root.axisY = {0.0f, scale};
         root.origin = Mul(size, pivot) * scale;
         return root;
     }
@@ -57,25 +99,29 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent) const {
     const Vector2 anchorHigh = parentMin + Mul(parentSize, anchorMax);
     const Vector2 size = (anchorHigh - anchorLow) + sizeDelta;
     const Vector2 pivotAt = Lerp2(anchorLow, anchorHigh, pivot) + anchoredPosition;
-    const Vector3 localScale = transform()->LocalScale();
+    const Transform* t = transform();
+    const Vector3 localScale = t->LocalScale();
+    const Quaternion turn = t->LocalRotation();
     Placement placed;
     placed.rect = PivotRect(size, pivot);
-    placed.scale = Mul(parent.scale, Vector2{localScale.x, localScale.y});
+    if (turn.x == 0.0f && turn.y == 0.0f && turn.z == 0.0f) {
+        placed.axisX = parent.axisX * localScale.x;
+        placed.axisY = parent.axisY * localScale.y;
+    } else {
+        // The local axes turned, then seen straight down the screen normal.
+        const Vector3 x = turn * Vector3{localScale.x, 0.0f, 0.0f};
+        const Vector3 y = turn * Vector3{0.0f, localScale.y, 0.0f};
+        placed.axisX = parent.VectorToScreen({x.x, x.y});
+        placed.axisY = parent.VectorToScreen({y.x, y.y});
+    }
     placed.origin = parent.ToScreen(pivotAt);
     return placed;
 }
 
-void RectTransform::GetWorldCorners(Vector2 (&corners)[4]) const {
-    const Placement placed = ComputePlacement();
-    const Rect& r = placed.rect;
-    corners[0] = placed.ToScreen({r.xMin(), r.yMin()});
-    corners[1] = placed.ToScreen({r.xMin(), r.yMax()});
-    corners[2] = placed.ToScreen({r.xMax(), r.yMax()});
-    corners[3] = placed.ToScreen({r.xMax(), r.yMin()});
-}
+void RectTransform::GetWorldCorners(Vector2 (&corners)[4]) const { ComputePlacement().Corners(corners); }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
-    return ScreenRect().Contains(screenPoint);
+    return ComputePlacement().Contains(screenPoint);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/math/convex_polygon_2d.hpp"
 #include "engine/math/rect.hpp"
 #include "engine/math/vector2.hpp"
 
@@ -11,32 +12,49 @@ namespace engine {
 /// Every UI object carries one; the hierarchy is the object's Transform, so sibling order is
 /// draw order. The rectangle spans the anchors (fractions 0..1 of the parent rectangle) plus
 /// `sizeDelta`; its pivot sits `anchoredPosition` away from the anchor point interpolated by
-/// the pivot. The Transform's local scale (x, y) scales the rectangle around its pivot; its
-/// rotation and local position are ignored. A Canvas's own RectTransform covers the screen.
-/// Layout is computed on demand from the fields, so changes show at once.
+/// the pivot. The Transform's local scale (x, y) scales the rectangle around its pivot and its
+/// local rotation turns it there (a turn about the screen normal z, counter-clockwise for a
+/// positive angle; tilts about x or y foreshorten it); its local position is ignored. A
+/// Canvas's own RectTransform covers the screen, unturned. Layout is computed on demand from
+/// the fields, so changes show at once.
 class RectTransform final : public Component {
 public:
     /// The two layout axes.
     enum class Axis { Horizontal, Vertical };
 
-    /// Where a rectangle lands on screen: screen = origin + scale * p for a point p in the
-    /// local space (canvas units relative to the pivot); `rect` is the local rectangle.
+    /// Where a rectangle lands on screen: screen = origin + axisX * p.x + axisY * p.y for a
+    /// point p in the local space (canvas units relative to the pivot); `rect` is the local
+    /// rectangle.
     struct Placement {
         Vector2 origin;
-        Vector2 scale{1.0f, 1.0f};
+        /// Screen pixels per local unit along the local x axis.
+        Vector2 axisX{1.0f, 0.0f};
+        /// Screen pixels per local unit along the local y axis.
+        Vector2 axisY{0.0f, 1.0f};
         Rect rect;
 
         /// A local point in screen pixels.
-        [[nodiscard]] Vector2 ToScreen(Vector2 local) const {
-            return {origin.x + scale.x * local.x, origin.y + scale.y * local.y};
+        [[nodiscard]] Vector2 ToScreen(Vector2 local) const { return origin + VectorToScreen(local); }
+        /// A local offset (canvas units) as a screen offset (pixels).
+        [[nodiscard]] Vector2 VectorToScreen(Vector2 local) const {
+            return {axisX.x * local.x + axisY.x * local.y, axisX.y * local.x + axisY.y * local.y};
         }
-        /// A screen point in local canvas units (zero scale maps to the pivot).
-        [[nodiscard]] Vector2 ToLocal(Vector2 screen) const {
-            return {scale.x != 0.0f ? (screen.x - origin.x) / scale.x : 0.0f,
-                    scale.y != 0.0f ? (screen.y - origin.y) / scale.y : 0.0f};
-        }
-        /// The rectangle in screen pixels (axis-aligned; negative scales are normalised).
+        /// A screen point in local canvas units (a collapsed axis maps to the pivot).
+        [[nodiscard]] Vector2 ToLocal(Vector2 screen) const { return VectorToLocal(screen - origin); }
+        /// A screen offset (pixels) as a local offset (canvas units).
+        [[nodiscard]] Vector2 VectorToLocal(Vector2 screen) const;
+        /// True when neither axis is turned (both may still be scaled or mirrored).
+        [[nodiscard]] bool IsAxisAligned() const { return axisX.y == 0.0f && axisY.x == 0.0f; }
+        /// The rectangle's corners in screen pixels: bottom-left, top-left, top-right,
+        /// bottom-right of the local rectangle.
+        void Corners(Vector2 (&corners)[4]) const;
+        /// The smallest axis-aligned screen rectangle holding the placed rectangle.
         [[nodiscard]] Rect ScreenRect() const;
+        /// The placed rectangle as a screen polygon (turned when the placement is).
+        [[nodiscard]] ConvexPolygon2D ScreenPolygon() const;
+        /// True when `screen` (pixels) lies inside the placed rectangle; unturned placements
+        /// count the lower and left edges in and the upper and right ones out.
+        [[nodiscard]] bool Contains(Vector2 screen) const;
     };
 
     /// Lower-left anchor as a fraction of the parent rectangle, 0..1.
@@ -54,9 +72,9 @@ public:
     [[nodiscard]] Rect rect() const { return ComputePlacement().rect; }
     /// Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector2 (&corners)[4]) const;
-    /// The rectangle in screen pixels.
+    /// The smallest axis-aligned screen rectangle (pixels) holding the rectangle.
     [[nodiscard]] Rect ScreenRect() const { return ComputePlacement().ScreenRect(); }
-    /// True when `screenPoint` (pixels) lies inside the rectangle.
+    /// True when `screenPoint` (pixels) lies inside the (possibly turned) rectangle.
     [[nodiscard]] bool ContainsScreenPoint(Vector2 screenPoint) const;
     /// Sets the size along `axis` (canvas units) keeping the anchors, by changing sizeDelta.
     void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -28,8 +28,15 @@ bool ScrollRect::Measure(Bounds2& view, Bounds2& contentBounds) const {
     }
     const RectTransform::Placement viewPlaced = viewRect->ComputePlacement();
     view = {viewPlaced.rect.min(), viewPlaced.rect.max()};
-    const Rect screen = contentRect->ScreenRect();
-    contentBounds = {viewPlaced.ToLocal(screen.min()), viewPlaced.ToLocal(screen.max())};
+    Vector2 corners[4];
+    contentRect->GetWorldCorners(corners);
+    const Vector2 first = viewPlaced.ToLocal(corners[0]);
+    contentBounds = {first, first};
+    for (const Vector2& corner : corners) {
+        const Vector2 local = viewPlaced.ToLocal(corner);
+        contentBounds.min = {std::min(contentBounds.min.x, local.x), std::min(contentBounds.min.y, local.y)};
+        contentBounds.max = {std::max(contentBounds.max.x, local.x), std::max(contentBounds.max.y, local.y)};
+    }
     return true;
 }
 
@@ -75,12 +82,11 @@ void ScrollRect::MoveContent(Vector2 delta, bool clamp) {
     if (delta.x == 0.0f && delta.y == 0.0f) {
         return;
     }
-    // Viewport units to the content's parent units.
-    const Vector2 viewScale = View()->ComputePlacement().scale;
+    // Viewport units to the content's parent units, through the screen.
+    const RectTransform::Placement viewPlaced = View()->ComputePlacement();
     RectTransform* parent = contentRect->ParentRect();
-    const Vector2 parentScale = parent != nullptr ? parent->ComputePlacement().scale : viewScale;
-    contentRect->anchoredPosition += Vector2{parentScale.x != 0.0f ? delta.x * viewScale.x / parentScale.x : 0.0f,
-                                             parentScale.y != 0.0f ? delta.y * viewScale.y / parentScale.y : 0.0f};
+    const RectTransform::Placement parentPlaced = parent != nullptr ? parent->ComputePlacement() : viewPlaced;
+    contentRect->anchoredPosition += parentPlaced.VectorToLocal(viewPlaced.VectorToScreen(delta));
     onValueChanged.Invoke(normalizedPosition());
 }
 

@@ -246,9 +246,10 @@ void Text::OnPopulate(DrawList2D& list, const DrawContext& context) const {
             previous = cp;
             if (glyph->quad.width > 0.0f && glyph->quad.height > 0.0f) {
                 const Rect q = glyph->quad;
-                const Vector2 a = context.placement.ToScreen({penX + q.xMin() * scale, baseline + q.yMin() * scale});
-                const Vector2 b = context.placement.ToScreen({penX + q.xMax() * scale, baseline + q.yMax() * scale});
-                const Vector2 corners[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
+                const float x0 = penX + q.xMin() * scale, x1 = penX + q.xMax() * scale;
+                const float y0 = baseline + q.yMin() * scale, y1 = baseline + q.yMax() * scale;
+                const Vector2 corners[4] = {context.placement.ToScreen({x0, y0}), context.placement.ToScreen({x0, y1}),
+                                            context.placement.ToScreen({x1, y1}), context.placement.ToScreen({x1, y0})};
                 const Vector2 uvs[4] = {{glyph->uv.xMin(), glyph->uv.yMin()}, {glyph->uv.xMin(), glyph->uv.yMax()},
                                         {glyph->uv.xMax(), glyph->uv.yMax()}, {glyph->uv.xMax(), glyph->uv.yMin()}};
                 list.AddQuad(corners, uvs, context.color, face->texture());

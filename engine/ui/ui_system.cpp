@@ -15,7 +15,7 @@ public:
 
 protected:
     void VisitGraphic(const Node& node) override { node.graphic->Populate(list_, node.placement, node.groupAlpha); }
-    void PushClip(const Rect& screenRect) override { list_.PushClipRect(screenRect); }
+    void PushClip(const ConvexPolygon2D& screenArea) override { list_.PushClip(screenArea); }
     void PopClip() override { list_.PopClipRect(); }
 
 private:

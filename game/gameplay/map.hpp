@@ -12,8 +12,8 @@ namespace game {
 /// `radarMap` (the map image, 1 local unit per world metre) sits inside `radarContainer`, the
 /// rotating frame. The player's marker centres and turns the map each frame, so the player's
 /// heading always points up. Positions and rotations live on the objects' Transforms (z = 1
-/// keeps markers in front of the map); positions are mirrored into `anchoredPosition` so that
-/// the UI layout, which ignores Transform rotation and position, follows them.
+/// keeps markers in front of the map); the UI layout turns each rectangle with its Transform's
+/// rotation but ignores its position, so positions are mirrored into `anchoredPosition`.
 class Map : public engine::Behaviour {
 public:
     /// The rotating frame of the map.

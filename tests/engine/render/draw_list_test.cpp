@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/draw_list_2d.hpp"
 #include "engine/render/texture.hpp"
 
@@ -82,6 +84,37 @@ TEST(DrawListTest, ConvexPolygonsAreFannedAndCornerQuadsKeepUvs) {
     EXPECT_EQ(list.Vertices()[7].position, Vector2(10, 8));
     EXPECT_EQ(list.Vertices()[7].uv, Vector2(0.5f, 1));
     EXPECT_EQ(list.Vertices()[7].color, Color32(1, 2, 3, 4));
+}
+
+// A turned clip cannot be a scissor: the triangles are cut to it, uvs and colours following
+// the cut, and the scissor is the clip's bounds.
+TEST(DrawListTest, TurnedClipCutsTrianglesAndInterpolatesTheirUvs) {
+    DrawList2D list;
+    const Vector2 diamond[4] = {{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+    list.PushClip(ConvexPolygon2D::FromQuad(diamond));
+    list.AddQuad(Rect(0, 0, 100, 100), kFull, kWhite, nullptr);
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_TRUE(list.Commands()[0].clipped);
+    EXPECT_EQ(list.Commands()[0].clipRect, Rect(0, 0, 100, 100));
+    float area = 0.0f;
+    const auto& v = list.Vertices();
+    const auto& idx = list.Indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vector2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    EXPECT_NEAR(area, 5000.0f, 0.01f) << "the diamond, half the square";
+    for (const Vertex2D& vertex : v) {
+        EXPECT_NEAR(vertex.uv.x, vertex.position.x / 100.0f, 1e-5f);
+        EXPECT_NEAR(vertex.uv.y, vertex.position.y / 100.0f, 1e-5f);
+    }
+    // Wholly outside the diamond (its bounding square's corner): nothing is added.
+    const std::size_t before = idx.size();
+    list.AddQuad(Rect(0, 0, 20, 20), kFull, kWhite, nullptr);
+    EXPECT_EQ(list.Indices().size(), before);
+    list.PopClipRect();
+    list.AddQuad(Rect(0, 0, 20, 20), kFull, kWhite, nullptr);
+    EXPECT_EQ(list.Indices().size(), before + 6) << "unclipped again";
 }
 
 }  // namespace

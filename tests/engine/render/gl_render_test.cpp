@@ -20,6 +20,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/canvas.hpp"
@@ -255,6 +256,68 @@ TEST_F(GlRenderTest, ControlPlatesLieOverTheSceneAndUnderTheCanvas) {
     const Rgb faced = shot.At({70, 80, 0});
     EXPECT_TRUE(faced.r <= 3 && faced.g <= 3 && faced.b >= 250)
         << "the face covers its plate: " << faced.r << "," << faced.g << "," << faced.b;
+}
+
+// Blended things are drawn back to front: smoke in front of a glow hides it, a glow in front of
+// smoke shines through, a see-through pane tints what lies behind it and a box in front of the
+// pane is not covered by it.
+TEST_F(GlRenderTest, SmokeGlowsAndSeeThroughPanesBlendInDepthOrder) {
+    ASSERT_TRUE(renderer->IsReady());
+    GameObject* cam = MakeObject("Camera");
+    cam->tag = "MainCamera";
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    auto glowAt = [](Vector3 p) {
+        GameObject* object = MakeObject("Glow");
+        object->transform()->SetPosition(p);
+        auto* glow = object->AddComponent<GlowSprite>();
+        glow->size = 3.0f;
+        glow->color = Color(1, 1, 1);
+        glow->brightness = 2.0f;
+        return glow;
+    };
+    auto smokeAt = [](Vector3 p) {
+        GameObject* object = MakeObject("Smoke");
+        object->transform()->SetPosition(p);
+        auto* smoke = object->AddComponent<ParticleSystem>();
+        smoke->playOnAwake = false;
+        smoke->startSpeed = 0.0f;
+        smoke->startSize = smoke->endSize = 4.0f;
+        smoke->startColor = smoke->endColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
+        smoke->Emit(1);
+        return smoke;
+    };
+    // Left: smoke at 10 m in front of a glow at 20 m. Right: a glow at 10 m in front of smoke.
+    glowAt({-3, 0, 20});
+    smokeAt({-1.5f, 0, 10});
+    glowAt({1.5f, 0, 10});
+    smokeAt({3, 0, 20});
+    // Below: a red box behind a half see-through blue pane, and a green box in front of it.
+    auto boxAt = [](Vector3 p, Vector3 size, std::shared_ptr<Material> material) {
+        GameObject* object = MakeObject("Box");
+        object->transform()->SetPosition(p);
+        auto* r = object->AddComponent<MeshRenderer>();
+        r->mesh = MeshBuilder::Box(size);
+        r->material = std::move(material);
+    };
+    boxAt({-2, -3, 20}, {2, 2, 1}, Material::Create(Color(1, 0, 0), false));
+    boxAt({2, -3, 8}, {1.5f, 1.5f, 0.5f}, Material::Create(Color(0, 1, 0), false));
+    boxAt({0, -3, 12}, {8, 4, 0.2f}, Material::Create(Color(0, 0, 1, 0.5f), false));
+    const Vector3 hiddenGlow = camera->WorldToScreenPoint({-3, 0, 20});
+    const Vector3 litSmoke = camera->WorldToScreenPoint({1.5f, 0, 10});
+    const Vector3 tinted = camera->WorldToScreenPoint({-2, -3, 20});
+    const Vector3 inFront = camera->WorldToScreenPoint({2, -3, 8});
+    const Image shot(Shoot("transparency.png"));
+    ASSERT_TRUE(shot.ok());
+    EXPECT_LT(shot.At(hiddenGlow).Sum(), 150) << "the nearer smoke covers the glow behind it";
+    EXPECT_GT(shot.At(litSmoke).Sum(), 600) << "the nearer glow lights up the smoke behind it";
+    const Rgb through = shot.At(tinted);
+    EXPECT_GT(through.r, 90) << "the red box shows through the pane";
+    EXPECT_GT(through.b, 90) << "tinted blue";
+    const Rgb front = shot.At(inFront);
+    EXPECT_GT(front.g, 240) << "the pane does not cover a box in front of it";
+    EXPECT_LT(front.b, 15);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
@@ -174,6 +175,66 @@ TEST_F(WidgetsTest, ElasticScrollSpringsBackAfterRelease) {
     events->SimulateDrag(c, c + Vector2{0.0f, -60.0f}, 3);
     EXPECT_LT(scroll->content->anchoredPosition.y, 0.0f) << "overshoots the top while dragged";
     EXPECT_TRUE(UpdateUntil(120, [&] { return scroll->content->anchoredPosition.y > -0.01f; }));
+}
+
+TEST_F(WidgetsTest, LongDropdownListScrollsToReachEveryOption) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        names.push_back("Car " + std::to_string(i));
+    }
+    Dropdown* dropdown = UiFactory::CreateDropdown(canvas->transform(), "Cars", names);
+    dropdown->transform()->GetComponent<RectTransform>()->anchoredPosition = {0.0f, 200.0f};
+    Step();
+    const Vector2 head = CenterOf(*dropdown->GetComponent<RectTransform>());
+    events->SimulateClick(head);
+    ASSERT_TRUE(dropdown->IsExpanded());
+    GameObject* list = dropdown->listObject();
+    const Rect window = list->GetComponent<RectTransform>()->ScreenRect();
+    const float scale = list->GetComponent<RectTransform>()->ComputePlacement().axisY.y;
+    EXPECT_NEAR(window.height, dropdown->maxListHeight * scale, 0.01f) << "cut to the most height";
+    Transform* content = list->transform()->Find("Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->childCount(), 20);
+    const auto itemCentre = [&content](int i) {
+        return CenterOf(*content->GetChild(i)->gameObject()->GetComponent<RectTransform>());
+    };
+    EXPECT_TRUE(window.Contains(itemCentre(0)));
+    EXPECT_FALSE(window.Contains(itemCentre(12)));
+    // Whatever lies below the window is drawn under a clip that ends at the window.
+    const DrawList2D overlay = BuildOverlay();
+    int belowUnclipped = 0;
+    for (const DrawCommand2D& cmd : overlay.Commands()) {
+        for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
+            const bool below = overlay.Vertices()[overlay.Indices()[i]].position.y < window.yMin() - 0.01f;
+            if (below && !(cmd.clipped && cmd.clipRect.yMin() >= window.yMin() - 0.01f)) {
+                ++belowUnclipped;
+            }
+        }
+    }
+    EXPECT_EQ(belowUnclipped, 0);
+
+    // Three wheel notches down move three items up.
+    const float before = itemCentre(0).y;
+    Input::SetMousePosition(window.center());
+    Input::AddScroll({0.0f, -3.0f});
+    Step();
+    EXPECT_NEAR(itemCentre(0).y - before, 3.0f * dropdown->itemHeight * scale, 0.01f);
+    // A drag up to the end brings the last item into the window; a click there chooses it.
+    events->SimulateDrag(window.center(), window.center() + Vector2{0.0f, 900.0f}, 6);
+    ASSERT_TRUE(dropdown->IsExpanded()) << "a drag does not choose or close";
+    const Vector2 last = itemCentre(19);
+    ASSERT_TRUE(window.Contains(last));
+    events->SimulateClick(last);
+    EXPECT_EQ(dropdown->value(), 19);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    Step();
+
+    // Opened again, the list starts scrolled to the chosen item.
+    events->SimulateClick(head);
+    ASSERT_TRUE(dropdown->IsExpanded());
+    content = dropdown->listObject()->transform()->Find("Content");
+    EXPECT_TRUE(window.Contains(itemCentre(19)));
+    EXPECT_FALSE(window.Contains(itemCentre(0)));
 }
 
 }  // namespace
