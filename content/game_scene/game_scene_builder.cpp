@@ -87,11 +87,12 @@ void BuildPlaceholders(game::Gameplay& gameplay) {
 
 // The dial and the right column follow the on-screen controls; the speed-limit sign heads
 // the column (only thief mode keeps it), the side buttons follow.
-void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay,
+void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay, engine::RectTransform* steeringMode,
                  const std::vector<engine::RectTransform*>& sideButtons) {
     auto* layout = canvas.gameObject()->AddComponent<HudLayout>();
     layout->canvas = &canvas;
     layout->dial = gameplay.gaugePanel;
+    layout->column.emplace_back(steeringMode);
     layout->column.emplace_back(gameplay.allowedMaxSpeedPanel);
     for (engine::RectTransform* button : sideButtons) {
         layout->column.emplace_back(button);
@@ -128,8 +129,8 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
     GameSceneMinimap::Build(canvas, *gameplay, city);
     const std::vector<engine::RectTransform*> sideButtons =
         GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
-    BuildLayout(*result.canvas, *gameplay, sideButtons);
-    GameSceneControls::Build(canvas, *gameplay, *cameraController);
+    engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
+    BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;

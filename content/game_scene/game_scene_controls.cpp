@@ -24,14 +24,14 @@ namespace {
 
 using Palette = GameSceneUi::Palette;
 
-void BuildSteeringMode(engine::Transform* canvas, game::Gameplay& gameplay) {
+engine::RectTransform* BuildSteeringMode(engine::Transform* canvas, game::Gameplay& gameplay) {
     // Options in the order of the steering modes: 0 buttons, 1 tilt.
     const std::vector<std::string> options{GameSceneUi::Term("STEERING_BUTTONS"),
                                            GameSceneUi::Term("STEERING_ACCELEROMETER")};
     engine::Dropdown* dropdown = engine::UiFactory::CreateDropdown(canvas, "SteeringModeDropdown", options);
     engine::RectTransform* rect = dropdown->GetComponent<engine::RectTransform>();
     rect->Anchor({1.0f, 0.5f}, {1.0f, 0.5f});
-    rect->anchoredPosition = {-16.0f, 120.0f - 54.0f * static_cast<float>(GameSceneControls::kDropdownRow)};
+    rect->anchoredPosition = {-16.0f, 174.0f};
     rect->sizeDelta = {140.0f, 44.0f};
     dropdown->GetComponent<engine::Image>()->color = Palette::panel;
     // A small title over the chosen mode, both inside the head.
@@ -50,16 +50,18 @@ void BuildSteeringMode(engine::Transform* canvas, game::Gameplay& gameplay) {
             live->SetSteeringMode(mode);
         }
     });
+    return rect;
 }
 
 }  // namespace
 
-void GameSceneControls::Build(engine::Transform* canvas, game::Gameplay& gameplay,
-                              engine::VehicleCameraController& chase) {
-    BuildSteeringMode(canvas, gameplay);
+engine::RectTransform* GameSceneControls::Build(engine::Transform* canvas, game::Gameplay& gameplay,
+                                                engine::VehicleCameraController& chase) {
+    engine::RectTransform* steeringMode = BuildSteeringMode(canvas, gameplay);
     chase.gameObject()->AddComponent<CameraDragOrbit>()->follow = &chase;
     // A press on a UI control is the control's, not the start of a look round.
     engine::TouchPad::SetBlocked([](engine::Vector2 p) { return engine::EventSystem::Raycast(p) != nullptr; });
+    return steeringMode;
 }
 
 }  // namespace content

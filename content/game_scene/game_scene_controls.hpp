@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class RectTransform;
 class Transform;
 class VehicleCameraController;
 }  // namespace engine
@@ -13,8 +14,8 @@ namespace content {
 
 /// The game scene's driving options and camera controls beside the HUD:
 ///
-/// - "SteeringModeDropdown" on the right edge above the side buttons (its list opens over them,
-///   clear of the on-screen pedals): the touch steering mode
+/// - "SteeringModeDropdown" on the right edge, placed by the HUD layout at the top of the right
+///   column (its list opens over the column, clear of the on-screen pedals): the touch steering mode
 ///   ("Buttons" or "Tilt"), shown from the saved record by a SteeringModeUI and switched
 ///   through `Gameplay::SetSteeringMode` (tilt hides the Left and Right buttons; Q and E tilt
 ///   on a keyboard);
@@ -22,11 +23,9 @@ namespace content {
 ///   lies orbits the camera round the car, and the chase view comes back by itself.
 class GameSceneControls {
 public:
-    /// Row of the dropdown in side-button steps below the siren button's (-1: the row above).
-    static constexpr int kDropdownRow = -1;
-
-    /// Builds both under `canvas` for `gameplay`, the orbit on `chase`'s camera.
-    static void Build(engine::Transform* canvas, game::Gameplay& gameplay, engine::VehicleCameraController& chase);
+    /// Builds both under `canvas` for `gameplay`, the orbit on `chase`'s camera; returns the
+    /// dropdown for the HUD layout to place.
+    static engine::RectTransform* Build(engine::Transform* canvas, game::Gameplay& gameplay, engine::VehicleCameraController& chase);
 };
 
 }  // namespace content

@@ -20,8 +20,9 @@ namespace content {
 /// - the engine-speed dial sits on the bottom edge right of the middle, pushed left of the
 ///   pedals and right of the steering buttons, and shrinks when the gap between them is
 ///   narrower than the dial;
-/// - the right column (the speed-limit sign, then the side buttons) hangs below the small
-///   top-right buttons, right-aligned with them, each item under the one before.
+/// - the right column (the steering-mode dropdown, the speed-limit sign, then the side buttons)
+///   hangs below the small top-right buttons, right-aligned with them, each item under the one
+///   before.
 ///
 /// Items are placed by their bottom-left corner; inactive or missing ones take no room.
 class HudLayout final : public engine::Behaviour {
