@@ -28,6 +28,7 @@
 #include "engine/input/touch_controls_system.hpp"
 #include "engine/math/random.hpp"
 #include "engine/navigation/nav_crowd_system.hpp"
+#include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_system.hpp"
@@ -244,6 +245,8 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     } else {
         // Nothing fills an overlay that nobody draws.
         engine::Renderer::SetCurrent(nullptr);
+        // A bench measures one core, so a bake on a fresh data folder stays on this thread.
+        engine::NavMeshBuilder::SetDefaultThreadCount(1);
     }
     systems.push_back(&audioSystem);
     for (engine::RuntimeSystem* system : systems) {
