@@ -121,9 +121,11 @@ void BM_CityNavigationCold(benchmark::State& state) {
     for (auto _ : state) {
         const std::filesystem::path folder = FreshFolder();
         const content::CityNavigation::Status status = content::CityNavigation::Load(city, folder);
+        // The whole bake: the walker mesh too, which a scene load leaves to its first use.
+        const bool walkers = engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType);
         state.PauseTiming();
         std::filesystem::remove_all(folder);
-        if (!status.loaded) {
+        if (!status.loaded || !walkers) {
             state.SkipWithError("bake failed");
             break;
         }

@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/navigation/nav_mesh_cache.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace content {
@@ -64,22 +65,31 @@ std::filesystem::path CityNavigation::DefaultCacheFolder() {
 CityNavigation::Status CityNavigation::Load(const CityLayout& city,
                                             const std::filesystem::path& cacheFolder) {
     Status status;
-    const engine::NavMeshSource source = Source(city);
+    auto source = std::make_shared<const engine::NavMeshSource>(Source(city));
     engine::NavMeshCache cache(cacheFolder);
-    bool loaded = true;
-    for (const engine::NavMeshBuildSettings& settings :
-         {engine::NavMeshBuildSettings::Car(), engine::NavMeshBuildSettings::Walker()}) {
-        const auto data = cache.LoadOrBake(source, settings);
-        if (!data || !engine::NavMesh::Load(*data)) {
-            status.error +=
-                (status.error.empty() ? "" : "; ") + settings.name + " mesh not baked or not loaded";
-            loaded = false;
-        }
+    const engine::NavMeshBuildSettings car = engine::NavMeshBuildSettings::Car();
+    const auto data = cache.LoadOrBake(*source, car);
+    status.loaded = data && engine::NavMesh::Load(*data);
+    if (!status.loaded) {
+        status.error = car.name + " mesh not baked or not loaded";
     }
-    status.loaded = loaded;
     status.baked = cache.bakeCount();
     status.cached = cache.hitCount();
-    if (!loaded) {
+    const int seed = city.seed;
+    engine::NavMesh::Defer(engine::NavMeshBuildSettings::kWalkerAgentType, [source, cacheFolder, seed] {
+        const engine::NavMeshBuildSettings walker = engine::NavMeshBuildSettings::Walker();
+        engine::NavMeshCache walkerCache(cacheFolder);
+        const auto walkerData = walkerCache.LoadOrBake(*source, walker);
+        if (!walkerData || !engine::NavMesh::Load(*walkerData)) {
+            engine::LogError("city: {} mesh of seed {} not baked or not loaded; cache folder {}", walker.name, seed,
+                             cacheFolder.string());
+            return;
+        }
+        engine::LogInfo("city: {} mesh of seed {} loaded on first use ({})", walker.name, seed,
+                        walkerCache.bakeCount() > 0 ? "baked" : "from the cache");
+    });
+    status.deferred = 1;
+    if (!status.loaded) {
         engine::LogError("city: navigation of seed {} incomplete ({}); cache folder {}", city.seed,
                          status.error, cacheFolder.string());
     }

@@ -19,12 +19,14 @@ class CityNavigation {
 public:
     /// What Load did.
     struct Status {
-        /// Both meshes are loaded.
+        /// The car mesh is loaded and the walker mesh loaded or deferred.
         bool loaded = false;
-        /// Meshes baked now (0 when both came from the cache).
+        /// Meshes baked now (0 when every loaded one came from the cache).
         int baked = 0;
         /// Meshes read from the cache.
         int cached = 0;
+        /// Meshes left to load (read or bake) when first needed: the walker mesh.
+        int deferred = 0;
         /// What failed, for the log; empty on success.
         std::string error;
     };
@@ -33,8 +35,10 @@ public:
     static engine::NavMeshSource Source(const CityLayout& city);
     /// The cache folder: engine::Application::PersistentDataPath() + "/navcache".
     static std::filesystem::path DefaultCacheFolder();
-    /// Bakes (or reads from `cacheFolder`) the car and walker meshes of `city` and loads them,
-    /// replacing the meshes loaded before. A failure is logged and reported in the status.
+    /// Bakes (or reads from `cacheFolder`) the car mesh of `city` and loads it, and defers the
+    /// walker mesh (engine::NavMesh::Defer: read or baked the first time something needs it, most
+    /// of the bake's time), replacing the meshes loaded before. A failure is logged and reported
+    /// in the status; a deferred load that fails is logged when it runs.
     static Status Load(const CityLayout& city, const std::filesystem::path& cacheFolder);
 };
 

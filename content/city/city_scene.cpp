@@ -42,9 +42,9 @@ void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCac
     const Clock::time_point start = Clock::now();
     built.navigation = CityNavigation::Load(built.layout, navCache);
     built.navigationSeconds = SecondsSince(start);
-    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache)",
+    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache, {} on first use)",
                     built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.baked,
-                    built.navigation.cached);
+                    built.navigation.cached, built.navigation.deferred);
 }
 
 }  // namespace
