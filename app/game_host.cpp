@@ -12,6 +12,7 @@
 
 #include "app/car_choice.hpp"
 #include "app/content_location.hpp"
+#include "app/frame_times.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
 #include "content/content_check.hpp"
@@ -57,6 +58,7 @@ struct RunSummary {
     int seed = 0;
     bool paused = false;
     SessionProbe probe;
+    FrameTimes frameTimes;
 };
 
 int SeedFromClock() {
@@ -136,6 +138,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
+    auto lastFrameEnd = wallStart;
     const double clockStart = runtime.clock().Now();
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
@@ -149,8 +152,15 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         }
         pause.Update(elapsed, summary);
         runtime.Frame();
+        // The window presents at the end of the frame, so this is the time between presents.
+        const auto frameEnd = std::chrono::steady_clock::now();
+        summary.frameTimes.Add(std::chrono::duration<double, std::milli>(frameEnd - lastFrameEnd).count());
+        lastFrameEnd = frameEnd;
         summary.probe.Sample(engine::Time::deltaTime);
     }
+    engine::LogInfo("run: frame times p50 {:.2f} ms, p99 {:.2f} ms over {} frames{}",
+                    summary.frameTimes.Percentile(0.5), summary.frameTimes.Percentile(0.99),
+                    summary.frameTimes.count(), options.headless ? " (headless: frame loop passes)" : "");
     summary.frames = runtime.FramesRun();
     summary.simulatedSeconds = runtime.clock().Now() - clockStart;
     summary.wallSeconds =
@@ -172,6 +182,8 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     report.frames = summary.frames;
     summary.probe.Fill(report);
     report.peakRssMb = SessionReport::PeakRssMegabytes();
+    report.frameMsP50 = summary.frameTimes.Percentile(0.5);
+    report.frameMsP99 = summary.frameTimes.Percentile(0.99);
     return report;
 }
 

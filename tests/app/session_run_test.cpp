@@ -101,10 +101,12 @@ const std::vector<std::string> kReportKeys{
     "distance_m",    "top_speed_ms",  "credits_start", "credits_end",    "chases",
     "escapes",       "captures",      "thieves_caught", "thieves_escaped", "chase_running",
     "chases_begun",  "chases_ended",  "chase_begin_s", "chase_results", "longest_stand_still_s", "long_stand_still_share",
-    "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb"};
+    "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb", "frame_ms_p50",
+    "frame_ms_p99"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
-const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb"};
+const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb",
+                                           "frame_ms_p50", "frame_ms_p99"};
 
 // One bench run of thief mode under the autopilot, shared by the tests of the suite: its
 // data folder (with the navigation cache it baked) and its output.
@@ -165,6 +167,8 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
     EXPECT_GT(report["opponent_level"].get<double>(), 0.0);
     EXPECT_GT(report["car_seconds_per_wall_second"].get<double>(), 0.0);
     EXPECT_GT(report["peak_rss_mb"].get<double>(), 0.0);
+    EXPECT_GE(report["frame_ms_p50"].get<double>(), 0.0);
+    EXPECT_GE(report["frame_ms_p99"].get<double>(), report["frame_ms_p50"].get<double>());
     EXPECT_NE(firstRun.err.find("car-seconds per wall second"), std::string::npos) << firstRun.err;
 }
 
