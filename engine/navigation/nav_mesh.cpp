@@ -33,7 +33,167 @@ bool SnapEnds(const NavMeshInstance& mesh, Vector3 source, Vector3 target, const
     return ends.startRef != 0 && ends.endRef != 0;
 }
 
+// A start that a walk over the surface reaches within this ground distance is on the polygon the
+// walk ended on, metres.
+constexpr float kSameSpot = 1e-3f;
+
+// True when `corridor` holds polygons of `mesh` searched under the current settings.
+bool Usable(const NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask) {
+    return corridor != nullptr && !corridor->polys.empty() && corridor->meshSerial == mesh.serial() &&
+           corridor->areaMask == areaMask &&
+           std::equal(corridor->areaCosts.begin(), corridor->areaCosts.end(), std::begin(NavMeshInstance::areaCosts));
+}
+
+// The tail of `corridor` from `startRef` when it still leads to `endRef` under the same search
+// settings; 0 polygons when it cannot be used.
+int ReuseCorridor(const NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask, const Ends& ends,
+                  dtPolyRef* polys, int maxPolys) {
+    if (!Usable(corridor, mesh, areaMask) || corridor->polys.back() != ends.endRef) {
+        return 0;
+    }
+    const auto from = std::find(corridor->polys.begin(), corridor->polys.end(), ends.startRef);
+    if (from == corridor->polys.end()) {
+        return 0;
+    }
+    const auto count = static_cast<int>(corridor->polys.end() - from);
+    if (count > maxPolys) {
+        return 0;
+    }
+    std::copy(from, corridor->polys.end(), polys);
+    return count;
+}
+
+void KeepCorridor(NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask, const dtPolyRef* polys,
+                  int count, bool complete) {
+    if (corridor == nullptr) {
+        return;
+    }
+    corridor->polys.clear();
+    corridor->meshSerial = 0;
+    if (!complete || count == 0) {
+        return;
+    }
+    corridor->polys.assign(polys, polys + count);
+    corridor->meshSerial = mesh.serial();
+    corridor->areaMask = areaMask;
+    std::copy(std::begin(NavMeshInstance::areaCosts), std::end(NavMeshInstance::areaCosts),
+              corridor->areaCosts.begin());
+}
+
+// The polygon under `source` found by walking the surface from the last start when that walk
+// reaches it (the start moves a little between two plans); otherwise the nearest polygon.
+dtPolyRef SnapStart(const NavMeshInstance& mesh, const NavCorridor* corridor, int areaMask, Vector3 source,
+                    const dtQueryFilter& filter, Vector3& start) {
+    const Vector3 extents = mesh.QueryExtents();
+    if (Usable(corridor, mesh, areaMask) && corridor->startRef != 0) {
+        constexpr int kMaxVisited = 16;
+        dtPolyRef visited[kMaxVisited];
+        int visitedCount = 0;
+        Vector3 reached;
+        const bool walked = dtStatusSucceed(mesh.query()->moveAlongSurface(
+            corridor->startRef, &corridor->start.x, &source.x, &filter, &reached.x, visited, &visitedCount,
+            kMaxVisited));
+        const float dx = reached.x - source.x;
+        const float dz = reached.z - source.z;
+        if (walked && visitedCount > 0 && dx * dx + dz * dz <= kSameSpot * kSameSpot) {
+            const dtPolyRef ref = visited[visitedCount - 1];
+            bool over = false;
+            if (dtStatusSucceed(mesh.query()->closestPointOnPoly(ref, &source.x, &start.x, &over)) && over &&
+                std::fabs(start.y - source.y) <= extents.y) {
+                return ref;
+            }
+        }
+    }
+    return mesh.FindNearest(source, extents, filter, start);
+}
+
+bool PlanBetween(const NavMeshInstance& mesh, const dtQueryFilter& filter, int areaMask, const Ends& ends,
+                 NavCorridor* corridor, int maxCorners, NavMeshPath& path) {
+    static std::vector<dtPolyRef> polys(NavMeshInstance::kMaxPathPolys);
+    bool complete = true;
+    int polyCount = ReuseCorridor(corridor, mesh, areaMask, ends, polys.data(), NavMeshInstance::kMaxPathPolys);
+    if (polyCount == 0) {
+        polyCount = mesh.search().Find(*mesh.mesh(), ends.startRef, ends.endRef, ends.start, ends.end, filter,
+                                       polys.data(), NavMeshInstance::kMaxPathPolys, complete);
+        const bool reachedEnd = polyCount > 0 && polys[static_cast<std::size_t>(polyCount - 1)] == ends.endRef;
+        KeepCorridor(corridor, mesh, areaMask, polys.data(), polyCount, complete && reachedEnd);
+    }
+    if (corridor != nullptr) {
+        corridor->startRef = ends.startRef;
+        corridor->start = ends.start;
+    }
+    if (polyCount == 0) {
+        return false;
+    }
+    Vector3 end = ends.end;
+    const bool reached = polys[static_cast<std::size_t>(polyCount - 1)] == ends.endRef;
+    if (!reached) {
+        mesh.query()->closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], &ends.end.x, &end.x,
+                                         nullptr);
+    }
+    // The funnel emits corners in order, so stopping at `maxCorners` leaves the first ones exact.
+    const int wanted = maxCorners > 0 ? std::min(maxCorners, kMaxCorners) : kMaxCorners;
+    static std::vector<float> straight(static_cast<std::size_t>(kMaxCorners) * 3);
+    int cornerCount = 0;
+    mesh.query()->findStraightPath(&ends.start.x, &end.x, polys.data(), polyCount, straight.data(), nullptr,
+                                   nullptr, &cornerCount, wanted, 0);
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) {
+        path.corners.push_back(ToVector3(&straight[static_cast<std::size_t>(i) * 3]));
+    }
+    const bool partial = !reached || !complete;
+    path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
+    return !path.corners.empty();
+}
+
 }  // namespace
+
+bool PlanPath(Vector3 source, Vector3 target, int areaMask, int agentTypeID, NavCorridor* corridor,
+              NavMeshPath& path) {
+    path.ClearCorners();
+    const auto mesh = NavMeshInstance::Get(agentTypeID);
+    if (!mesh || !Finite(source) || !Finite(target)) {
+        return false;
+    }
+    const dtQueryFilter filter = NavMeshInstance::MakeFilter(areaMask);
+    Ends ends;
+    if (!SnapEnds(*mesh, source, target, filter, ends)) {
+        return false;
+    }
+    return PlanBetween(*mesh, filter, areaMask, ends, corridor, 0, path);
+}
+
+dtPolyRef SnapTarget(const NavMeshInstance& mesh, NavCorridor& corridor, int areaMask, Vector3 target,
+                     Vector3& snapped) {
+    if (corridor.targetRef == 0 || corridor.targetSerial != mesh.serial() || corridor.targetMask != areaMask ||
+        !(corridor.targetAsked == target)) {
+        corridor.targetAsked = target;
+        corridor.targetRef = mesh.FindNearest(target, mesh.QueryExtents(), NavMeshInstance::MakeFilter(areaMask),
+                                              corridor.targetSnapped);
+        corridor.targetSerial = mesh.serial();
+        corridor.targetMask = areaMask;
+    }
+    snapped = corridor.targetSnapped;
+    return corridor.targetRef;
+}
+
+bool PlanPathTo(Vector3 source, dtPolyRef targetRef, Vector3 target, int areaMask, int agentTypeID,
+                NavCorridor& corridor, int maxCorners, NavMeshPath& path) {
+    path.ClearCorners();
+    const auto mesh = NavMeshInstance::Get(agentTypeID);
+    if (!mesh || !Finite(source) || !Finite(target) || targetRef == 0) {
+        return false;
+    }
+    const dtQueryFilter filter = NavMeshInstance::MakeFilter(areaMask);
+    Ends ends;
+    ends.endRef = targetRef;
+    ends.end = target;
+    ends.startRef = SnapStart(*mesh, &corridor, areaMask, source, filter, ends.start);
+    if (ends.startRef == 0) {
+        return false;
+    }
+    return PlanBetween(*mesh, filter, areaMask, ends, &corridor, maxCorners, path);
+}
 
 bool NavMesh::Load(const NavMeshData& data) {
     std::shared_ptr<NavMeshInstance> instance = NavMeshInstance::Create(data);
@@ -82,40 +242,7 @@ float NavMesh::GetAreaCost(int area) {
 }
 
 bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path, int agentTypeID) {
-    path.ClearCorners();
-    const auto mesh = NavMeshInstance::Get(agentTypeID);
-    if (!mesh || !Finite(source) || !Finite(target)) {
-        return false;
-    }
-    const dtQueryFilter filter = NavMeshInstance::MakeFilter(areaMask);
-    Ends ends;
-    if (!SnapEnds(*mesh, source, target, filter, ends)) {
-        return false;
-    }
-    static std::vector<dtPolyRef> polys(NavMeshInstance::kMaxPathPolys);
-    bool complete = false;
-    const int polyCount = mesh->search().Find(*mesh->mesh(), ends.startRef, ends.endRef, ends.start, ends.end, filter,
-                                              polys.data(), NavMeshInstance::kMaxPathPolys, complete);
-    if (polyCount == 0) {
-        return false;
-    }
-    Vector3 end = ends.end;
-    const bool reached = polys[static_cast<std::size_t>(polyCount - 1)] == ends.endRef;
-    if (!reached) {
-        mesh->query()->closestPointOnPoly(polys[static_cast<std::size_t>(polyCount - 1)], &ends.end.x, &end.x,
-                                          nullptr);
-    }
-    static std::vector<float> straight(static_cast<std::size_t>(kMaxCorners) * 3);
-    int cornerCount = 0;
-    mesh->query()->findStraightPath(&ends.start.x, &end.x, polys.data(), polyCount, straight.data(), nullptr,
-                                    nullptr, &cornerCount, kMaxCorners, 0);
-    path.corners.reserve(static_cast<std::size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) {
-        path.corners.push_back(ToVector3(&straight[static_cast<std::size_t>(i) * 3]));
-    }
-    const bool partial = !reached || !complete;
-    path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
-    return !path.corners.empty();
+    return PlanPath(source, target, areaMask, agentTypeID, nullptr, path);
 }
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask, int agentTypeID) {

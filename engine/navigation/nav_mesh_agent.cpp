@@ -41,14 +41,18 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         LogDebug("navmesh agent '{}': no mesh for agent type {}", gameObject()->name, agentTypeID);
         return false;
     }
+    if (!corridor_) {
+        corridor_ = std::make_shared<NavCorridor>();
+    }
     Vector3 snapped;
-    if (mesh->FindNearest(target, mesh->QueryExtents(), NavMeshInstance::MakeFilter(areaMask), snapped) == 0) {
+    const dtPolyRef targetRef = SnapTarget(*mesh, *corridor_, areaMask, target, snapped);
+    if (targetRef == 0) {
         LogDebug("navmesh agent '{}': destination ({}, {}, {}) is off the mesh", gameObject()->name, target.x,
                  target.y, target.z);
         return false;
     }
     NavMeshPath planned;
-    if (!NavMesh::CalculatePath(nextPosition(), snapped, areaMask, planned, agentTypeID)) {
+    if (!PlanPathTo(nextPosition(), targetRef, snapped, areaMask, agentTypeID, *corridor_, maxCorners, planned)) {
         LogDebug("navmesh agent '{}': not on the mesh of agent type {}", gameObject()->name, agentTypeID);
         return false;
     }

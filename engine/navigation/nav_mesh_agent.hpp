@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class NavCrowdSystem;
+struct NavCorridor;
 
 /// An agent on a navigation mesh: plans paths and, when it moves itself, walks them.
 ///
@@ -49,6 +51,9 @@ public:
     float height = 2.0f;
     /// NavArea mask of the areas the agent may use.
     int areaMask = NavMesh::AllAreas;
+    /// Corners kept of each planned path, the first ones (0 = all, >= 0): a driver that looks a
+    /// few corners ahead is spared the string-pulling of the rest.
+    int maxCorners = 0;
     /// Agent type, choosing the mesh (NavMeshBuildSettings::agentTypeID).
     int agentTypeID = NavMeshBuildSettings::kCarAgentType;
     /// Avoidance quality.
@@ -120,6 +125,9 @@ private:
     bool stopApplied_ = false;
     int crowdIndex_ = -1;
     int crowdType_ = -1;
+    // The polygons of the last path, followed again while the agent and its destination stay on
+    // them (a new destination every frame then costs no new search).
+    std::shared_ptr<NavCorridor> corridor_;
 };
 
 }  // namespace engine

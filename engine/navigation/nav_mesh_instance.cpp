@@ -35,7 +35,9 @@ std::shared_ptr<NavMeshInstance> NavMeshInstance::Create(const NavMeshData& data
         LogError("navmesh '{}': refused: {}", data.settings.name, problem);
         return nullptr;
     }
+    static std::uint64_t serials = 0;
     std::shared_ptr<NavMeshInstance> instance(new NavMeshInstance());
+    instance->serial_ = ++serials;
     instance->settings_ = data.settings;
     instance->mesh_ = dtAllocNavMesh();
     instance->query_ = dtAllocNavMeshQuery();

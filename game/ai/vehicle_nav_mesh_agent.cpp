@@ -22,6 +22,9 @@ constexpr float kRetrySampleDistance = 10.0f;
 // A start further than this (ground plane) from its nearest mesh point is joined to it by a
 // first leg, m.
 constexpr float kOffMeshLeg = 0.5f;
+// Corners kept of each planned path: the driving looks at most four ahead, and a path kept
+// through a failed plan needs a few more.
+constexpr int kPlannedCorners = 16;
 // A corner of a kept path counts as reached within this ground distance, m.
 constexpr float kCornerReached = 5.0f;
 
@@ -100,6 +103,7 @@ void VehicleNavMeshAgent::Awake() {
     // The engine's planner mode: a crowd never simulates the agent, so the unbounded speed and
     // acceleration above can never move the object; the car drives the corners itself.
     engineAgent->updatePosition = false;
+    engineAgent->maxCorners = kPlannedCorners;
     offset = engine::Vector3::zero;
     path = VehicleNavMeshPath();
 }

@@ -200,3 +200,38 @@ TEST_F(NavMeshAgentTest, SceneTagsAreCollectedInWorldSpace) {
 }
 
 }  // namespace
+
+// Planning again from a kept corridor (the car moved a little, the target stayed or moved)
+// gives the path a fresh search gives; a corner limit keeps the first corners of that path.
+TEST_F(NavMeshAgentTest, RepeatedPlansMatchFreshPathsAndLimitKeepsTheFirstCorners) {
+    engine::GameObject* car = MakeObject("Car");
+    auto* agent = car->AddComponent<NavMeshAgent>();
+    agent->updatePosition = false;
+    agent->radius = 1.5f;
+    Step();
+    struct Leg {
+        Vector3 position;
+        Vector3 target;
+    };
+    const Leg legs[] = {
+        {{5, 0, 25}, {25, 0, 45}},  {{5, 0, 26}, {25, 0, 45}},  {{5.5f, 0, 28}, {25, 0, 45}},
+        {{5, 0, 35}, {26, 0, 45}},  {{6, 0, 42}, {45, 0, 45}},  {{5, 0, 25}, {45, 0, 5}},
+        {{40, 0, 45}, {45, 0, 5}},  {{44, 0, 30}, {45, 0, 5}},  {{5, 0, 5}, {45, 0, 45}},
+    };
+    for (const int limit : {0, 2}) {
+        agent->maxCorners = limit;
+        for (const Leg& leg : legs) {
+            car->transform()->SetPosition(leg.position);
+            ASSERT_TRUE(agent->SetDestination(leg.target));
+            engine::NavMeshPath fresh;
+            ASSERT_TRUE(NavMesh::CalculatePath(leg.position, leg.target, agent->areaMask, fresh));
+            const std::vector<Vector3>& corners = agent->path().corners;
+            const std::size_t expected = limit == 0 ? fresh.corners.size()
+                                                    : std::min<std::size_t>(limit, fresh.corners.size());
+            ASSERT_EQ(corners.size(), expected) << leg.position.x << " " << leg.position.z;
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                EXPECT_LT(Vector3::Distance(corners[i], fresh.corners[i]), 1e-3f) << "corner " << i;
+            }
+        }
+    }
+}
