@@ -44,12 +44,17 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 // Ray results resolved to colliders (compound children included), closest or all.
 class RayCallback final : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const PhysicsWorld& world, QueryFilter filter, bool all) : world_(world), filter_(filter), all_(all) {}
+    RayCallback(const PhysicsWorld& world, QueryFilter filter, bool all, const Rigidbody* ignored)
+        : world_(world), filter_(filter), all_(all), ignored_(ignored) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsEntry* entry = world_.EntryOf(object);
-        return entry != nullptr && entry->hasShape;
+        if (entry == nullptr || !entry->hasShape || (ignored_ != nullptr && entry->body == ignored_)) {
+            return false;
+        }
+        // A lone collider that the filter refuses would be dropped after its (costly) ray test.
+        return entry->kind == PhysicsEntry::Kind::Body || filter_.Accepts(entry->collider);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -81,6 +86,7 @@ private:
     const PhysicsWorld& world_;
     QueryFilter filter_;
     bool all_;
+    const Rigidbody* ignored_;
 };
 
 PhysicsWorld* QueryWorld() {
@@ -92,7 +98,7 @@ PhysicsWorld* QueryWorld() {
 }
 
 std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                             QueryTriggerInteraction query, bool all) {
+                             QueryTriggerInteraction query, bool all, const Rigidbody* ignored = nullptr) {
     std::vector<RaycastHit> out;
     PhysicsWorld* world = QueryWorld();
     const Vector3 unit = direction.Normalized();
@@ -101,7 +107,7 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
     }
     const float length = std::min(maxDistance, kLongestRay);
     const Vector3 end = origin + unit * length;
-    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, all);
+    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, all, ignored);
     // Bullet's default ray test against convex shapes (subsimplex) drifts by centimetres on
     // boxes hundreds of metres wide and misses outright on kilometre-wide ones; GJK stays exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -195,6 +201,16 @@ std::uint64_t LayerMatrixGeneration() { return gGeneration; }
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction query) {
     const std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, query, false);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::RaycastIgnoring(Vector3 origin, Vector3 direction, const Rigidbody* ignored, RaycastHit& hit,
+                              float maxDistance, int layerMask, QueryTriggerInteraction query) {
+    const std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, query, false, ignored);
     if (hits.empty()) {
         return false;
     }

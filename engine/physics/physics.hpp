@@ -9,6 +9,7 @@
 namespace engine {
 
 class Collider;
+class Rigidbody;
 
 /// Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -29,6 +30,10 @@ public:
     /// Nearest hit of the ray from origin along direction within maxDistance; true when hit.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = -1, QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
+    /// Raycast that passes through every collider of `ignored` (nullptr: ignores none), as a
+    /// car's suspension ray that may start inside the car's own body.
+    static bool RaycastIgnoring(Vector3 origin, Vector3 direction, const Rigidbody* ignored, RaycastHit& hit,
+                                float maxDistance, int layerMask, QueryTriggerInteraction query);
     /// True when the ray hits anything within maxDistance.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity, int layerMask = -1,
                         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);

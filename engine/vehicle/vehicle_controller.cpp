@@ -260,20 +260,9 @@ void VehicleController::CastWheel(Wheel& wheel, const Frame& frame, float& suspe
     const Vector3 down = -frame.up;
     const float length = wheel.suspensionDistance + wheel.radius;
     RaycastHit hit;
-    bool grounded =
-        Physics::Raycast(origin, down, hit, length, wheelLayerMask, QueryTriggerInteraction::Ignore);
-    if (grounded && hit.rigidbody() == frame.body) {
-        // The ray started inside the car's own body: take the nearest hit that is not the car.
-        grounded = false;
-        for (const RaycastHit& other :
-             Physics::RaycastAll(origin, down, length, wheelLayerMask, QueryTriggerInteraction::Ignore)) {
-            if (other.rigidbody() != frame.body) {
-                hit = other;
-                grounded = true;
-                break;
-            }
-        }
-    }
+    // The ray may start inside the car's own body: it sees past it to the ground.
+    const bool grounded = Physics::RaycastIgnoring(origin, down, frame.body, hit, length, wheelLayerMask,
+                                                   QueryTriggerInteraction::Ignore);
     wheel.grounded = grounded;
     suspensionForce = 0.0f;
     if (!grounded) {

@@ -48,6 +48,39 @@ TEST_F(PhysicsTest, RaycastRespectsLayerMasksAndTriggers) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, 100.0f, 1 << 8));
 }
 
+// A ray ignoring a body sees past that body only: other bodies, statics and the filters
+// still apply.
+TEST_F(PhysicsTest, RaycastIgnoringPassesThroughOneBodyOnly) {
+    Ground();
+    Rigidbody* own = DynamicBox({0, 3, 0}, 1.0f, "Own");
+    Rigidbody* other = DynamicBox({0, 1.5f, 0}, 1.0f, "Other");
+    auto* zone = StaticBox({0, 0.5f, 0}, {1, 0.2f, 1}, "Zone");
+    zone->SetIsTrigger(true);
+    for (Rigidbody* body : {own, other}) {
+        body->SetIsKinematic(true);
+    }
+    Step();
+    const Vector3 origin{0, 4.5f, 0};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::RaycastIgnoring(origin, Vector3::down, nullptr, hit, 10.0f, -1,
+                                         QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.rigidbody(), own);
+    ASSERT_TRUE(Physics::RaycastIgnoring(origin, Vector3::down, own, hit, 10.0f, -1,
+                                         QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.rigidbody(), other);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    other->gameObject()->SetLayer(8);
+    ASSERT_TRUE(Physics::RaycastIgnoring(origin, Vector3::down, own, hit, 10.0f, ~(1 << 8),
+                                         QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, zone);
+    ASSERT_TRUE(Physics::RaycastIgnoring(origin, Vector3::down, own, hit, 10.0f, ~(1 << 8),
+                                         QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(Physics::RaycastIgnoring(origin, Vector3::down, own, hit, 2.0f, -1,
+                                          QueryTriggerInteraction::Ignore));
+}
+
 TEST_F(PhysicsTest, RaycastAllIsSortedByDistance) {
     const float zs[] = {9, 3, 6};
     for (float z : zs) {
