@@ -31,8 +31,8 @@
 namespace content::testing {
 
 /// The game's city of the session seed, built headless with its navigation meshes (read from a
-/// copy of the cache every test process shares), on a running physics world, with the real car templates and
-/// catalogue registered over an in-memory save store.
+/// copy of the cache every test process shares), on a running physics world, with the real car
+/// templates and catalogue registered over an in-memory save store.
 class AICityTest : public TestWorld {
 protected:
     static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
