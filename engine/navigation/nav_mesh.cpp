@@ -37,61 +37,23 @@ bool SnapEnds(const NavMeshInstance& mesh, Vector3 source, Vector3 target, const
 // walk ended on, metres.
 constexpr float kSameSpot = 1e-3f;
 
-// True when `corridor` holds polygons of `mesh` searched under the current settings.
-bool Usable(const NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask) {
-    return corridor != nullptr && !corridor->polys.empty() && corridor->meshSerial == mesh.serial() &&
-           corridor->areaMask == areaMask &&
-           std::equal(corridor->areaCosts.begin(), corridor->areaCosts.end(), std::begin(NavMeshInstance::areaCosts));
-}
-
-// The tail of `corridor` from `startRef` when it still leads to `endRef` under the same search
-// settings; 0 polygons when it cannot be used.
-int ReuseCorridor(const NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask, const Ends& ends,
-                  dtPolyRef* polys, int maxPolys) {
-    if (!Usable(corridor, mesh, areaMask) || corridor->polys.back() != ends.endRef) {
-        return 0;
-    }
-    const auto from = std::find(corridor->polys.begin(), corridor->polys.end(), ends.startRef);
-    if (from == corridor->polys.end()) {
-        return 0;
-    }
-    const auto count = static_cast<int>(corridor->polys.end() - from);
-    if (count > maxPolys) {
-        return 0;
-    }
-    std::copy(from, corridor->polys.end(), polys);
-    return count;
-}
-
-void KeepCorridor(NavCorridor* corridor, const NavMeshInstance& mesh, int areaMask, const dtPolyRef* polys,
-                  int count, bool complete) {
-    if (corridor == nullptr) {
-        return;
-    }
-    corridor->polys.clear();
-    corridor->meshSerial = 0;
-    if (!complete || count == 0) {
-        return;
-    }
-    corridor->polys.assign(polys, polys + count);
-    corridor->meshSerial = mesh.serial();
-    corridor->areaMask = areaMask;
-    std::copy(std::begin(NavMeshInstance::areaCosts), std::end(NavMeshInstance::areaCosts),
-              corridor->areaCosts.begin());
+// True when `memory` holds a start snapped on `mesh` under `areaMask`.
+bool HasStart(const NavPlanMemory& memory, const NavMeshInstance& mesh, int areaMask) {
+    return memory.startRef != 0 && memory.startSerial == mesh.serial() && memory.startMask == areaMask;
 }
 
 // The polygon under `source` found by walking the surface from the last start when that walk
 // reaches it (the start moves a little between two plans); otherwise the nearest polygon.
-dtPolyRef SnapStart(const NavMeshInstance& mesh, const NavCorridor* corridor, int areaMask, Vector3 source,
+dtPolyRef SnapStart(const NavMeshInstance& mesh, const NavPlanMemory& memory, int areaMask, Vector3 source,
                     const dtQueryFilter& filter, Vector3& start) {
     const Vector3 extents = mesh.QueryExtents();
-    if (Usable(corridor, mesh, areaMask) && corridor->startRef != 0) {
+    if (HasStart(memory, mesh, areaMask)) {
         constexpr int kMaxVisited = 16;
         dtPolyRef visited[kMaxVisited];
         int visitedCount = 0;
         Vector3 reached;
         const bool walked = dtStatusSucceed(mesh.query()->moveAlongSurface(
-            corridor->startRef, &corridor->start.x, &source.x, &filter, &reached.x, visited, &visitedCount,
+            memory.startRef, &memory.start.x, &source.x, &filter, &reached.x, visited, &visitedCount,
             kMaxVisited));
         const float dx = reached.x - source.x;
         const float dz = reached.z - source.z;
@@ -107,21 +69,12 @@ dtPolyRef SnapStart(const NavMeshInstance& mesh, const NavCorridor* corridor, in
     return mesh.FindNearest(source, extents, filter, start);
 }
 
-bool PlanBetween(const NavMeshInstance& mesh, const dtQueryFilter& filter, int areaMask, const Ends& ends,
-                 NavCorridor* corridor, int maxCorners, NavMeshPath& path) {
+bool PlanBetween(const NavMeshInstance& mesh, const dtQueryFilter& filter, const Ends& ends, int maxCorners,
+                 NavMeshPath& path) {
     static std::vector<dtPolyRef> polys(NavMeshInstance::kMaxPathPolys);
-    bool complete = true;
-    int polyCount = ReuseCorridor(corridor, mesh, areaMask, ends, polys.data(), NavMeshInstance::kMaxPathPolys);
-    if (polyCount == 0) {
-        polyCount = mesh.search().Find(*mesh.mesh(), ends.startRef, ends.endRef, ends.start, ends.end, filter,
-                                       polys.data(), NavMeshInstance::kMaxPathPolys, complete);
-        const bool reachedEnd = polyCount > 0 && polys[static_cast<std::size_t>(polyCount - 1)] == ends.endRef;
-        KeepCorridor(corridor, mesh, areaMask, polys.data(), polyCount, complete && reachedEnd);
-    }
-    if (corridor != nullptr) {
-        corridor->startRef = ends.startRef;
-        corridor->start = ends.start;
-    }
+    bool complete = false;
+    const int polyCount = mesh.search().Find(*mesh.mesh(), ends.startRef, ends.endRef, ends.start, ends.end, filter,
+                                             polys.data(), NavMeshInstance::kMaxPathPolys, complete);
     if (polyCount == 0) {
         return false;
     }
@@ -148,8 +101,7 @@ bool PlanBetween(const NavMeshInstance& mesh, const dtQueryFilter& filter, int a
 
 }  // namespace
 
-bool PlanPath(Vector3 source, Vector3 target, int areaMask, int agentTypeID, NavCorridor* corridor,
-              NavMeshPath& path) {
+bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path, int agentTypeID) {
     path.ClearCorners();
     const auto mesh = NavMeshInstance::Get(agentTypeID);
     if (!mesh || !Finite(source) || !Finite(target)) {
@@ -160,25 +112,25 @@ bool PlanPath(Vector3 source, Vector3 target, int areaMask, int agentTypeID, Nav
     if (!SnapEnds(*mesh, source, target, filter, ends)) {
         return false;
     }
-    return PlanBetween(*mesh, filter, areaMask, ends, corridor, 0, path);
+    return PlanBetween(*mesh, filter, ends, 0, path);
 }
 
-dtPolyRef SnapTarget(const NavMeshInstance& mesh, NavCorridor& corridor, int areaMask, Vector3 target,
+dtPolyRef SnapTarget(const NavMeshInstance& mesh, NavPlanMemory& memory, int areaMask, Vector3 target,
                      Vector3& snapped) {
-    if (corridor.targetRef == 0 || corridor.targetSerial != mesh.serial() || corridor.targetMask != areaMask ||
-        !(corridor.targetAsked == target)) {
-        corridor.targetAsked = target;
-        corridor.targetRef = mesh.FindNearest(target, mesh.QueryExtents(), NavMeshInstance::MakeFilter(areaMask),
-                                              corridor.targetSnapped);
-        corridor.targetSerial = mesh.serial();
-        corridor.targetMask = areaMask;
+    if (memory.targetRef == 0 || memory.targetSerial != mesh.serial() || memory.targetMask != areaMask ||
+        !(memory.targetAsked == target)) {
+        memory.targetAsked = target;
+        memory.targetRef = mesh.FindNearest(target, mesh.QueryExtents(), NavMeshInstance::MakeFilter(areaMask),
+                                              memory.targetSnapped);
+        memory.targetSerial = mesh.serial();
+        memory.targetMask = areaMask;
     }
-    snapped = corridor.targetSnapped;
-    return corridor.targetRef;
+    snapped = memory.targetSnapped;
+    return memory.targetRef;
 }
 
 bool PlanPathTo(Vector3 source, dtPolyRef targetRef, Vector3 target, int areaMask, int agentTypeID,
-                NavCorridor& corridor, int maxCorners, NavMeshPath& path) {
+                NavPlanMemory& memory, int maxCorners, NavMeshPath& path) {
     path.ClearCorners();
     const auto mesh = NavMeshInstance::Get(agentTypeID);
     if (!mesh || !Finite(source) || !Finite(target) || targetRef == 0) {
@@ -188,11 +140,15 @@ bool PlanPathTo(Vector3 source, dtPolyRef targetRef, Vector3 target, int areaMas
     Ends ends;
     ends.endRef = targetRef;
     ends.end = target;
-    ends.startRef = SnapStart(*mesh, &corridor, areaMask, source, filter, ends.start);
+    ends.startRef = SnapStart(*mesh, memory, areaMask, source, filter, ends.start);
+    memory.startRef = ends.startRef;
+    memory.start = ends.start;
+    memory.startSerial = mesh->serial();
+    memory.startMask = areaMask;
     if (ends.startRef == 0) {
         return false;
     }
-    return PlanBetween(*mesh, filter, areaMask, ends, &corridor, maxCorners, path);
+    return PlanBetween(*mesh, filter, ends, maxCorners, path);
 }
 
 bool NavMesh::Load(const NavMeshData& data) {
@@ -241,9 +197,6 @@ float NavMesh::GetAreaCost(int area) {
     return area >= 0 && area < NavArea::kCount ? NavMeshInstance::areaCosts[area] : 0.0f;
 }
 
-bool NavMesh::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path, int agentTypeID) {
-    return PlanPath(source, target, areaMask, agentTypeID, nullptr, path);
-}
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask, int agentTypeID) {
     hit = NavMeshHit{};

@@ -41,18 +41,18 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         LogDebug("navmesh agent '{}': no mesh for agent type {}", gameObject()->name, agentTypeID);
         return false;
     }
-    if (!corridor_) {
-        corridor_ = std::make_shared<NavCorridor>();
+    if (!planMemory_) {
+        planMemory_ = std::make_shared<NavPlanMemory>();
     }
     Vector3 snapped;
-    const dtPolyRef targetRef = SnapTarget(*mesh, *corridor_, areaMask, target, snapped);
+    const dtPolyRef targetRef = SnapTarget(*mesh, *planMemory_, areaMask, target, snapped);
     if (targetRef == 0) {
         LogDebug("navmesh agent '{}': destination ({}, {}, {}) is off the mesh", gameObject()->name, target.x,
                  target.y, target.z);
         return false;
     }
     NavMeshPath planned;
-    if (!PlanPathTo(nextPosition(), targetRef, snapped, areaMask, agentTypeID, *corridor_, maxCorners, planned)) {
+    if (!PlanPathTo(nextPosition(), targetRef, snapped, areaMask, agentTypeID, *planMemory_, maxCorners, planned)) {
         LogDebug("navmesh agent '{}': not on the mesh of agent type {}", gameObject()->name, agentTypeID);
         return false;
     }

@@ -12,7 +12,7 @@
 namespace engine {
 
 class NavCrowdSystem;
-struct NavCorridor;
+struct NavPlanMemory;
 
 /// An agent on a navigation mesh: plans paths and, when it moves itself, walks them.
 ///
@@ -125,9 +125,8 @@ private:
     bool stopApplied_ = false;
     int crowdIndex_ = -1;
     int crowdType_ = -1;
-    // The polygons of the last path, followed again while the agent and its destination stay on
-    // them (a new destination every frame then costs no new search).
-    std::shared_ptr<NavCorridor> corridor_;
+    // The ends of the last plan, where the next one looks first (a plan every frame).
+    std::shared_ptr<NavPlanMemory> planMemory_;
 };
 
 }  // namespace engine

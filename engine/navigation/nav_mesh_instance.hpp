@@ -6,11 +6,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "engine/math/vector3.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
@@ -87,22 +85,16 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-/// The polygons of an agent's last complete path, from the polygon it started on to the one
-/// its destination lies on, with what they were searched under. While the agent stays on them
-/// and the destination on the last one, a new path follows them instead of searching again.
-struct NavCorridor {
-    /// The polygons in order, start first.
-    std::vector<dtPolyRef> polys;
-    /// NavMeshInstance::serial() of the mesh they belong to (0 = none).
-    std::uint64_t meshSerial = 0;
-    /// The area mask of the search.
-    int areaMask = 0;
-    /// The area costs of the search.
-    std::array<float, 16> areaCosts{};
-    /// The polygon and point the last plan started from (0 = none), where the next start is
-    /// looked for first.
+/// Where an agent's last plan started and what it aimed at, so that the next plan finds its
+/// ends cheaply: the start by a short walk over the surface from the last one, the destination
+/// snap again only when the destination moved. Both answers equal a fresh snap's.
+struct NavPlanMemory {
+    /// The polygon and point the last plan started from (0 = none), with the mesh serial and
+    /// area mask they were found under.
     dtPolyRef startRef = 0;
     Vector3 start;
+    std::uint64_t startSerial = 0;
+    int startMask = 0;
     /// The last destination asked for, the polygon it snapped to (0 = none) and the point on it,
     /// with the mesh serial and area mask of that snap.
     Vector3 targetAsked;
@@ -113,21 +105,15 @@ struct NavCorridor {
 };
 
 /// NavMeshInstance::FindNearest of `target` in the agent's snapping box, answered from
-/// `corridor` when it is the destination of the last call on the same mesh and mask.
-dtPolyRef SnapTarget(const NavMeshInstance& mesh, NavCorridor& corridor, int areaMask, Vector3 target,
+/// `memory` when it is the destination of the last call on the same mesh and mask.
+dtPolyRef SnapTarget(const NavMeshInstance& mesh, NavPlanMemory& memory, int areaMask, Vector3 target,
                      Vector3& snapped);
 
-/// NavMesh::CalculatePath, reusing `corridor` (when not null and still valid) instead of the A*
-/// search and keeping the polygons of a new complete search in it.
-bool PlanPath(Vector3 source, Vector3 target, int areaMask, int agentTypeID, NavCorridor* corridor,
-              NavMeshPath& path);
-
-/// PlanPath towards `target`, already snapped onto polygon `targetRef`, starting from the
-/// polygon that a walk over the surface from the corridor's last start reaches (the nearest one
-/// when it reaches none), and keeping at most `maxCorners` corners (0 = all): the first ones,
-/// exactly as a full path has them.
+/// NavMesh::CalculatePath towards `target`, already snapped onto polygon `targetRef`, keeping
+/// at most `maxCorners` corners (0 = all): the first ones, exactly as a full path has them.
+/// The start polygon is looked for from `memory`'s last start, which it then replaces.
 bool PlanPathTo(Vector3 source, dtPolyRef targetRef, Vector3 target, int areaMask, int agentTypeID,
-                NavCorridor& corridor, int maxCorners, NavMeshPath& path);
+                NavPlanMemory& memory, int maxCorners, NavMeshPath& path);
 
 /// Detour uses float[3]; these move between it and Vector3.
 inline Vector3 ToVector3(const float* v) { return Vector3{v[0], v[1], v[2]}; }

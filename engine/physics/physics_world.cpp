@@ -113,7 +113,6 @@ PhysicsWorld::PhysicsWorld()
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     // Static objects are moved only through SyncTransforms, which refreshes their bounds itself.
     dynamics_->setForceUpdateAllAabbs(false);
-    broadphase_->m_prediction = 1.0f;
     gravity_ = Physics::gravity;
     dynamics_->setGravity(ToBt(gravity_));
     filterGeneration_ = detail::LayerMatrixGeneration();
