@@ -63,12 +63,21 @@ public:
         if (!filter_.Accepts(collider)) {
             return m_closestHitFraction;
         }
-        btVector3 normal = result.m_hitNormalLocal;
-        if (!normalInWorldSpace) {
-            normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
-        }
-        hits.push_back({collider, result.m_hitFraction, FromBt(normal.normalized())});
         m_collisionObject = result.m_collisionObject;
+        // The nearest hit is the first of the smallest fraction, as a sort of all hits gives.
+        const bool keep = all_ || nearest.collider == nullptr || result.m_hitFraction < nearest.fraction;
+        if (keep) {
+            btVector3 normal = result.m_hitNormalLocal;
+            if (!normalInWorldSpace) {
+                normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+            }
+            const Hit hit{collider, result.m_hitFraction, FromBt(normal.normalized())};
+            if (all_) {
+                hits.push_back(hit);
+            } else {
+                nearest = hit;
+            }
+        }
         if (!all_) {
             m_closestHitFraction = result.m_hitFraction;
         }
@@ -80,7 +89,10 @@ public:
         float fraction;
         Vector3 normal;
     };
+    /// Every hit (all) in the order found.
     std::vector<Hit> hits;
+    /// The nearest hit (not all); no collider when none.
+    Hit nearest{nullptr, 0.0f, {}};
 
 private:
     const PhysicsWorld& world_;
@@ -97,30 +109,58 @@ PhysicsWorld* QueryWorld() {
     return world;
 }
 
-std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                             QueryTriggerInteraction query, bool all, const Rigidbody* ignored = nullptr) {
-    std::vector<RaycastHit> out;
-    PhysicsWorld* world = QueryWorld();
-    const Vector3 unit = direction.Normalized();
-    if (world == nullptr || !Finite(origin) || unit == Vector3::zero || std::isnan(maxDistance) || maxDistance <= 0.0f) {
-        return out;
+// The ray's end and length for a query; false when the query cannot hit anything.
+bool RayEnds(Vector3 origin, Vector3 direction, float maxDistance, Vector3& unit, float& length) {
+    unit = direction.Normalized();
+    if (!Finite(origin) || unit == Vector3::zero || std::isnan(maxDistance) || maxDistance <= 0.0f) {
+        return false;
     }
-    const float length = std::min(maxDistance, kLongestRay);
-    const Vector3 end = origin + unit * length;
-    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, all, ignored);
+    length = std::min(maxDistance, kLongestRay);
+    return true;
+}
+
+void RunRay(PhysicsWorld& world, Vector3 origin, Vector3 unit, float length, RayCallback& callback) {
     // Bullet's default ray test against convex shapes (subsimplex) drifts by centimetres on
     // boxes hundreds of metres wide and misses outright on kilometre-wide ones; GJK stays exact.
     callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world->dynamics().rayTest(ToBt(origin), ToBt(end), callback);
+    world.dynamics().rayTest(ToBt(origin), ToBt(origin + unit * length), callback);
+}
+
+bool CastNearest(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction query,
+                 const Rigidbody* ignored, RaycastHit& hit) {
+    PhysicsWorld* world = QueryWorld();
+    Vector3 unit;
+    float length = 0.0f;
+    if (world == nullptr || !RayEnds(origin, direction, maxDistance, unit, length)) {
+        return false;
+    }
+    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, false, ignored);
+    RunRay(*world, origin, unit, length, callback);
+    const RayCallback::Hit& nearest = callback.nearest;
+    if (nearest.collider == nullptr) {
+        return false;
+    }
+    hit = {origin + unit * (length * nearest.fraction), nearest.normal, length * nearest.fraction, nearest.collider};
+    return true;
+}
+
+std::vector<RaycastHit> CastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                QueryTriggerInteraction query) {
+    std::vector<RaycastHit> out;
+    PhysicsWorld* world = QueryWorld();
+    Vector3 unit;
+    float length = 0.0f;
+    if (world == nullptr || !RayEnds(origin, direction, maxDistance, unit, length)) {
+        return out;
+    }
+    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, true, nullptr);
+    RunRay(*world, origin, unit, length, callback);
     std::sort(callback.hits.begin(), callback.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& hit : callback.hits) {
         const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
         if (!seen) {
             out.push_back({origin + unit * (length * hit.fraction), hit.normal, length * hit.fraction, hit.collider});
-        }
-        if (!all) {
-            break;
         }
     }
     return out;
@@ -200,32 +240,23 @@ std::uint64_t LayerMatrixGeneration() { return gGeneration; }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction query) {
-    const std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, query, false);
-    if (hits.empty()) {
-        return false;
-    }
-    hit = hits.front();
-    return true;
+    return CastNearest(origin, direction, maxDistance, layerMask, query, nullptr, hit);
 }
 
 bool Physics::RaycastIgnoring(Vector3 origin, Vector3 direction, const Rigidbody* ignored, RaycastHit& hit,
                               float maxDistance, int layerMask, QueryTriggerInteraction query) {
-    const std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, query, false, ignored);
-    if (hits.empty()) {
-        return false;
-    }
-    hit = hits.front();
-    return true;
+    return CastNearest(origin, direction, maxDistance, layerMask, query, ignored, hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction query) {
-    return !Cast(origin, direction, maxDistance, layerMask, query, false).empty();
+    RaycastHit hit;
+    return CastNearest(origin, direction, maxDistance, layerMask, query, nullptr, hit);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction query) {
-    return Cast(origin, direction, maxDistance, layerMask, query, true);
+    return CastAll(origin, direction, maxDistance, layerMask, query);
 }
 
 bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction query) {
