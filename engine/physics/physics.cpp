@@ -5,7 +5,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -166,6 +168,59 @@ std::vector<RaycastHit> CastAll(Vector3 origin, Vector3 direction, float maxDist
     return out;
 }
 
+// Metres added round a ray's box when a region is gathered: a car goes about this far before
+// its suspension rays need a new one.
+constexpr float kRegionMargin = 4.0f;
+
+// Collects the slots of the watched entries (colliders that cannot move by themselves).
+class GatherWatched final : public btBroadphaseAabbCallback {
+public:
+    GatherWatched(const PhysicsWorld& world, std::vector<int>& out) : world_(world), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsEntry* entry = world_.EntryOf(object);
+        if (entry != nullptr && entry->watched) {
+            out_.push_back(object->getUserIndex());
+        }
+        return true;
+    }
+
+private:
+    const PhysicsWorld& world_;
+    std::vector<int>& out_;
+};
+
+// The ray as Bullet's broadphase walks it (btSingleRayCallback): the same culling of each
+// object's tree leaf, so the objects tested are those the broadphase would hand on.
+struct BroadphaseRay {
+    BroadphaseRay(const btVector3& from, const btVector3& to) : from(from) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            signs[i] = inverse[i] < 0.0 ? 1U : 0U;
+        }
+        lambdaMax = direction.dot(to - from);
+    }
+    [[nodiscard]] bool Reaches(const btBroadphaseProxy* proxy) const {
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        if (leaf == nullptr) {
+            return false;
+        }
+        btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+    }
+    btVector3 from;
+    btVector3 inverse;
+    unsigned int signs[3] = {0, 0, 0};
+    btScalar lambdaMax = 0.0f;
+};
+
+bool Inside(Vector3 low, Vector3 high, Vector3 outerLow, Vector3 outerHigh) {
+    return low.x >= outerLow.x && low.y >= outerLow.y && low.z >= outerLow.z && high.x <= outerHigh.x &&
+           high.y <= outerHigh.y && high.z <= outerHigh.z;
+}
+
 // Sphere sweep results resolved to colliders, skipping those the start sphere already overlaps.
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
@@ -244,8 +299,63 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
 }
 
 bool Physics::RaycastIgnoring(Vector3 origin, Vector3 direction, const Rigidbody* ignored, RaycastHit& hit,
-                              float maxDistance, int layerMask, QueryTriggerInteraction query) {
-    return CastNearest(origin, direction, maxDistance, layerMask, query, ignored, hit);
+                              float maxDistance, int layerMask, QueryTriggerInteraction query, RaycastRegion* region) {
+    if (region == nullptr) {
+        return CastNearest(origin, direction, maxDistance, layerMask, query, ignored, hit);
+    }
+    Vector3 unit;
+    float length = 0.0f;
+    if (PhysicsWorld::Current() == nullptr || !RayEnds(origin, direction, maxDistance, unit, length)) {
+        return false;
+    }
+    return CastInRegion(origin, unit, length, ignored, *region, layerMask, query, hit);
+}
+
+bool Physics::CastInRegion(Vector3 origin, Vector3 unit, float length, const Rigidbody* ignored, RaycastRegion& region,
+                           int layerMask, QueryTriggerInteraction query, RaycastHit& hit) {
+    PhysicsWorld* world = QueryWorld();
+    const Vector3 end = origin + unit * length;
+    const Vector3 low = Vector3::Min(origin, end);
+    const Vector3 high = Vector3::Max(origin, end);
+    if (region.world_ != world || region.generation_ != world->layoutGeneration() ||
+        !Inside(low, high, region.low_, region.high_)) {
+        const Vector3 margin{kRegionMargin, kRegionMargin, kRegionMargin};
+        region.world_ = world;
+        region.generation_ = world->layoutGeneration();
+        region.low_ = low - margin;
+        region.high_ = high + margin;
+        region.entries_.clear();
+        GatherWatched gather(*world, region.entries_);
+        world->broadphase().aabbTest(ToBt(region.low_), ToBt(region.high_), gather);
+    }
+    RayCallback callback(*world, {static_cast<std::uint32_t>(layerMask), HitsTriggers(query)}, false, ignored);
+    // As Cast: GJK stays exact on wide boxes.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
+    const BroadphaseRay ray(from.getOrigin(), to.getOrigin());
+    const auto test = [&](int index) {
+        btCollisionObject* object = world->EntryAt(index).object.get();
+        const btBroadphaseProxy* proxy = object != nullptr ? object->getBroadphaseHandle() : nullptr;
+        if (proxy == nullptr || callback.m_closestHitFraction == btScalar(0.0f) || !ray.Reaches(proxy) ||
+            !callback.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) {
+            return;
+        }
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        callback);
+    };
+    for (const int index : region.entries_) {
+        test(index);
+    }
+    for (const int index : world->activeEntries()) {
+        test(index);
+    }
+    const RayCallback::Hit& nearest = callback.nearest;
+    if (nearest.collider == nullptr) {
+        return false;
+    }
+    hit = {origin + unit * (length * nearest.fraction), nearest.normal, length * nearest.fraction, nearest.collider};
+    return true;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

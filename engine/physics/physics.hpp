@@ -5,6 +5,7 @@
 #include "engine/math/mathf.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/raycast_region.hpp"
 
 namespace engine {
 
@@ -31,9 +32,11 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = -1, QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
     /// Raycast that passes through every collider of `ignored` (nullptr: ignores none), as a
-    /// car's suspension ray that may start inside the car's own body.
+    /// car's suspension ray that may start inside the car's own body. With a `region` (kept by
+    /// the caller between calls) the resting colliders come from it instead of the broadphase.
     static bool RaycastIgnoring(Vector3 origin, Vector3 direction, const Rigidbody* ignored, RaycastHit& hit,
-                                float maxDistance, int layerMask, QueryTriggerInteraction query);
+                                float maxDistance, int layerMask, QueryTriggerInteraction query,
+                                RaycastRegion* region = nullptr);
     /// True when the ray hits anything within maxDistance.
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity, int layerMask = -1,
                         QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
@@ -63,6 +66,10 @@ public:
     static bool GetIgnoreLayerCollision(int a, int b);
     /// Every layer pair collides again (tests).
     static void ResetLayerCollisions();
+
+private:
+    static bool CastInRegion(Vector3 origin, Vector3 unit, float length, const Rigidbody* ignored, RaycastRegion& region,
+                             int layerMask, QueryTriggerInteraction query, RaycastHit& hit);
 };
 
 }  // namespace engine

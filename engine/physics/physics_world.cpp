@@ -295,6 +295,7 @@ int PhysicsWorld::NewEntry() {
     PhysicsEntry& entry = entries_[static_cast<std::size_t>(index)];
     entry = PhysicsEntry{};
     entry.used = true;
+    ++layoutGeneration_;
     return index;
 }
 
@@ -319,12 +320,14 @@ void PhysicsWorld::DestroyEntry(int index) {
     }
     entry = PhysicsEntry{};
     freeEntries_.push_back(index);
+    ++layoutGeneration_;
 }
 
 void PhysicsWorld::AddToWorld(PhysicsEntry& entry) {
     if (!entry.object || entry.object->getBroadphaseHandle() != nullptr) {
         return;
     }
+    ++layoutGeneration_;
     if (entry.kind == PhysicsEntry::Kind::Static) {
         // Only the broadphase needs a static: kept out of Bullet's object array, it costs the
         // per-object passes of every step (bounds, islands, kinematic state) nothing. The filter
@@ -356,6 +359,7 @@ void PhysicsWorld::RemoveFromWorld(PhysicsEntry& entry) {
     if (!entry.object || entry.object->getBroadphaseHandle() == nullptr) {
         return;
     }
+    ++layoutGeneration_;
     if (entry.detached) {
         btBroadphaseProxy* proxy = entry.object->getBroadphaseHandle();
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
@@ -593,6 +597,9 @@ void PhysicsWorld::SyncPose(PhysicsEntry& entry) {
             return;
         }
         entry.object->setWorldTransform(ColliderPose(*entry.collider));
+        if (entry.watched) {
+            ++layoutGeneration_;
+        }
         if (BroadphaseBoxChanged(*entry.object)) {
             dynamics_->updateSingleAabb(entry.object.get());
         }

@@ -142,6 +142,16 @@ public:
     void TeleportFromTransform(PhysicsEntry& entry);
 
     [[nodiscard]] btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    /// The broadphase holding every entry's box.
+    [[nodiscard]] btDbvtBroadphase& broadphase() { return *broadphase_; }
+    /// Changes whenever an entry is made or destroyed, enters or leaves the broadphase, or a
+    /// watched entry (one that cannot move by itself) is moved: what was gathered of the
+    /// watched entries under one value holds while it stays.
+    [[nodiscard]] std::uint64_t layoutGeneration() const noexcept { return layoutGeneration_; }
+    /// Entries checked every step: bodies and the triggers they carry.
+    [[nodiscard]] const std::vector<int>& activeEntries() const noexcept { return active_; }
+    /// The entry in slot `index` (0 .. entries made so far).
+    [[nodiscard]] const PhysicsEntry& EntryAt(int index) const { return entries_[static_cast<std::size_t>(index)]; }
     [[nodiscard]] int ObjectCount() const { return dynamics_->getNumCollisionObjects() + detachedCount_; }
     /// True when the broadphase may pair the two entries (layers, statics, same body).
     [[nodiscard]] bool MayCollide(const PhysicsEntry& a, const PhysicsEntry& b) const;
@@ -197,6 +207,7 @@ private:
     std::size_t rollingCursor_ = 0;
     // Static objects kept in the broadphase but not in Bullet's object array.
     int detachedCount_ = 0;
+    std::uint64_t layoutGeneration_ = 1;
 
     friend class ContactTracker;
 };

@@ -262,7 +262,7 @@ void VehicleController::CastWheel(Wheel& wheel, const Frame& frame, float& suspe
     RaycastHit hit;
     // The ray may start inside the car's own body: it sees past it to the ground.
     const bool grounded = Physics::RaycastIgnoring(origin, down, frame.body, hit, length, wheelLayerMask,
-                                                   QueryTriggerInteraction::Ignore);
+                                                   QueryTriggerInteraction::Ignore, &wheelRegion_);
     wheel.grounded = grounded;
     suspensionForce = 0.0f;
     if (!grounded) {

@@ -3,6 +3,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/physics/raycast_region.hpp"
 #include "engine/vehicle/gearbox.hpp"
 #include "engine/vehicle/ground_material_manager.hpp"
 #include "engine/vehicle/tire_model.hpp"
@@ -156,6 +157,8 @@ private:
     // Tread-minus-ground speed of each wheel, m/s, carried between steps by the tyre model.
     std::vector<float> spin_;
     std::vector<float> suspensionForces_;
+    // The resting colliders round the car, kept for its suspension rays.
+    RaycastRegion wheelRegion_;
     Ref<Rigidbody> rigidbody_;
     Gearbox gearbox_;
     float maxDriveForce_ = 7000.0f;

@@ -81,6 +81,56 @@ TEST_F(PhysicsTest, RaycastIgnoringPassesThroughOneBodyOnly) {
                                           QueryTriggerInteraction::Ignore));
 }
 
+// Rays through a kept region hit what rays without one hit, while statics appear, move and
+// go and bodies drive into the rays, also when the rays stay inside the region meanwhile.
+TEST_F(PhysicsTest, RaycastRegionGivesTheHitsOfAPlainRay) {
+    Ground();
+    auto* step = StaticBox({0, 0.25f, 2}, {2, 0.5f, 2}, "Step");
+    auto* far = StaticBox({40, 0.5f, 40}, {1, 1, 1}, "Far");
+    Rigidbody* car = DynamicBox({6, 3, 0}, 1.0f, "Car");
+    car->SetIsKinematic(true);
+    Step();
+    RaycastRegion region;
+    const auto compare = [&](Vector3 origin, const char* stage) {
+        RaycastHit plain;
+        RaycastHit kept;
+        const bool hitPlain =
+            Physics::RaycastIgnoring(origin, Vector3::down, nullptr, plain, 6.0f, -1, QueryTriggerInteraction::Ignore);
+        const bool hitKept = Physics::RaycastIgnoring(origin, Vector3::down, nullptr, kept, 6.0f, -1,
+                                                      QueryTriggerInteraction::Ignore, &region);
+        ASSERT_EQ(hitPlain, hitKept) << stage << " at " << origin.x << ", " << origin.z;
+        if (hitPlain) {
+            EXPECT_EQ(plain.collider, kept.collider) << stage << " at " << origin.x << ", " << origin.z;
+            EXPECT_EQ(plain.distance, kept.distance) << stage << " at " << origin.x << ", " << origin.z;
+        }
+    };
+    const auto sweep = [&](const char* stage) {
+        for (float x = -2.0f; x <= 8.0f; x += 0.5f) {
+            for (float z = -1.0f; z <= 4.0f; z += 0.5f) {
+                compare({x, 5, z}, stage);
+            }
+        }
+    };
+    sweep("first");
+    step->transform()->SetPosition({0, 0.25f, -1});
+    Step();
+    sweep("moved step");
+    car->MovePosition({1, 1, 1});
+    Step();
+    sweep("car driven under the rays");
+    // The rays below stay inside one region while the colliders change under them.
+    const Vector3 spot{5, 5, 5};
+    compare(spot, "empty spot");
+    far->transform()->SetPosition({5, 0.5f, 5});
+    Step();
+    compare(spot, "far box moved under the spot");
+    far->SetEnabled(false);
+    Step();
+    compare(spot, "far box off");
+    StaticBox({5, 1, 5}, {1, 2, 1}, "Post");
+    compare(spot, "new post");
+}
+
 TEST_F(PhysicsTest, RaycastAllIsSortedByDistance) {
     const float zs[] = {9, 3, 6};
     for (float z : zs) {
