@@ -58,7 +58,10 @@ void GameObject::SetLayer(int layer) {
         LogError("SetLayer: layer {} of '{}' is outside 0..31", layer, name);
         return;
     }
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        ++layerChanges_;
+    }
 }
 
 void GameObject::SetActive(bool active) {
