@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -113,9 +115,10 @@ void HideSplash(const engine::Ref<AlphaTransition>& splash) {
     }
 }
 
-// Time left until `timeout` (game seconds), clamped to 0..duration.
-float Remaining(float timeout, float duration) {
-    return std::clamp(timeout - engine::Time::time, 0.0f, std::max(duration, 0.0f));
+// Time left until `timeout` (game seconds), clamped to 0..duration; `whenOff` while no timer runs.
+float Remaining(std::optional<float> timeout, float duration, float whenOff) {
+    const float until = timeout.value_or(whenOff);
+    return std::clamp(until - engine::Time::time, 0.0f, std::max(duration, 0.0f));
 }
 
 float Normalized(float remaining, float duration) {
@@ -129,7 +132,9 @@ Gameplay* Gameplay::_instance() {
 }
 
 float Gameplay::RemainingToReachAllowedMaxSpeed() const {
-    return Remaining(timeToReachAllowedMaxSpeedTimeout, timeToReachAllowedMaxSpeed);
+    // No speeding timed: the whole grace is left.
+    return Remaining(timeToReachAllowedMaxSpeedTimeout, timeToReachAllowedMaxSpeed,
+                     std::numeric_limits<float>::max());
 }
 
 float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const {
@@ -137,7 +142,8 @@ float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const {
 }
 
 float Gameplay::RemainingToEscape() const {
-    return Remaining(timeToEscapeTimeout, timeToEscape);
+    // No escape timed: nothing is left to show.
+    return Remaining(timeToEscapeTimeout, timeToEscape, 0.0f);
 }
 
 float Gameplay::remainingToEscapeNormalized() const {

@@ -265,10 +265,11 @@ public:
     bool restoringAfterChase = false;
     /// Read by the instruments' chase indicator; cleared by every chase check, never set.
     bool isCatching = false;
-    /// Game time (s) when speeding in sight starts the chase; the largest float while idle.
-    float timeToReachAllowedMaxSpeedTimeout = std::numeric_limits<float>::max();
-    /// Game time (s) when staying unseen ends the chase; 0 while off.
-    float timeToEscapeTimeout = 0.0f;
+    /// Game time (s) when speeding in sight starts the chase; empty while no speeding is timed.
+    std::optional<float> timeToReachAllowedMaxSpeedTimeout;
+    /// Game time (s) when staying unseen ends the chase (thief escapes in police mode); empty
+    /// while off.
+    std::optional<float> timeToEscapeTimeout;
     /// Game time (s) until which the police restore after an escape.
     float restorePoliceTimeout = 0.0f;
     /// Metrics sampling: last sampled car position and the last ground-plane step, m.
@@ -421,7 +422,13 @@ public:
     engine::Routine StartChase();
     /// One chase check: sight, barricades, the escape timer.
     engine::Routine ChaseCheck();
+    /// Ends the chase; `Catched` starts the restore wait, `Escape` does not. The values are the
+    /// opposite of what ended the chase: pass `escapeEndsChaseWith` or `captureEndsChaseWith`.
     void EndChase(ThiefModeResult result);
+    /// What an escape passes to EndChase: the value that starts the restore wait.
+    static constexpr ThiefModeResult escapeEndsChaseWith = ThiefModeResult::Catched;
+    /// What a capture passes to EndChase: the value that starts no restore wait.
+    static constexpr ThiefModeResult captureEndsChaseWith = ThiefModeResult::Escape;
     /// Ends a thief-mode chase with the player caught (stamina exhausted); outside a chase it does nothing.
     virtual void catching();
     void SetFinishedChase(ThiefModeResult result);

@@ -210,7 +210,7 @@ void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
         bar->value(1.0f);
         GameObjectHelper::Activate(*bar, true);
     }
-    timeToEscapeTimeout = 0.0f;
+    timeToEscapeTimeout.reset();
     if (Radar* sessionRadar = radar.Get()) {
         sessionRadar->Show();
     }
@@ -225,7 +225,7 @@ void Gameplay::PoliceModeUpdate() {
     const engine::Vector3 playerPosition = player->transform()->Position();
     const engine::Vector3 thiefPosition = ai->transform()->Position();
     if (TransformHelper::CheckRadiusYZero(*player->transform(), thiefPosition, thiefCatchingRadius)) {
-        timeToEscapeTimeout = 0.0f;
+        timeToEscapeTimeout.reset();
         return;
     }
 
@@ -239,16 +239,16 @@ void Gameplay::PoliceModeUpdate() {
             std::any_of(thiefColliders.begin(), thiefColliders.end(),
                         [&hit](const engine::Ref<engine::Collider>& c) { return c.Get() == hit.collider; });
         if (seen) {
-            timeToEscapeTimeout = 0.0f;
+            timeToEscapeTimeout.reset();
             return;
         }
     }
 
-    if (timeToEscapeTimeout == 0.0f) {
+    if (!timeToEscapeTimeout.has_value()) {
         timeToEscapeTimeout = engine::Time::time + thiefTimeToEscape;
         return;
     }
-    if (engine::Time::time > timeToEscapeTimeout) {
+    if (engine::Time::time > *timeToEscapeTimeout) {
         engine::LogDebug(kEscapeLogLine);
         EndThiefChase();
     }
@@ -256,7 +256,7 @@ void Gameplay::PoliceModeUpdate() {
 
 void Gameplay::EndThiefChase() {
     engine::LogInfo("Gameplay: thief escaped at {:.2f} s", engine::Time::time);
-    timeToEscapeTimeout = 0.0f;
+    timeToEscapeTimeout.reset();
     if (VehicleThiefAI* ai = ThiefAIOf(thiefCar)) {
         ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
     }

@@ -36,9 +36,6 @@
 namespace game {
 namespace {
 
-// The speeding timer is off while it holds the largest float; the escape timer while it holds 0.
-constexpr float kSpeedingTimerOff = std::numeric_limits<float>::max();
-constexpr float kEscapeTimerOff = 0.0f;
 // Police cars are placed this high over their control point, m.
 constexpr float kPoliceSpawnHeight = 0.4f;
 // Draws of a patrol control point before one on the player's spawn point is accepted anyway.
@@ -230,17 +227,18 @@ void Gameplay::Free() {
     const float forwardSpeed = controller != nullptr ? controller->speed() : 0.0f;
     bool infringement = false;
     if (forwardSpeed > defaultAllowedMaxSpeed) {
-        if (timeToReachAllowedMaxSpeedTimeout != kSpeedingTimerOff) {
+        if (timeToReachAllowedMaxSpeedTimeout.has_value()) {
             infringement = true;
         } else if (AnyPoliceSees(*this)) {
             timeToReachAllowedMaxSpeedTimeout = now + timeToReachAllowedMaxSpeed;
             infringement = true;
         }
     } else {
-        timeToReachAllowedMaxSpeedTimeout = kSpeedingTimerOff;
+        timeToReachAllowedMaxSpeedTimeout.reset();
     }
     isInInfregement = infringement;
-    if (now > timeToReachAllowedMaxSpeedTimeout && !IsRunning(chaseStartRoutine_)) {
+    if (timeToReachAllowedMaxSpeedTimeout.has_value() && now > *timeToReachAllowedMaxSpeedTimeout &&
+        !IsRunning(chaseStartRoutine_)) {
         chaseStartRoutine_ = StartRoutine(StartChase());
     }
 }
@@ -248,8 +246,8 @@ void Gameplay::Free() {
 engine::Routine Gameplay::StartChase() {
     engine::LogInfo("Gameplay: chase begins at {:.2f} s", engine::Time::time);
     thiefModeState = ThiefModeState::Chase;
-    timeToReachAllowedMaxSpeedTimeout = kSpeedingTimerOff;
-    timeToEscapeTimeout = kEscapeTimerOff;
+    timeToReachAllowedMaxSpeedTimeout.reset();
+    timeToEscapeTimeout.reset();
     StopRoutine(policeCollisionsRestore);
     policeCollisionsRestore = {};
     SubscribePoliceCollisions(false);
@@ -283,14 +281,13 @@ engine::Routine Gameplay::ChaseCheck() {
             co_await engine::NextFrame{};
         }
         if (seen) {
-            timeToEscapeTimeout = kEscapeTimerOff;
+            timeToEscapeTimeout.reset();
         } else {
-            if (timeToEscapeTimeout == kEscapeTimerOff) {
+            if (!timeToEscapeTimeout.has_value()) {
                 timeToEscapeTimeout = engine::Time::time + timeToEscape;
             }
-            if (engine::Time::time > timeToEscapeTimeout) {
-                // The escape passes Catched on purpose: that value starts the restore wait.
-                EndChase(ThiefModeResult::Catched);
+            if (engine::Time::time > *timeToEscapeTimeout) {
+                EndChase(escapeEndsChaseWith);
                 if (Fade* panel = escapingPanel.Get()) {
                     panel->FadeIn(true);
                 }
@@ -305,12 +302,11 @@ engine::Routine Gameplay::ChaseCheck() {
 }
 
 void Gameplay::EndChase(ThiefModeResult result) {
-    // The escape path passes Catched (it starts the restore wait) and the capture path Escape.
     engine::LogInfo("Gameplay: chase ends after {:.2f} s, player {}", currentChaseElapsedTime,
-                    result == ThiefModeResult::Catched ? "escaped" : "caught");
+                    result == escapeEndsChaseWith ? "escaped" : "caught");
     thiefModeState = ThiefModeState::Free;
-    timeToReachAllowedMaxSpeedTimeout = kSpeedingTimerOff;
-    timeToEscapeTimeout = kEscapeTimerOff;
+    timeToReachAllowedMaxSpeedTimeout.reset();
+    timeToEscapeTimeout.reset();
     for (const auto& ref : policeCars) {
         Car* car = ref.Get();
         if (car == nullptr) {
@@ -327,7 +323,7 @@ void Gameplay::EndChase(ThiefModeResult result) {
         car->TurnOffPoliceLights();
         car->Repair();
     }
-    if (result == ThiefModeResult::Catched) {
+    if (result == escapeEndsChaseWith) {
         restoringAfterChase = true;
         restorePoliceTimeout = engine::Time::time + restorePoliceTime;
     }
@@ -349,8 +345,7 @@ void Gameplay::catching() {
     }
     spawnimagebool = false;
     isCatching = false;
-    // The capture passes Escape on purpose: that value starts no restore wait.
-    EndChase(ThiefModeResult::Escape);
+    EndChase(captureEndsChaseWith);
     if (Fade* panel = catchingPanel.Get()) {
         panel->FadeIn(true);
     }

@@ -231,7 +231,7 @@ void Car::ConfigMode() {
             ConfigGarage();
             break;
         case Mode::None:
-            TailA();
+            ApplyEffectsSetting();
             break;
     }
 }
@@ -258,7 +258,7 @@ void Car::ConfigPlayer() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = true;
     }
-    TailA();
+    ApplyEffectsSetting();
 }
 
 void Car::ConfigAi(Mode keptAiMode) {
@@ -272,7 +272,7 @@ void Car::ConfigAi(Mode keptAiMode) {
         DestroyComponent(raceDriverAI);
     }
     AiReduction();
-    TailB();
+    QuietAsNonPlayerCar();
 }
 
 void Car::ConfigRemote() {
@@ -289,7 +289,7 @@ void Car::ConfigRemote() {
     DestroyFirst<engine::VehicleVisuals>(*gameObject());
     RemoveChild("DriverFrontPivot");
     ReduceToFarLods();
-    TailB();
+    QuietAsNonPlayerCar();
 }
 
 void Car::ConfigGarage() {
@@ -322,7 +322,7 @@ void Car::ConfigGarage() {
         body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezePositionX |
                              engine::RigidbodyConstraints::FreezePositionZ);
     }
-    TailA();
+    ApplyEffectsSetting();
 }
 
 void Car::AiReduction() {
@@ -340,7 +340,7 @@ void Car::AiReduction() {
     ReduceToFarLods();
 }
 
-void Car::TailA() {
+void Car::ApplyEffectsSetting() {
     // The engine frees unreferenced assets itself when their last owner goes, so the effects
     // switch is all that is left to apply here.
     engine::VehicleController* drive = controller.Get();
@@ -349,7 +349,7 @@ void Car::TailA() {
     }
 }
 
-void Car::TailB() {
+void Car::QuietAsNonPlayerCar() {
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOffPoliceLights();
@@ -357,7 +357,7 @@ void Car::TailB() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = false;
     }
-    TailA();
+    ApplyEffectsSetting();
 }
 
 void Car::ReduceToFarLods() {

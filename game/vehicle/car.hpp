@@ -243,8 +243,11 @@ private:
     void ConfigRemote();
     void ConfigGarage();
     void AiReduction();
-    void TailA();
-    void TailB();
+    // Switches the ground effects off when the player's effects setting is off.
+    void ApplyEffectsSetting();
+    // A car nobody here drives: siren and police lights off, its marker not the player's, then
+    // the effects setting.
+    void QuietAsNonPlayerCar();
     void ReduceToFarLods();
     void ReduceToNearLods(bool collectLods);
     void RemoveRoleAis();

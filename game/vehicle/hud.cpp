@@ -29,12 +29,6 @@ constexpr float kChaseBlinkInterval = 1.0f;
 constexpr float kChaseBlinkCatching = 0.1f;
 constexpr float kChaseBlinkSeen = 0.25f;
 
-// Seconds left of `timeout` (game time), clamped to 0..span, as a fraction of span.
-float RemainingFraction(float timeout, float span) {
-    const float remaining = std::min(std::max(timeout - engine::Time::time, 0.0f), span);
-    return remaining / span;
-}
-
 // The session's speed limit in the display unit.
 float DisplayedLimit(const Gameplay& session) {
     return session.defaultAllowedMaxSpeed * MathHelper::ms2kmh * session.unitSpeedFactor;
@@ -203,8 +197,7 @@ void HUD::LimitWarning(const Gameplay& session) {
         text.SetEnabled(false);
     } else if (session.isInInfregement && !session.restoringAfterChase) {
         // Faster blinking as the moment the police start the chase approaches.
-        const float factor =
-            RemainingFraction(session.timeToReachAllowedMaxSpeedTimeout, session.timeToReachAllowedMaxSpeed);
+        const float factor = session.remainingToReachAllowedMaxSpeedNormalized();
         CommonHelper::Blink(text, kLimitBlinkInterval, factor, blinkTime);
     } else {
         text.SetEnabled(true);
@@ -238,7 +231,7 @@ void HUD::ChaseIndicator(Gameplay& session) {
             engine::LogDebug("policethiefmode");
         }
         // A bar that empties until the escape succeeds.
-        image->fillAmount = RemainingFraction(session.timeToEscapeTimeout, session.timeToEscape);
+        image->fillAmount = session.remainingToEscapeNormalized();
     } else {
         CommonHelper::Blink(*image, kChaseBlinkInterval,
                             session.isCatching ? kChaseBlinkCatching : kChaseBlinkSeen, blinkTime);

@@ -148,7 +148,7 @@ TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp)
         Cruise(circuit, distance, direction, 15.0f, 1);
         closestGap = std::min(closestGap, behind());
         farthest = std::max(farthest, NearestPoliceDistance());
-        escapeTimerStarted = escapeTimerStarted || session->timeToEscapeTimeout != 0.0f;
+        escapeTimerStarted = escapeTimerStarted || session->timeToEscapeTimeout.has_value();
     }
     EXPECT_EQ(session->thiefModeState, State::Chase);
     EXPECT_LT(closestGap, startGap - 20.0f);

@@ -302,14 +302,14 @@ TEST_F(PoliceModeTest, ContactsBeforeTheFirstRamDoNoHarmAndTheFirstRamStartsTheC
     EXPECT_EQ(Thief().thiefState, ThiefState::FindPolice);
     EXPECT_FALSE(Active(session->thiefStaminiaBar.Get()));
     EXPECT_FALSE(Active(session->radar.Get()));
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 99.0f);
+    EXPECT_EQ(session->timeToEscapeTimeout, std::optional<float>{99.0f});
 
     Ram(50.0f);
     EXPECT_EQ(Thief().thiefState, ThiefState::Escaping);
     EXPECT_FLOAT_EQ(Health().currentNormalizedHealth(), 1.0f) << "the starting ram resets, it does not hurt";
     EXPECT_TRUE(Active(session->thiefStaminiaBar.Get()));
     EXPECT_FLOAT_EQ(session->thiefStaminiaBar->value(), 1.0f);
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f);
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
     EXPECT_TRUE(Active(session->radar.Get()));
 }
 
@@ -400,12 +400,13 @@ TEST_F(PoliceModeTest, EscapeTimerRunsOnlyOutsideTheRadiusAndOutOfSight) {
         }
         Step();
 
-        session->timeToEscapeTimeout = c.timerRuns ? 0.0f : 99.0f;
+        session->timeToEscapeTimeout = c.timerRuns ? std::nullopt : std::optional<float>{99.0f};
         session->PoliceModeUpdate();
         if (c.timerRuns) {
-            EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, engine::Time::time + 5.0f);
+            ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+            EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, engine::Time::time + 5.0f);
         } else {
-            EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f);
+            EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
         }
         if (obstacle != nullptr) {
             engine::Object::DestroyImmediate(obstacle);
@@ -423,19 +424,20 @@ TEST_F(PoliceModeTest, FiveSecondsUnseenEscapeAndOneFrameInSightRestartsTheCount
     session->gameSceneStarted = true;
 
     Step();
-    ASSERT_GT(session->timeToEscapeTimeout, 0.0f);
-    const float firstStart = session->timeToEscapeTimeout - 5.0f;
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    const float firstStart = *session->timeToEscapeTimeout - 5.0f;
     ASSERT_TRUE(
         UpdateUntil(60 * 6, [&] { return engine::Time::time > firstStart + 4.9f || Active(&escaped); }));
     EXPECT_FALSE(Active(&escaped));
 
     wall->SetActive(false);
     Step();
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f) << "one frame in sight";
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value()) << "one frame in sight";
     wall->SetActive(true);
     Step();
     const float restart = engine::Time::time;
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, restart + 5.0f);
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, restart + 5.0f);
 
     ASSERT_TRUE(UpdateUntil(60 * 10, [&] { return Active(&escaped); }));
     const float unseen = engine::Time::time - restart;

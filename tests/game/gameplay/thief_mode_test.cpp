@@ -145,7 +145,7 @@ TEST_P(SpeedingRuleTest, ChaseStartsOnlyAfterTheGraceTimeOverTheLimit) {
         SetSeen(phase.seen);
         for (int f = 0; f < phase.frames && !chaseStart; ++f) {
             Drive(phase.speed);
-            if (!timerStart && session->timeToReachAllowedMaxSpeedTimeout != kTimerOff) {
+            if (!timerStart && session->timeToReachAllowedMaxSpeedTimeout.has_value()) {
                 timerStart = engine::Time::time;
                 EXPECT_TRUE(session->isInInfregement);
             }
@@ -160,7 +160,7 @@ TEST_P(SpeedingRuleTest, ChaseStartsOnlyAfterTheGraceTimeOverTheLimit) {
         EXPECT_GT(*chaseStart - *timerStart, 2.0f - kFrame);
         EXPECT_LT(*chaseStart - *timerStart, 2.0f + 2.0f * kFrame);
     } else {
-        EXPECT_EQ(session->timeToReachAllowedMaxSpeedTimeout, kTimerOff);
+        EXPECT_FALSE(session->timeToReachAllowedMaxSpeedTimeout.has_value());
         EXPECT_FALSE(session->isInInfregement);
     }
 }
@@ -206,22 +206,23 @@ TEST_F(ThiefModeTest, NoEscapeBeforeTheMinimumChaseThenTenSecondsUnseen) {
     // The first 10 s count as seen: the escape timer stays off.
     while (session->currentChaseElapsedTime < session->minChaseDuration - kFrame) {
         Drive(0.0f);
-        ASSERT_EQ(session->timeToEscapeTimeout, 0.0f) << session->currentChaseElapsedTime;
+        ASSERT_FALSE(session->timeToEscapeTimeout.has_value()) << session->currentChaseElapsedTime;
         ASSERT_EQ(session->thiefModeState, State::Chase);
     }
-    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
+    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
     const float armedAt = engine::Time::time;
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, armedAt + 10.0f);
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, armedAt + 10.0f);
     // One sighting at 5 s resets the timer; the next unseen check arms it again.
     ASSERT_FALSE(RunUntil(5.0f, [this] { return session->thiefModeState == State::Free; }));
     // Checks start every other frame while unseen, so the sighting lasts two frames.
     SetSeen(true);
     Drive(0.0f, 2);
-    EXPECT_EQ(session->timeToEscapeTimeout, 0.0f);
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
     EXPECT_FALSE(session->isEscaping);
     SetSeen(false);
-    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
-    const float rearmed = session->timeToEscapeTimeout;
+    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
+    const float rearmed = session->timeToEscapeTimeout.value_or(0.0f);
     EXPECT_GT(rearmed, armedAt + 14.0f);
     ASSERT_TRUE(RunUntil(11.0f, [this] { return session->thiefModeState == State::Free; }));
     EXPECT_GT(engine::Time::time, rearmed);
@@ -249,7 +250,7 @@ TEST_F(ThiefModeTest, RaisedBarricadeAroundThePlayerCountsAsSeen) {
     ASSERT_TRUE(RunUntil(1.0f, [&barricade] { return barricade->gameObject()->activeSelf(); }));
     Drive(0.0f);
     barricade->ActivateBarricade(true);
-    EXPECT_FALSE(RunUntil(2.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
+    EXPECT_FALSE(RunUntil(2.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
     EXPECT_EQ(session->thiefModeState, State::Chase);
     barricade->ActivateBarricade(false);
     EXPECT_TRUE(RunUntil(2.0f, [this] { return session->thiefModeState == State::Free; }));

@@ -250,7 +250,7 @@ TEST_F(ChaseIndicator, EmptiesWhileEscapingAndBlinksWhileSeen) {
     Step();
     EXPECT_TRUE(image().IsEnabled());
     EXPECT_NEAR(image().fillAmount, 0.5f, 1e-4f);
-    session->timeToEscapeTimeout = 0.0f;
+    session->timeToEscapeTimeout.reset();
     Step();
     EXPECT_EQ(image().fillAmount, 0.0f);
 
