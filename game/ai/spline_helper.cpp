@@ -24,11 +24,7 @@ constexpr float kRadToDeg = 57.29578f;
 
 bool SplineHelper::ClaimFirstSpawn() {
     Gameplay* session = Gameplay::_instance();
-    if (session == nullptr || session->spawn1) {
-        return false;
-    }
-    session->spawn1 = true;
-    return true;
+    return session != nullptr && session->ClaimFirstRandomSpawn();
 }
 
 void SplineHelper::Reset() {}

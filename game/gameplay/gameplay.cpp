@@ -150,6 +150,14 @@ float Gameplay::remainingToEscapeNormalized() const {
     return Normalized(RemainingToEscape(), timeToEscape);
 }
 
+bool Gameplay::ClaimFirstRandomSpawn() {
+    if (spawn1) {
+        return false;
+    }
+    spawn1 = true;
+    return true;
+}
+
 void Gameplay::Awake() {
     MarkRoutineOwner();
     currenthealth = 100.0f;
@@ -218,6 +226,12 @@ void Gameplay::OnDisable() {
 }
 
 void Gameplay::SubscribeMode(bool subscribe) {
+    // In every mode: the handler asks the mode at the time of contact (a session's mode may be
+    // set after it was enabled).
+    Car::onPlayerCarContactStay.Unsubscribe(this, &Gameplay::Car_OnPlayerCarContactStay);
+    if (subscribe) {
+        Car::onPlayerCarContactStay.Subscribe(this, &Gameplay::Car_OnPlayerCarContactStay);
+    }
     switch (gameMode) {
         case AppConst::GameMode::Police: {
             const auto bind = [subscribe, this](const engine::Ref<AlphaTransition>& screen, void (Gameplay::*handler)()) {

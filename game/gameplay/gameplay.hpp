@@ -214,7 +214,8 @@ public:
     float progressSaveInterval = 5.0f;
     /// Game time before a failed write of the session's progress is tried again, s.
     float saveRetryInterval = 10.0f;
-    /// Set by the spline utility the first time it picks a random control point.
+    /// Set once the spline utility has made the session's first pick of a random control point
+    /// (through ClaimFirstRandomSpawn).
     bool spawn1 = false;
     /// Set by the first player-car spawn of the session.
     bool spawn2 = false;
@@ -222,7 +223,7 @@ public:
     float currenthealth = 100.0f;
     /// Stamina lost per physics step of police contact.
     float damage1 = 0.5f;
-    /// Whether the stamina gauge has been shown in the current chase.
+    /// Whether the stamina gauge has been shown in the current chase (the chase start shows it).
     bool spawnimagebool = false;
     /// Template values nothing reads.
     float catchingRadius = 15.0f;
@@ -318,6 +319,10 @@ public:
     [[nodiscard]] static bool LastSaveFailed() { return lastSaveFailed_; }
 
     // ---- Interfaces read by other components.
+
+    /// True the first time it is asked in this session (and marks `spawn1`): the spline utility's
+    /// first pick of a random control point takes the fixed first spawn.
+    bool ClaimFirstRandomSpawn();
 
     /// Speeding grace left, s, clamped to 0..timeToReachAllowedMaxSpeed.
     [[nodiscard]] float RemainingToReachAllowedMaxSpeed() const;
@@ -437,7 +442,12 @@ public:
     /// the arrows alone; the mode starts show the level they play at before any result.
     void SetLevelText(float level);
     void FindClosestSirenAndMuteOthers();
+    /// Shows the stamina gauge's parent object once per chase and sets `spawnimagebool`.
+    void ShowStaminaGauge();
     void PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision);
+    /// A car's contact with the player's car during one physics step: during a chase it costs
+    /// `damage1` stamina, and stamina at 0 or below refills the gauge, hides it and catches.
+    void Car_OnPlayerCarContactStay(Car* sender, Car* playerCarTouched);
     void CatchingPanel_OnFadeInFinish();
     void EscapingPanel_OnFadeInFinish();
     /// The pending timeout that gives the police their collision handler back after a chase;

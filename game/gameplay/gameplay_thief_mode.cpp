@@ -246,6 +246,7 @@ void Gameplay::Free() {
 engine::Routine Gameplay::StartChase() {
     engine::LogInfo("Gameplay: chase begins at {:.2f} s", engine::Time::time);
     thiefModeState = ThiefModeState::Chase;
+    ShowStaminaGauge();
     timeToReachAllowedMaxSpeedTimeout.reset();
     timeToEscapeTimeout.reset();
     StopRoutine(policeCollisionsRestore);
@@ -468,6 +469,46 @@ void Gameplay::PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collis
     if (!IsRunning(chaseStartRoutine_)) {
         chaseStartRoutine_ = StartRoutine(StartChase());
     }
+}
+
+void Gameplay::ShowStaminaGauge() {
+    if (spawnimagebool) {
+        return;
+    }
+    spawnimagebool = true;
+    if (engine::Image* stamina = policestaminaimage.Get()) {
+        if (engine::Transform* parent = stamina->transform()->parent()) {
+            parent->gameObject()->SetActive(true);
+        }
+    }
+    engine::LogDebug("policethiefmodechace");
+}
+
+void Gameplay::Car_OnPlayerCarContactStay(Car* sender, Car* playerCarTouched) {
+    (void)sender;
+    (void)playerCarTouched;
+    if (this != _instance()) {
+        return;
+    }
+    // Only a running chase costs stamina: contact outside one (a player still pinned after a
+    // capture) would otherwise leave the next chase to begin with the stamina already gone.
+    if (gameMode != AppConst::GameMode::Thief || thiefModeState != ThiefModeState::Chase) {
+        return;
+    }
+    currenthealth -= damage1;
+    engine::Image* gauge = policestaminaimage.Get();
+    if (gauge != nullptr) {
+        gauge->fillAmount = currenthealth / 100.0f;
+    }
+    if (currenthealth <= 0.0f) {
+        currenthealth = 100.0f;
+        if (gauge != nullptr) {
+            gauge->fillAmount = 1.0f;
+            HideStaminaGauge(gauge);
+        }
+        catching();
+    }
+    engine::LogDebug("PoliceCollide");
 }
 
 void Gameplay::SubscribePoliceCollisions(bool subscribe) {

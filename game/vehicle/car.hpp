@@ -72,6 +72,12 @@ public:
 
     /// Multicast collision callback: the car hit and the engine's collision record.
     using CollisionEvent = engine::Event<Car*, engine::Collision&>;
+    /// Contact callback: the car touching and the player's car it touches.
+    using PlayerContactEvent = engine::Event<Car*, Car*>;
+
+    /// Raised by any car once per physics step in which it stays in contact with a player's car
+    /// (a collider of it or of its children); the running mode's rules decide what it costs.
+    static inline PlayerContactEvent onPlayerCarContactStay;
 
     /// Minimum accumulated mesh damage (exclusive) that starts the engine smoke.
     static constexpr float kSmokeMeshDamage = 1.5f;
@@ -255,7 +261,6 @@ private:
     void SetBrakeLights(bool on);
     void UpdateSmoke();
     void OnHealthDecrease(VehicleHealth* decreased);
-    void WearDownStamina();
     engine::Routine ResetCameraRoutine();
 
     std::shared_ptr<void> gameSetting_;

@@ -287,39 +287,11 @@ void Car::OnCollisionEnter(engine::Collision& collision) {
 void Car::OnCollisionStay(engine::Collision& collision) {
     engine::GameObject* other =
         collision.collider != nullptr ? collision.collider->gameObject() : collision.gameObject;
-    const Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
+    Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
     if (otherCar == nullptr || otherCar->mode != Mode::Player) {
         return;
     }
-    Gameplay* session = Gameplay::_instance();
-    // Only a running chase costs stamina: contact outside one (a player still pinned after a
-    // capture) would otherwise leave the next chase to begin with the stamina already gone.
-    if (session == nullptr || session->gameMode != AppConst::GameMode::Thief ||
-        session->thiefModeState != Gameplay::ThiefModeState::Chase) {
-        return;
-    }
-    WearDownStamina();
-    engine::LogDebug("PoliceCollide");
-}
-
-void Car::WearDownStamina() {
-    Gameplay& session = *Gameplay::_instance();
-    session.currenthealth -= session.damage1;
-    engine::Image* gauge = session.policestaminaimage.Get();
-    if (gauge != nullptr) {
-        gauge->fillAmount = session.currenthealth / 100.0f;
-    }
-    if (session.currenthealth > 0.0f) {
-        return;
-    }
-    session.currenthealth = 100.0f;
-    if (gauge != nullptr) {
-        gauge->fillAmount = 1.0f;
-        if (engine::Transform* parent = gauge->transform()->parent()) {
-            parent->gameObject()->SetActive(false);
-        }
-    }
-    session.catching();
+    onPlayerCarContactStay.Invoke(this, otherCar);
 }
 
 }  // namespace game

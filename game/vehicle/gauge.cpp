@@ -17,7 +17,7 @@ void Gauge::Start() {
 }
 
 void Gauge::Update() {
-    Gameplay* session = gameplay.Get();
+    const Gameplay* session = gameplay.Get();
     if (!car_ && session != nullptr) {
         car_ = session->playerCar;
     }

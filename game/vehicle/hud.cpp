@@ -82,7 +82,7 @@ void HUD::Update() {
 }
 
 void HUD::Refresh() {
-    Gameplay* session = gameplay.Get();
+    const Gameplay* session = gameplay.Get();
     if (!car_ && session != nullptr) {
         car_ = session->playerCar;
     }
@@ -109,7 +109,7 @@ void HUD::Refresh() {
     }
 }
 
-void HUD::RefreshText(const Car& car, Gameplay& session) {
+void HUD::RefreshText(const Car& car, const Gameplay& session) {
     engine::Text* text = text_.Get();
     if (text == nullptr) {
         return;
@@ -204,25 +204,21 @@ void HUD::LimitWarning(const Gameplay& session) {
     }
 }
 
-void HUD::ChaseIndicator(Gameplay& session) {
+void HUD::ChaseIndicator(const Gameplay& session) {
     engine::Image* image = image_.Get();
     if (image == nullptr) {
         return;
     }
     if (session.thiefModeState == Gameplay::ThiefModeState::Free) {
+        chaseShown_ = false;
         if (image->IsEnabled()) {
             image->SetEnabled(false);
         }
         return;
     }
-    if (!session.spawnimagebool) {
-        session.spawnimagebool = true;
-        if (engine::Image* stamina = session.policestaminaimage.Get()) {
-            if (engine::Transform* parent = stamina->transform()->parent()) {
-                parent->gameObject()->SetActive(true);
-            }
-        }
-        engine::LogDebug("policethiefmodechace");
+    // The indicator starts each chase full; the session shows the stamina gauge itself.
+    if (!chaseShown_) {
+        chaseShown_ = true;
         image->fillAmount = 1.0f;
     }
     if (session.isEscaping) {

@@ -88,14 +88,14 @@ public:
     void Update() override;
 
 private:
-    void RefreshText(const Car& car, Gameplay& session);
+    void RefreshText(const Car& car, const Gameplay& session);
     // The text for `value` (and `label` as argument {1} when not empty), formatted again only when an
     // input differs from the last call, so a steady reading costs no formatting each frame.
     const std::string& ShownNumber(std::string_view pattern, float value, std::string_view label);
     void RefreshSpeedLimitImage(const Gameplay& session);
     void ColourByLimit(const Car& car, const Gameplay& session);
     void LimitWarning(const Gameplay& session);
-    void ChaseIndicator(Gameplay& session);
+    void ChaseIndicator(const Gameplay& session);
 
     engine::Ref<Car> car_;
     engine::Ref<engine::Text> text_;
@@ -110,6 +110,8 @@ private:
     };
     ShownText shown_;
     float blinkTime = 0.0f;
+    // The chase indicator has started the running chase full.
+    bool chaseShown_ = false;
     float nextUpdate = 0.0f;
     float randomOffsetTime = 0.0f;
 };

@@ -182,8 +182,13 @@ TEST_F(ThiefModeTest, ChaseStartJoinsOnePoliceCarPerFrameThenArmsTheBarricades) 
         s.barricades = {engine::Ref<Barricade>(barricade)};
     });
     ASSERT_FALSE(barricade->gameObject()->activeSelf());
+    engine::GameObject* gauge = session->policestaminaimage->transform()->parent()->gameObject();
+    gauge->SetActive(false);
     Touch(2);
     EXPECT_EQ(session->thiefModeState, State::Chase);
+    EXPECT_TRUE(gauge->activeSelf()) << "the chase start shows the stamina gauge";
+    EXPECT_TRUE(session->spawnimagebool);
+    gauge->SetActive(false);
     for (int frame = 0; frame <= 5; ++frame) {
         SCOPED_TRACE(frame);
         for (std::size_t i = 0; i < 5; ++i) {
@@ -194,6 +199,7 @@ TEST_F(ThiefModeTest, ChaseStartJoinsOnePoliceCarPerFrameThenArmsTheBarricades) 
         EXPECT_EQ(barricade->gameObject()->activeSelf(), frame == 5);
         Drive(0.0f);
     }
+    EXPECT_FALSE(gauge->activeSelf()) << "shown once per chase";
     // A second touch during the chase changes nothing.
     Touch(0);
     EXPECT_EQ(session->thiefModeState, State::Chase);

@@ -217,29 +217,28 @@ protected:
     HUD* hud = nullptr;
 };
 
-TEST_F(ChaseIndicator, HiddenWhileFreeAndShowsTheStaminaGaugeOncePerChase) {
+TEST_F(ChaseIndicator, HiddenWhileFreeAndStartsEachChaseFullWithoutTouchingTheSession) {
     Step();
     EXPECT_FALSE(image().IsEnabled());
 
     session->thiefModeState = State::Chase;
     image().fillAmount = 0.3f;
     Step();
-    EXPECT_TRUE(session->spawnimagebool);
-    EXPECT_TRUE(staminaPanel->activeSelf());
     EXPECT_EQ(image().fillAmount, 1.0f);
+    EXPECT_FALSE(session->spawnimagebool) << "the session's flag is the thief rules' own";
+    EXPECT_FALSE(staminaPanel->activeSelf()) << "the thief rules show the gauge when the chase starts";
 
-    staminaPanel->SetActive(false);
+    image().fillAmount = 0.3f;
     Step();
-    EXPECT_FALSE(staminaPanel->activeSelf()) << "shown on the first frame of a chase only";
+    EXPECT_EQ(image().fillAmount, 0.3f) << "full on the first frame of a chase only";
 
-    // The thief-mode rules end the chase and clear the flag; the next chase shows it again.
     session->thiefModeState = State::Free;
-    session->spawnimagebool = false;
     Step();
     EXPECT_FALSE(image().IsEnabled());
     session->thiefModeState = State::Chase;
+    image().fillAmount = 0.3f;
     Step();
-    EXPECT_TRUE(staminaPanel->activeSelf());
+    EXPECT_EQ(image().fillAmount, 1.0f) << "the next chase starts full again";
 }
 
 TEST_F(ChaseIndicator, EmptiesWhileEscapingAndBlinksWhileSeen) {
