@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "engine/core/game_object.hpp"
@@ -20,8 +21,13 @@
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/barricade.hpp"
+#include "game/gameplay/mode_rules.hpp"
+#include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/radar.hpp"
+#include "game/gameplay/session_credits.hpp"
+#include "game/gameplay/session_metrics.hpp"
 #include "game/gameplay/staminia_bar.hpp"
+#include "game/gameplay/thief_mode_rules.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_loading_panel.hpp"
@@ -225,6 +231,14 @@ void Gameplay::OnDisable() {
     SubscribeMode(false);
 }
 
+Gameplay::Gameplay()
+    : metrics_(std::make_unique<SessionMetrics>(*this)),
+      credits_(std::make_unique<SessionCredits>(*this)),
+      thiefRules_(std::make_unique<ThiefModeRules>(*this)),
+      policeRules_(std::make_unique<PoliceModeRules>(*this)) {}
+
+Gameplay::~Gameplay() = default;
+
 void Gameplay::SubscribeMode(bool subscribe) {
     // In every mode: the handler asks the mode at the time of contact (a session's mode may be
     // set after it was enabled).
@@ -232,29 +246,13 @@ void Gameplay::SubscribeMode(bool subscribe) {
     if (subscribe) {
         Car::onPlayerCarContactStay.Subscribe(this, &Gameplay::Car_OnPlayerCarContactStay);
     }
-    switch (gameMode) {
-        case AppConst::GameMode::Police: {
-            const auto bind = [subscribe, this](const engine::Ref<AlphaTransition>& screen, void (Gameplay::*handler)()) {
-                if (AlphaTransition* splash = screen.Get()) {
-                    if (subscribe) {
-                        splash->onAlphaFinish.Subscribe(this, handler);
-                    } else {
-                        splash->onAlphaFinish.Unsubscribe(this, handler);
-                    }
-                }
-            };
-            bind(thiefCatchedSplashScreen, &Gameplay::CatchingThiefSplashScreen_OnAlphaFinish);
-            bind(thiefEscapedSplashScreen, &Gameplay::EscapingThiefSplashScreen_OnAlphaFinish);
-            break;
-        }
-        case AppConst::GameMode::Thief:
-            if (!subscribe) {
-                SubscribePoliceCollisions(false);
-            }
-            break;
-        default:
-            // The car-test and room handlers belong to those sessions' own rules.
-            break;
+    Car::onPlayerCoinPickUp.Unsubscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
+    if (subscribe) {
+        Car::onPlayerCoinPickUp.Subscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
+    }
+    // The car-test and room handlers belong to those sessions' own rules.
+    if (ModeRules* rules = Rules()) {
+        rules->Connect(subscribe);
     }
 }
 
@@ -268,12 +266,9 @@ engine::Routine Gameplay::StartSequence() {
     }
     switch (gameMode) {
         case AppConst::GameMode::Thief:
-            SetPlayerCar();
-            ThiefModeStart();
-            break;
         case AppConst::GameMode::Police:
             SetPlayerCar();
-            PoliceModeStart();
+            Rules()->Start();
             break;
         case AppConst::GameMode::Challenge:
             SetPlayerCar();
@@ -316,18 +311,10 @@ void Gameplay::Update() {
     if (!gameSceneStarted || car == nullptr) {
         return;
     }
-    switch (gameMode) {
-        case AppConst::GameMode::CarTest:
-            CarTestModeUpdate();
-            break;
-        case AppConst::GameMode::Police:
-            PoliceModeUpdate();
-            break;
-        case AppConst::GameMode::Thief:
-            ThiefModeUpdate();
-            break;
-        default:
-            break;
+    if (ModeRules* rules = Rules()) {
+        rules->Update();
+    } else if (gameMode == AppConst::GameMode::CarTest) {
+        CarTestModeUpdate();
     }
     CollectMetrics();
 }

@@ -78,6 +78,9 @@ public:
     /// Raised by any car once per physics step in which it stays in contact with a player's car
     /// (a collider of it or of its children); the running mode's rules decide what it costs.
     static inline PlayerContactEvent onPlayerCarContactStay;
+    /// Raised by a player's car when it picks up a coin (before the coin is destroyed); the
+    /// session credits it.
+    static inline engine::Event<Car*> onPlayerCoinPickUp;
 
     /// Minimum accumulated mesh damage (exclusive) that starts the engine smoke.
     static constexpr float kSmokeMeshDamage = 1.5f;

@@ -16,7 +16,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_damage.hpp"
-#include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/map_marker.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
@@ -272,9 +271,7 @@ void Car::OnTriggerEnter(engine::Collider* other) {
         return;
     }
     engine::LogDebug("Collidecoins");
-    if (Gameplay* session = Gameplay::_instance()) {
-        session->Addamount();
-    }
+    onPlayerCoinPickUp.Invoke(this);
     engine::Destroy(other->gameObject());
 }
 

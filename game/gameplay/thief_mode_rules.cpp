@@ -1,22 +1,24 @@
+#include "game/gameplay/thief_mode_rules.hpp"
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/math/mathf.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/gameplay/barricade.hpp"
-#include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/session_credits.hpp"
+#include "game/gameplay/session_metrics.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -35,6 +37,9 @@
 
 namespace game {
 namespace {
+
+using ThiefModeState = Gameplay::ThiefModeState;
+using ThiefModeResult = Gameplay::ThiefModeResult;
 
 // Police cars are placed this high over their control point, m.
 constexpr float kPoliceSpawnHeight = 0.4f;
@@ -104,53 +109,72 @@ void HideStaminaGauge(engine::Image* gauge) {
 
 }  // namespace
 
-void Gameplay::ThiefModeStart() {
-    RemoveUnusedModeObjects();
+void ThiefModeRules::Start() {
+    session_.RemoveUnusedModeObjects();
     ActivateBarricades(false);
     SetPoliceCars();
-    if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+    if (ChallengeManager* manager = session_.challengeManager.Get()) {
+        manager->Init(session_);
     }
-    if (engine::GameObject* panel = thiefmodepanel.Get()) {
+    if (engine::GameObject* panel = session_.thiefmodepanel.Get()) {
         panel->SetActive(true);
     }
 }
 
-void Gameplay::ThiefModeUpdate() {
-    switch (thiefModeState) {
+void ThiefModeRules::Update() {
+    switch (session_.thiefModeState) {
         case ThiefModeState::Free:
             Free();
             break;
         case ThiefModeState::Chase:
             if (!IsRunning(chaseCheckRoutine_)) {
-                chaseCheckRoutine_ = StartRoutine(ChaseCheck());
+                chaseCheckRoutine_ = session_.StartRoutine(ChaseCheck());
             }
             break;
     }
 }
 
-void Gameplay::SetPoliceCars() {
-    GameSettings::GetLevel(policeGameLevel, levels, defaultPoliceStartingLevel, defaultPoliceMinTireFriction,
-                           defaultPoliceMaxTireFriction, defaultPoliceMinForceCurveShape,
-                           defaultPoliceMaxForceCurveShape, opponentLevel, opponentTireFriction,
-                           opponentForceCurveShape);
-    Car* player = playerCar.Get();
+void ThiefModeRules::Connect(bool connected) {
+    if (!connected) {
+        SubscribePoliceCollisions(false);
+    }
+}
+
+void ThiefModeRules::Load() {
+    session_.thief_mode_chase_count = PlayerPrefsObject::thief_mode_chase_count();
+    session_.thief_mode_won_count = PlayerPrefsObject::thief_mode_won_count();
+}
+
+bool ThiefModeRules::Save() {
+    return session_.metrics().StoreCounters(
+        session_.thief_mode_chase_count, session_.thief_mode_won_count,
+        [](int value) { PlayerPrefsObject::thief_mode_chase_count(value); },
+        [](int value) { PlayerPrefsObject::thief_mode_won_count(value); });
+}
+
+bool ThiefModeRules::HasUnsavedCounters() const {
+    return !session_.metrics().CountersStored(session_.thief_mode_chase_count, session_.thief_mode_won_count);
+}
+
+void ThiefModeRules::SetPoliceCars() {
+    session_.SetOpponentLevel(session_.modeTuning.policeLevel.At(session_.policeGameLevel));
+    Car* player = session_.playerCar.Get();
     const std::vector<std::string> candidates =
         player != nullptr
-            ? PoliceCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), opponentLevel))
+            ? PoliceCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), session_.opponentLevel))
             : std::vector<std::string>{};
-    policeCars.clear();
+    session_.policeCars.clear();
     RandomHelper::Seed(RandomHelper::SeedType::Realtime);
-    if (player == nullptr || candidates.empty() || patrolCircuits.empty()) {
+    if (player == nullptr || candidates.empty() || session_.patrolCircuits.empty()) {
         engine::LogError(
             "Gameplay: no police created (player car {}, {} police candidates, {} patrol circuits)",
-            player != nullptr ? "set" : "missing", candidates.size(), patrolCircuits.size());
+            player != nullptr ? "set" : "missing", candidates.size(), session_.patrolCircuits.size());
     } else {
-        for (int i = 0; i < policeCarsNum; ++i) {
+        for (int i = 0; i < session_.policeCarsNum; ++i) {
             engine::Spline* circuit =
-                patrolCircuits[static_cast<std::size_t>(i) % patrolCircuits.size()].Get();
+                session_.patrolCircuits[static_cast<std::size_t>(i) % session_.patrolCircuits.size()].Get();
             engine::SplineControlPoint* point =
-                circuit != nullptr ? DrawPatrolPoint(*circuit, playerCarSpawnTransform.Get()) : nullptr;
+                circuit != nullptr ? DrawPatrolPoint(*circuit, session_.playerCarSpawnTransform.Get()) : nullptr;
             if (point == nullptr) {
                 engine::LogError("Gameplay: police car {} has no patrol control point", i);
                 continue;
@@ -164,25 +188,25 @@ void Gameplay::SetPoliceCars() {
                 engine::LogError("Gameplay: police car '{}' could not be created", name);
                 continue;
             }
-            car->gameObject()->name = engine::Format(policeCarNameFormat, car->gameObject()->name, i);
+            car->gameObject()->name = engine::Format(Gameplay::policeCarNameFormat, car->gameObject()->name, i);
             if (VehiclePoliceAI* ai = car->policeAI.Get()) {
                 ai->patrolCircuit = circuit;
                 ai->target = player->transform();
                 ai->policeState = VehiclePoliceAI::State::Patrol;
                 ai->StartAI();
             }
-            car->onCollisionEnter.Subscribe(this, &Gameplay::PoliceCar_OnCollisionEnter);
-            AddMapMarker(*car, MarkerType::Police);
-            policeCars.emplace_back(car);
+            car->onCollisionEnter.Subscribe(&session_, &Gameplay::PoliceCar_OnCollisionEnter);
+            session_.AddMapMarker(*car, Gameplay::MarkerType::Police);
+            session_.policeCars.emplace_back(car);
         }
     }
-    SetPoliceCarsLevel(opponentTireFriction, opponentForceCurveShape);
-    SetActivationRatioBarricade(opponentLevel);
-    SetLevelText(opponentLevel);
+    SetPoliceCarsLevel(session_.opponentTireFriction, session_.opponentForceCurveShape);
+    SetActivationRatioBarricade(session_.opponentLevel);
+    session_.SetLevelText(session_.opponentLevel);
 }
 
-void Gameplay::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
-    for (const auto& ref : policeCars) {
+void ThiefModeRules::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
+    for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
         VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
         if (ai == nullptr) {
@@ -199,16 +223,16 @@ void Gameplay::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
     }
 }
 
-void Gameplay::SetActivationRatioBarricade(float value) {
-    for (const auto& ref : barricades) {
+void ThiefModeRules::SetActivationRatioBarricade(float value) {
+    for (const auto& ref : session_.barricades) {
         if (Barricade* barricade = ref.Get()) {
             barricade->activationRatio = std::clamp(value, 0.0f, 1.0f);
         }
     }
 }
 
-void Gameplay::ActivateBarricades(bool value) {
-    for (const auto& ref : barricades) {
+void ThiefModeRules::ActivateBarricades(bool value) {
+    for (const auto& ref : session_.barricades) {
         if (Barricade* barricade = ref.Get();
             barricade != nullptr && barricade->gameObject()->activeSelf() != value) {
             barricade->gameObject()->SetActive(value);
@@ -216,47 +240,47 @@ void Gameplay::ActivateBarricades(bool value) {
     }
 }
 
-void Gameplay::Free() {
+void ThiefModeRules::Free() {
     const float now = engine::Time::time;
-    if (now < restorePoliceTimeout) {
+    if (now < session_.restorePoliceTimeout) {
         return;
     }
-    restoringAfterChase = false;
-    const Car* player = playerCar.Get();
+    session_.restoringAfterChase = false;
+    const Car* player = session_.playerCar.Get();
     const engine::VehicleController* controller = player != nullptr ? player->controller.Get() : nullptr;
     const float forwardSpeed = controller != nullptr ? controller->speed() : 0.0f;
+    std::optional<float>& speedingTimeout = session_.timeToReachAllowedMaxSpeedTimeout;
     bool infringement = false;
-    if (forwardSpeed > defaultAllowedMaxSpeed) {
-        if (timeToReachAllowedMaxSpeedTimeout.has_value()) {
+    if (forwardSpeed > session_.defaultAllowedMaxSpeed) {
+        if (speedingTimeout.has_value()) {
             infringement = true;
-        } else if (AnyPoliceSees(*this)) {
-            timeToReachAllowedMaxSpeedTimeout = now + timeToReachAllowedMaxSpeed;
+        } else if (AnyPoliceSees(session_)) {
+            speedingTimeout = now + session_.timeToReachAllowedMaxSpeed;
             infringement = true;
         }
     } else {
-        timeToReachAllowedMaxSpeedTimeout.reset();
+        speedingTimeout.reset();
     }
-    isInInfregement = infringement;
-    if (timeToReachAllowedMaxSpeedTimeout.has_value() && now > *timeToReachAllowedMaxSpeedTimeout &&
-        !IsRunning(chaseStartRoutine_)) {
-        chaseStartRoutine_ = StartRoutine(StartChase());
+    session_.isInInfregement = infringement;
+    if (speedingTimeout.has_value() && now > *speedingTimeout && !IsRunning(chaseStartRoutine_)) {
+        chaseStartRoutine_ = session_.StartRoutine(StartChase());
     }
 }
 
-engine::Routine Gameplay::StartChase() {
+engine::Routine ThiefModeRules::StartChase() {
     engine::LogInfo("Gameplay: chase begins at {:.2f} s", engine::Time::time);
-    thiefModeState = ThiefModeState::Chase;
+    session_.thiefModeState = ThiefModeState::Chase;
     ShowStaminaGauge();
-    timeToReachAllowedMaxSpeedTimeout.reset();
-    timeToEscapeTimeout.reset();
-    StopRoutine(policeCollisionsRestore);
-    policeCollisionsRestore = {};
+    session_.timeToReachAllowedMaxSpeedTimeout.reset();
+    session_.timeToEscapeTimeout.reset();
+    session_.StopRoutine(policeCollisionsRestore_);
+    policeCollisionsRestore_ = {};
     SubscribePoliceCollisions(false);
-    currentChaseElapsedTime = 0.0f;
+    session_.currentChaseElapsedTime = 0.0f;
     // By index: the list is not changed during a chase, but a reference across frames would dangle if it
     // were.
-    for (std::size_t i = 0; i < policeCars.size(); ++i) {
-        if (Car* car = policeCars[i].Get()) {
+    for (std::size_t i = 0; i < session_.policeCars.size(); ++i) {
+        if (Car* car = session_.policeCars[i].Get()) {
             if (VehiclePoliceAI* ai = car->policeAI.Get()) {
                 ai->StartChase();
             }
@@ -269,46 +293,47 @@ engine::Routine Gameplay::StartChase() {
     chaseStartRoutine_ = {};
 }
 
-engine::Routine Gameplay::ChaseCheck() {
+engine::Routine ThiefModeRules::ChaseCheck() {
     FindClosestSirenAndMuteOthers();
     bool seen = false;
-    if (currentChaseElapsedTime < minChaseDuration) {
+    if (session_.currentChaseElapsedTime < session_.minChaseDuration) {
         seen = true;
     } else {
-        seen = AnyPoliceSees(*this);
+        seen = AnyPoliceSees(session_);
         if (!seen) {
-            const Car* player = playerCar.Get();
-            seen = player != nullptr && InsideShownBarricade(*this, player->transform()->Position());
+            const Car* player = session_.playerCar.Get();
+            seen = player != nullptr && InsideShownBarricade(session_, player->transform()->Position());
             co_await engine::NextFrame{};
         }
+        std::optional<float>& escapeTimeout = session_.timeToEscapeTimeout;
         if (seen) {
-            timeToEscapeTimeout.reset();
+            escapeTimeout.reset();
         } else {
-            if (!timeToEscapeTimeout.has_value()) {
-                timeToEscapeTimeout = engine::Time::time + timeToEscape;
+            if (!escapeTimeout.has_value()) {
+                escapeTimeout = engine::Time::time + session_.timeToEscape;
             }
-            if (engine::Time::time > *timeToEscapeTimeout) {
-                EndChase(escapeEndsChaseWith);
-                if (Fade* panel = escapingPanel.Get()) {
+            if (engine::Time::time > *escapeTimeout) {
+                EndChase(Gameplay::escapeEndsChaseWith);
+                if (Fade* panel = session_.escapingPanel.Get()) {
                     panel->FadeIn(true);
                 }
-                spawnimagebool = false;
-                HideStaminaGauge(policestaminaimage.Get());
+                session_.spawnimagebool = false;
+                HideStaminaGauge(session_.policestaminaimage.Get());
             }
         }
     }
-    isCatching = false;
+    session_.isCatching = false;
     chaseCheckRoutine_ = {};
-    isEscaping = !seen;
+    session_.isEscaping = !seen;
 }
 
-void Gameplay::EndChase(ThiefModeResult result) {
-    engine::LogInfo("Gameplay: chase ends after {:.2f} s, player {}", currentChaseElapsedTime,
-                    result == escapeEndsChaseWith ? "escaped" : "caught");
-    thiefModeState = ThiefModeState::Free;
-    timeToReachAllowedMaxSpeedTimeout.reset();
-    timeToEscapeTimeout.reset();
-    for (const auto& ref : policeCars) {
+void ThiefModeRules::EndChase(ThiefModeResult result) {
+    engine::LogInfo("Gameplay: chase ends after {:.2f} s, player {}", session_.currentChaseElapsedTime,
+                    result == Gameplay::escapeEndsChaseWith ? "escaped" : "caught");
+    session_.thiefModeState = ThiefModeState::Free;
+    session_.timeToReachAllowedMaxSpeedTimeout.reset();
+    session_.timeToEscapeTimeout.reset();
+    for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
         if (car == nullptr) {
             continue;
@@ -324,108 +349,85 @@ void Gameplay::EndChase(ThiefModeResult result) {
         car->TurnOffPoliceLights();
         car->Repair();
     }
-    if (result == escapeEndsChaseWith) {
-        restoringAfterChase = true;
-        restorePoliceTimeout = engine::Time::time + restorePoliceTime;
+    if (result == Gameplay::escapeEndsChaseWith) {
+        session_.restoringAfterChase = true;
+        session_.restorePoliceTimeout = engine::Time::time + session_.restorePoliceTime;
     }
-    StopRoutine(chaseCheckRoutine_);
-    StopRoutine(chaseStartRoutine_);
+    session_.StopRoutine(chaseCheckRoutine_);
+    session_.StopRoutine(chaseStartRoutine_);
     chaseCheckRoutine_ = {};
     chaseStartRoutine_ = {};
-    StopRoutine(policeCollisionsRestore);
-    policeCollisionsRestore = CommonHelper::SetTimeout(
-        *this, [this] { SubscribePoliceCollisions(true); }, restorePoliceTime);
+    session_.StopRoutine(policeCollisionsRestore_);
+    policeCollisionsRestore_ = CommonHelper::SetTimeout(
+        session_, [this] { SubscribePoliceCollisions(true); }, session_.restorePoliceTime);
 }
 
-void Gameplay::catching() {
+void ThiefModeRules::Catching() {
     // One capture ends one chase: a player still pinned against a police car after the
     // capture (or touching one outside a chase) has nothing left to lose until a new chase.
-    if (thiefModeState != ThiefModeState::Chase) {
+    if (session_.thiefModeState != ThiefModeState::Chase) {
         engine::LogDebug("Gameplay: stamina ran out outside a chase at {:.2f} s, no capture", engine::Time::time);
         return;
     }
-    spawnimagebool = false;
-    isCatching = false;
-    EndChase(captureEndsChaseWith);
-    if (Fade* panel = catchingPanel.Get()) {
+    session_.spawnimagebool = false;
+    session_.isCatching = false;
+    EndChase(Gameplay::captureEndsChaseWith);
+    if (Fade* panel = session_.catchingPanel.Get()) {
         panel->FadeIn(true);
     }
 }
 
-void Gameplay::CatchingPanel_OnFadeInFinish() {
+void ThiefModeRules::CatchingPanelFadedIn() {
     CommonHelper::SetTimeout(
-        *this,
+        session_,
         [this] {
             ActivateBarricades(false);
             SetFinishedChase(ThiefModeResult::Catched);
-            SetActive(catchingPanel.Get(), false);
+            SetActive(session_.catchingPanel.Get(), false);
         },
         kResultPanelDelay);
 }
 
-void Gameplay::EscapingPanel_OnFadeInFinish() {
+void ThiefModeRules::EscapingPanelFadedIn() {
     CommonHelper::SetTimeout(
-        *this,
+        session_,
         [this] {
             ActivateBarricades(false);
             SetFinishedChase(ThiefModeResult::Escape);
-            if (Fade* panel = escapingPanel.Get()) {
+            if (Fade* panel = session_.escapingPanel.Get()) {
                 panel->FadeOut();
             }
         },
         kResultPanelDelay);
 }
 
-void Gameplay::SetFinishedChase(ThiefModeResult result) {
-    GameSettings::GameLevel record = GameSettings::CreateGameLevel(opponentLevel, false);
-    const Car* player = playerCar.Get();
-    const int classFactor = 3 - static_cast<int>(player != nullptr ? player->carClass() : Car::CarClass::C);
+void ThiefModeRules::SetFinishedChase(ThiefModeResult result) {
+    GameSettings::GameLevel record = GameSettings::CreateGameLevel(session_.opponentLevel, false);
     // The counters change before the credits, whose award writes them to the store with the balance.
-    thief_mode_chase_count = MathHelper::SaturatingAdd(thief_mode_chase_count, 1);
+    session_.thief_mode_chase_count = MathHelper::SaturatingAdd(session_.thief_mode_chase_count, 1);
     if (result == ThiefModeResult::Catched) {
-        const int base = GameSettings::creditsByLose();
-        const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * classFactor;
-        const int loss = base + bonus;
-        SetCredits(-loss, engine::Format(lossMessageFormat, loss, bonus), creditsNegativeColor, true);
+        session_.credits().PayChaseResult(false, GameSettings::creditsByLose());
     } else {
-        thief_mode_won_count = MathHelper::SaturatingAdd(thief_mode_won_count, 1);
+        session_.thief_mode_won_count = MathHelper::SaturatingAdd(session_.thief_mode_won_count, 1);
         record.won = true;
-        const int base = GameSettings::creditsByEscaping();
-        const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * classFactor;
-        const int gain = base + bonus;
-        SetCredits(gain, engine::Format(gainMessageFormat, gain, bonus), creditsPositiveColor, true);
+        session_.credits().PayChaseResult(true, GameSettings::creditsByEscaping());
     }
-    SetCountsText();
-    policeGameLevel = record;
-    if (!PlayerPrefsHelper::SetObject(policeGameLevelKey, record)) {
+    session_.SetCountsText();
+    session_.policeGameLevel = record;
+    if (!PlayerPrefsHelper::SetObject(Gameplay::policeGameLevelKey, record)) {
         engine::LogWarn("Gameplay: the police level record could not be stored under '{}'",
-                        policeGameLevelKey);
+                        Gameplay::policeGameLevelKey);
     }
-    GameSettings::GetLevel(policeGameLevel, levels, defaultPoliceStartingLevel, defaultPoliceMinTireFriction,
-                           defaultPoliceMaxTireFriction, defaultPoliceMinForceCurveShape,
-                           defaultPoliceMaxForceCurveShape, opponentLevel, opponentTireFriction,
-                           opponentForceCurveShape);
-    SetPoliceCarsLevel(opponentTireFriction, opponentForceCurveShape);
-    SetActivationRatioBarricade(opponentLevel);
-    SetLevelPanel(opponentLevel, record.won);
+    session_.SetOpponentLevel(session_.modeTuning.policeLevel.At(session_.policeGameLevel));
+    SetPoliceCarsLevel(session_.opponentTireFriction, session_.opponentForceCurveShape);
+    SetActivationRatioBarricade(session_.opponentLevel);
+    session_.SetLevelPanel(session_.opponentLevel, record.won);
 }
 
-void Gameplay::SetLevelPanel(float level, bool up) {
-    SetActive(levelUp.Get(), up);
-    SetActive(levelDown.Get(), !up);
-    SetLevelText(level);
-}
-
-void Gameplay::SetLevelText(float level) {
-    if (engine::Text* text = levelText.Get()) {
-        text->text = engine::Format("{0}", static_cast<int>(static_cast<float>(levels) * level));
-    }
-}
-
-void Gameplay::FindClosestSirenAndMuteOthers() {
+void ThiefModeRules::FindClosestSirenAndMuteOthers() {
     Car* closest = nullptr;
     float closestSqrDistance = std::numeric_limits<float>::infinity();
-    for (const auto& ref : policeCars) {
+    for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
         const VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
         const engine::Transform* target = ai != nullptr ? ai->target.Get() : nullptr;
@@ -438,11 +440,11 @@ void Gameplay::FindClosestSirenAndMuteOthers() {
             closestSqrDistance = sqrDistance;
         }
     }
-    if (closest == nullptr || closest == lastClosestPolice.Get()) {
+    if (closest == nullptr || closest == session_.lastClosestPolice.Get()) {
         return;
     }
-    lastClosestPolice = closest;
-    for (const auto& ref : policeCars) {
+    session_.lastClosestPolice = closest;
+    for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
         if (car == nullptr || !car->policeSiren) {
             continue;
@@ -455,28 +457,27 @@ void Gameplay::FindClosestSirenAndMuteOthers() {
     }
 }
 
-void Gameplay::PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision) {
-    (void)sender;
-    if (thiefModeState != ThiefModeState::Free) {
+void ThiefModeRules::PoliceCarCollisionEnter(engine::Collision& collision) {
+    if (session_.thiefModeState != ThiefModeState::Free) {
         return;
     }
     const engine::GameObject* other =
         collision.collider != nullptr ? collision.collider->gameObject() : collision.gameObject;
     const Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
-    if (otherCar == nullptr || otherCar != playerCar.Get()) {
+    if (otherCar == nullptr || otherCar != session_.playerCar.Get()) {
         return;
     }
     if (!IsRunning(chaseStartRoutine_)) {
-        chaseStartRoutine_ = StartRoutine(StartChase());
+        chaseStartRoutine_ = session_.StartRoutine(StartChase());
     }
 }
 
-void Gameplay::ShowStaminaGauge() {
-    if (spawnimagebool) {
+void ThiefModeRules::ShowStaminaGauge() {
+    if (session_.spawnimagebool) {
         return;
     }
-    spawnimagebool = true;
-    if (engine::Image* stamina = policestaminaimage.Get()) {
+    session_.spawnimagebool = true;
+    if (engine::Image* stamina = session_.policestaminaimage.Get()) {
         if (engine::Transform* parent = stamina->transform()->parent()) {
             parent->gameObject()->SetActive(true);
         }
@@ -484,43 +485,38 @@ void Gameplay::ShowStaminaGauge() {
     engine::LogDebug("policethiefmodechace");
 }
 
-void Gameplay::Car_OnPlayerCarContactStay(Car* sender, Car* playerCarTouched) {
-    (void)sender;
-    (void)playerCarTouched;
-    if (this != _instance()) {
-        return;
-    }
+void ThiefModeRules::PlayerCarContactStay() {
     // Only a running chase costs stamina: contact outside one (a player still pinned after a
     // capture) would otherwise leave the next chase to begin with the stamina already gone.
-    if (gameMode != AppConst::GameMode::Thief || thiefModeState != ThiefModeState::Chase) {
+    if (session_.thiefModeState != ThiefModeState::Chase) {
         return;
     }
-    currenthealth -= damage1;
-    engine::Image* gauge = policestaminaimage.Get();
+    session_.currenthealth -= session_.damage1;
+    engine::Image* gauge = session_.policestaminaimage.Get();
     if (gauge != nullptr) {
-        gauge->fillAmount = currenthealth / 100.0f;
+        gauge->fillAmount = session_.currenthealth / 100.0f;
     }
-    if (currenthealth <= 0.0f) {
-        currenthealth = 100.0f;
+    if (session_.currenthealth <= 0.0f) {
+        session_.currenthealth = 100.0f;
         if (gauge != nullptr) {
             gauge->fillAmount = 1.0f;
             HideStaminaGauge(gauge);
         }
-        catching();
+        session_.catching();
     }
     engine::LogDebug("PoliceCollide");
 }
 
-void Gameplay::SubscribePoliceCollisions(bool subscribe) {
-    for (const auto& ref : policeCars) {
+void ThiefModeRules::SubscribePoliceCollisions(bool subscribe) {
+    for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
         if (car == nullptr) {
             continue;
         }
         // Removing first keeps one subscription however often the handler is given back.
-        car->onCollisionEnter.Unsubscribe(this, &Gameplay::PoliceCar_OnCollisionEnter);
+        car->onCollisionEnter.Unsubscribe(&session_, &Gameplay::PoliceCar_OnCollisionEnter);
         if (subscribe) {
-            car->onCollisionEnter.Subscribe(this, &Gameplay::PoliceCar_OnCollisionEnter);
+            car->onCollisionEnter.Subscribe(&session_, &Gameplay::PoliceCar_OnCollisionEnter);
         }
     }
 }
