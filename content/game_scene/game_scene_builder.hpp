@@ -2,6 +2,7 @@
 
 #include "content/city/city_markers.hpp"
 #include "game/core/game_scene.hpp"
+#include "game/gameplay/mode_tuning.hpp"
 
 namespace engine {
 class Canvas;
@@ -56,8 +57,8 @@ public:
     };
 
     /// Builds the scene's objects into the active scene (or the scene being built), the
-    /// development tools too when asked for. Main thread only.
-    static Result Build(bool developmentTools = false);
+    /// development tools too when asked for, with the session playing `tuning`. Main thread only.
+    static Result Build(bool developmentTools = false, const game::ModeTuning& tuning = {});
 };
 
 /// Registers the scene "GameScene" and the templates it copies at run time (MarkerTemplates).
