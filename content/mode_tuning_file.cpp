@@ -1,13 +1,13 @@
 #include "content/mode_tuning_file.hpp"
 
-#include <cmath>
-#include <set>
-#include <utility>
+#include "engine/core/file_text.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/file_text.hpp"
+#include <cmath>
+#include <set>
+#include <utility>
 
 namespace content {
 namespace {
@@ -46,7 +46,8 @@ public:
         if (value == nullptr) {
             return;
         }
-        if (!value->is_number_integer() || value->get<std::int64_t>() < min || value->get<std::int64_t>() > max) {
+        if (!value->is_number_integer() || value->get<std::int64_t>() < min ||
+            value->get<std::int64_t>() > max) {
             Problem(key, fmt::format("expected a whole number {}..{}", min, max));
             return;
         }

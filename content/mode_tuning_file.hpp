@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/gameplay/mode_tuning.hpp"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "game/gameplay/mode_tuning.hpp"
 
 namespace content {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+
+#include <string_view>
 
 namespace game {
 

@@ -106,17 +106,27 @@ void Gameplay::AddMapMarker(Car& car, MarkerType markerType) {
 
 // ---- Metrics and credits.
 
-void Gameplay::LoadMetrics() { metrics_->Load(); }
-void Gameplay::CollectMetrics() { metrics_->Collect(); }
-void Gameplay::SavePlayerPrefs() { metrics_->SavePlayerPrefs(); }
-bool Gameplay::StoreProgress() { return metrics_->StoreProgress(); }
+void Gameplay::LoadMetrics() {
+    metrics_->Load();
+}
+void Gameplay::CollectMetrics() {
+    metrics_->Collect();
+}
+void Gameplay::SavePlayerPrefs() {
+    metrics_->SavePlayerPrefs();
+}
+bool Gameplay::StoreProgress() {
+    return metrics_->StoreProgress();
+}
 
-void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
-                          bool showPanelAndPlaySound) {
+void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& infoText,
+                          engine::Color infoColor, bool showPanelAndPlaySound) {
     credits_->SetCredits(earnedCredits, infoText, infoColor, showPanelAndPlaySound);
 }
 
-void Gameplay::Addamount() { credits_->PayCoin(true); }
+void Gameplay::Addamount() {
+    credits_->PayCoin(true);
+}
 
 void Gameplay::GoldCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item) {
     (void)group;
@@ -139,24 +149,54 @@ void Gameplay::Car_OnPlayerCoinPickUp(Car* sender) {
 
 // ---- Thief mode.
 
-void Gameplay::ThiefModeStart() { thiefRules_->Start(); }
-void Gameplay::ThiefModeUpdate() { thiefRules_->Update(); }
-void Gameplay::SetPoliceCars() { thiefRules_->SetPoliceCars(); }
+void Gameplay::ThiefModeStart() {
+    thiefRules_->Start();
+}
+void Gameplay::ThiefModeUpdate() {
+    thiefRules_->Update();
+}
+void Gameplay::SetPoliceCars() {
+    thiefRules_->SetPoliceCars();
+}
 void Gameplay::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
     thiefRules_->SetPoliceCarsLevel(tireFriction, forceCurveShape);
 }
-void Gameplay::SetActivationRatioBarricade(float value) { thiefRules_->SetActivationRatioBarricade(value); }
-void Gameplay::ActivateBarricades(bool value) { thiefRules_->ActivateBarricades(value); }
-void Gameplay::Free() { thiefRules_->Free(); }
-engine::Routine Gameplay::StartChase() { return thiefRules_->StartChase(); }
-engine::Routine Gameplay::ChaseCheck() { return thiefRules_->ChaseCheck(); }
-void Gameplay::EndChase(ThiefModeResult result) { thiefRules_->EndChase(result); }
-void Gameplay::catching() { thiefRules_->Catching(); }
-void Gameplay::SetFinishedChase(ThiefModeResult result) { thiefRules_->SetFinishedChase(result); }
-void Gameplay::FindClosestSirenAndMuteOthers() { thiefRules_->FindClosestSirenAndMuteOthers(); }
-void Gameplay::ShowStaminaGauge() { thiefRules_->ShowStaminaGauge(); }
-void Gameplay::CatchingPanel_OnFadeInFinish() { thiefRules_->CatchingPanelFadedIn(); }
-void Gameplay::EscapingPanel_OnFadeInFinish() { thiefRules_->EscapingPanelFadedIn(); }
+void Gameplay::SetActivationRatioBarricade(float value) {
+    thiefRules_->SetActivationRatioBarricade(value);
+}
+void Gameplay::ActivateBarricades(bool value) {
+    thiefRules_->ActivateBarricades(value);
+}
+void Gameplay::Free() {
+    thiefRules_->Free();
+}
+engine::Routine Gameplay::StartChase() {
+    return thiefRules_->StartChase();
+}
+engine::Routine Gameplay::ChaseCheck() {
+    return thiefRules_->ChaseCheck();
+}
+void Gameplay::EndChase(ThiefModeResult result) {
+    thiefRules_->EndChase(result);
+}
+void Gameplay::catching() {
+    thiefRules_->Catching();
+}
+void Gameplay::SetFinishedChase(ThiefModeResult result) {
+    thiefRules_->SetFinishedChase(result);
+}
+void Gameplay::FindClosestSirenAndMuteOthers() {
+    thiefRules_->FindClosestSirenAndMuteOthers();
+}
+void Gameplay::ShowStaminaGauge() {
+    thiefRules_->ShowStaminaGauge();
+}
+void Gameplay::CatchingPanel_OnFadeInFinish() {
+    thiefRules_->CatchingPanelFadedIn();
+}
+void Gameplay::EscapingPanel_OnFadeInFinish() {
+    thiefRules_->EscapingPanelFadedIn();
+}
 
 void Gameplay::PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision) {
     (void)sender;
@@ -173,14 +213,26 @@ void Gameplay::Car_OnPlayerCarContactStay(Car* sender, Car* playerCarTouched) {
 
 // ---- Police mode.
 
-void Gameplay::PoliceModeStart() { policeRules_->Start(); }
-void Gameplay::PoliceModeUpdate() { policeRules_->Update(); }
-void Gameplay::SetThiefCar() { policeRules_->SetThiefCar(); }
+void Gameplay::PoliceModeStart() {
+    policeRules_->Start();
+}
+void Gameplay::PoliceModeUpdate() {
+    policeRules_->Update();
+}
+void Gameplay::SetThiefCar() {
+    policeRules_->SetThiefCar();
+}
 void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
     policeRules_->ThiefCarCollision(relativeSpeed, collisionEnter);
 }
-void Gameplay::EndThiefChase() { policeRules_->EndThiefChase(); }
-void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() { policeRules_->CatchedSplashShown(); }
-void Gameplay::EscapingThiefSplashScreen_OnAlphaFinish() { policeRules_->EscapedSplashShown(); }
+void Gameplay::EndThiefChase() {
+    policeRules_->EndThiefChase();
+}
+void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() {
+    policeRules_->CatchedSplashShown();
+}
+void Gameplay::EscapingThiefSplashScreen_OnAlphaFinish() {
+    policeRules_->EscapedSplashShown();
+}
 
 }  // namespace game

@@ -4,8 +4,9 @@ namespace game {
 
 LevelCurve::Point LevelCurve::At(const std::optional<GameSettings::GameLevel>& record) const {
     Point point;
-    GameSettings::GetLevel(record, levels, startingLevel, minTireFriction, maxTireFriction, minForceCurveShape,
-                           maxForceCurveShape, point.level, point.tireFriction, point.forceCurveShape);
+    GameSettings::GetLevel(record, levels, startingLevel, minTireFriction, maxTireFriction,
+                           minForceCurveShape, maxForceCurveShape, point.level, point.tireFriction,
+                           point.forceCurveShape);
     return point;
 }
 

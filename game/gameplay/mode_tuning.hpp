@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "game/settings/game_settings.hpp"
+
+#include <optional>
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "game/gameplay/radar.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
-#include "game/persistence/player_prefs_object.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
@@ -99,7 +99,8 @@ void PoliceModeRules::Start() {
 }
 
 void PoliceModeRules::Connect(bool connected) {
-    const auto bind = [connected, this](const engine::Ref<AlphaTransition>& screen, void (Gameplay::*handler)()) {
+    const auto bind = [connected, this](const engine::Ref<AlphaTransition>& screen,
+                                        void (Gameplay::*handler)()) {
         if (AlphaTransition* splash = screen.Get()) {
             if (connected) {
                 splash->onAlphaFinish.Subscribe(&session_, handler);
@@ -125,7 +126,8 @@ bool PoliceModeRules::Save() {
 }
 
 bool PoliceModeRules::HasUnsavedCounters() const {
-    return !session_.metrics().CountersStored(session_.police_mode_chase_count, session_.police_mode_won_count);
+    return !session_.metrics().CountersStored(session_.police_mode_chase_count,
+                                              session_.police_mode_won_count);
 }
 
 void PoliceModeRules::SetThiefCar() {
@@ -246,7 +248,8 @@ void PoliceModeRules::Update() {
     std::optional<float>& escapeTimeout = session_.timeToEscapeTimeout;
     const engine::Vector3 playerPosition = player->transform()->Position();
     const engine::Vector3 thiefPosition = ai->transform()->Position();
-    if (TransformHelper::CheckRadiusYZero(*player->transform(), thiefPosition, session_.thiefCatchingRadius)) {
+    if (TransformHelper::CheckRadiusYZero(*player->transform(), thiefPosition,
+                                          session_.thiefCatchingRadius)) {
         escapeTimeout.reset();
         return;
     }
@@ -290,11 +293,13 @@ void PoliceModeRules::EndThiefChase() {
 }
 
 void PoliceModeRules::CatchedSplashShown() {
-    CommonHelper::SetTimeout(session_, [this] { FinishChase(true); }, kResultDelay);
+    CommonHelper::SetTimeout(
+        session_, [this] { FinishChase(true); }, kResultDelay);
 }
 
 void PoliceModeRules::EscapedSplashShown() {
-    CommonHelper::SetTimeout(session_, [this] { FinishChase(false); }, kResultDelay);
+    CommonHelper::SetTimeout(
+        session_, [this] { FinishChase(false); }, kResultDelay);
 }
 
 void PoliceModeRules::FinishChase(bool caught) {

@@ -32,7 +32,8 @@ constexpr double kTenKilometres = 10000.0;
 
 // "{term} +{amount}" with the coin's translated name, first letter upper-cased.
 std::string CoinMessage(std::string_view term, int amount) {
-    const std::string name = LocalizationHelper::GetTermTranslation(term, LocalizationHelper::Modifier::ToUpperFirst);
+    const std::string name =
+        LocalizationHelper::GetTermTranslation(term, LocalizationHelper::Modifier::ToUpperFirst);
     return engine::Format(Gameplay::coinMessageFormat, name, amount);
 }
 
@@ -48,8 +49,10 @@ int SessionCredits::ClassFactor(const Car* playerCar) {
     return 3 - static_cast<int>(carClass);
 }
 
-SessionCredits::ChaseReward SessionCredits::ChaseRewardFor(int base, float opponentLevel, const Car* playerCar) {
-    const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * ClassFactor(playerCar);
+SessionCredits::ChaseReward SessionCredits::ChaseRewardFor(int base, float opponentLevel,
+                                                           const Car* playerCar) {
+    const int bonus =
+        engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * ClassFactor(playerCar);
     return {base + bonus, bonus};
 }
 
@@ -120,7 +123,8 @@ void SessionCredits::AwardDistanceCredits() {
         session_.next10000m = NextMark(total, kTenKilometres);
     } else if (session_.next10000m < total) {
         const int award = GameSettings::creditsByEach10Km();
-        SetCredits(award, engine::Format(Gameplay::tenKmMessageFormat, award), session_.creditsPositiveColor, true);
+        SetCredits(award, engine::Format(Gameplay::tenKmMessageFormat, award), session_.creditsPositiveColor,
+                   true);
         session_.next10000m = NextMark(session_.totalDistance, kTenKilometres);
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/math/color.hpp"
+
 #include <optional>
 #include <string>
-
-#include "engine/math/color.hpp"
 
 namespace game {
 

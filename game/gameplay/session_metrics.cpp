@@ -105,27 +105,30 @@ bool SessionMetrics::StoreProgress() {
     const StoredProgress before = stored_;
     ModeRules* rules = session_.Rules();
     // The first refused write ends the attempt: the rest would fail the same way, each logged.
-    const bool written =
-        WriteChanged(stored_.totalDistance, session_.totalDistance,
-                     [](double v) { PlayerPrefsObject::totalDistance(v); }) &&
-        WriteChanged(stored_.elapsedTime, session_.elapsedTime, [](double v) { PlayerPrefsObject::elapsedTime(v); }) &&
-        (rules == nullptr || rules->Save()) &&
-        WriteChanged(stored_.credits, balance, [](int v) { PlayerPrefsObject::credits(v); });
-    nextProgressSave_ = engine::Time::time + (written ? session_.progressSaveInterval : session_.saveRetryInterval);
+    const bool written = WriteChanged(stored_.totalDistance, session_.totalDistance,
+                                      [](double v) { PlayerPrefsObject::totalDistance(v); }) &&
+                         WriteChanged(stored_.elapsedTime, session_.elapsedTime,
+                                      [](double v) { PlayerPrefsObject::elapsedTime(v); }) &&
+                         (rules == nullptr || rules->Save()) &&
+                         WriteChanged(stored_.credits, balance, [](int v) { PlayerPrefsObject::credits(v); });
+    nextProgressSave_ =
+        engine::Time::time + (written ? session_.progressSaveInterval : session_.saveRetryInterval);
     SetSaveFailing(!written);
-    if (written && (before.totalDistance != stored_.totalDistance || before.elapsedTime != stored_.elapsedTime ||
-                    before.chaseCount != stored_.chaseCount || before.wonCount != stored_.wonCount ||
-                    before.credits != stored_.credits)) {
+    if (written && (before.totalDistance != stored_.totalDistance ||
+                    before.elapsedTime != stored_.elapsedTime || before.chaseCount != stored_.chaseCount ||
+                    before.wonCount != stored_.wonCount || before.credits != stored_.credits)) {
         // The stored state in full, so that a killed run's store can be matched to a replay's log.
-        engine::LogInfo("Gameplay: progress stored: distance {} m, driving {} s, chases {}, won {}, balance {}",
-                        stored_.totalDistance, stored_.elapsedTime, stored_.chaseCount, stored_.wonCount,
-                        stored_.credits);
+        engine::LogInfo(
+            "Gameplay: progress stored: distance {} m, driving {} s, chases {}, won {}, balance {}",
+            stored_.totalDistance, stored_.elapsedTime, stored_.chaseCount, stored_.wonCount,
+            stored_.credits);
     }
     return written;
 }
 
 bool SessionMetrics::StoreCounters(int chases, int won, void (*storeChases)(int), void (*storeWon)(int)) {
-    return WriteChanged(stored_.chaseCount, chases, storeChases) && WriteChanged(stored_.wonCount, won, storeWon);
+    return WriteChanged(stored_.chaseCount, chases, storeChases) &&
+           WriteChanged(stored_.wonCount, won, storeWon);
 }
 
 bool SessionMetrics::CountersStored(int chases, int won) const {
@@ -164,8 +167,8 @@ void SessionMetrics::SetSaveFailing(bool failing) {
 bool SessionMetrics::HasUnsavedProgress() const {
     const ModeRules* rules = session_.Rules();
     const bool countersStored = rules == nullptr || !rules->HasUnsavedCounters();
-    return session_.saveFailing || session_.creditsAccum != 0 || session_.totalDistance != stored_.totalDistance ||
-           !countersStored;
+    return session_.saveFailing || session_.creditsAccum != 0 ||
+           session_.totalDistance != stored_.totalDistance || !countersStored;
 }
 
 }  // namespace game

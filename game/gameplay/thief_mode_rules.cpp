@@ -18,8 +18,8 @@
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
-#include "game/persistence/player_prefs_object.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/fade.hpp"
@@ -174,7 +174,8 @@ void ThiefModeRules::SetPoliceCars() {
             engine::Spline* circuit =
                 session_.patrolCircuits[static_cast<std::size_t>(i) % session_.patrolCircuits.size()].Get();
             engine::SplineControlPoint* point =
-                circuit != nullptr ? DrawPatrolPoint(*circuit, session_.playerCarSpawnTransform.Get()) : nullptr;
+                circuit != nullptr ? DrawPatrolPoint(*circuit, session_.playerCarSpawnTransform.Get())
+                                   : nullptr;
             if (point == nullptr) {
                 engine::LogError("Gameplay: police car {} has no patrol control point", i);
                 continue;
@@ -188,7 +189,8 @@ void ThiefModeRules::SetPoliceCars() {
                 engine::LogError("Gameplay: police car '{}' could not be created", name);
                 continue;
             }
-            car->gameObject()->name = engine::Format(Gameplay::policeCarNameFormat, car->gameObject()->name, i);
+            car->gameObject()->name =
+                engine::Format(Gameplay::policeCarNameFormat, car->gameObject()->name, i);
             if (VehiclePoliceAI* ai = car->policeAI.Get()) {
                 ai->patrolCircuit = circuit;
                 ai->target = player->transform();
@@ -366,7 +368,8 @@ void ThiefModeRules::Catching() {
     // One capture ends one chase: a player still pinned against a police car after the
     // capture (or touching one outside a chase) has nothing left to lose until a new chase.
     if (session_.thiefModeState != ThiefModeState::Chase) {
-        engine::LogDebug("Gameplay: stamina ran out outside a chase at {:.2f} s, no capture", engine::Time::time);
+        engine::LogDebug("Gameplay: stamina ran out outside a chase at {:.2f} s, no capture",
+                         engine::Time::time);
         return;
     }
     session_.spawnimagebool = false;

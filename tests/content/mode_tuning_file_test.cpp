@@ -1,30 +1,30 @@
 #include "content/mode_tuning_file.hpp"
 
+#include "content/content_registry.hpp"
+#include "tests/support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "content/content_registry.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 using content::ModeTuningFile;
 
 bool SameCurve(const game::LevelCurve& a, const game::LevelCurve& b) {
-    return a.levels == b.levels && a.startingLevel == b.startingLevel && a.minTireFriction == b.minTireFriction &&
-           a.maxTireFriction == b.maxTireFriction && a.minForceCurveShape == b.minForceCurveShape &&
-           a.maxForceCurveShape == b.maxForceCurveShape;
+    return a.levels == b.levels && a.startingLevel == b.startingLevel &&
+           a.minTireFriction == b.minTireFriction && a.maxTireFriction == b.maxTireFriction &&
+           a.minForceCurveShape == b.minForceCurveShape && a.maxForceCurveShape == b.maxForceCurveShape;
 }
 
 // Bit for bit: the balance of the shipped game must not move by a rounding.
 bool SameTuning(const game::ModeTuning& a, const game::ModeTuning& b) {
     return a.policeCarsNum == b.policeCarsNum && a.restorePoliceTime == b.restorePoliceTime &&
-           a.timeToReachAllowedMaxSpeed == b.timeToReachAllowedMaxSpeed && a.minChaseDuration == b.minChaseDuration &&
-           a.timeToEscape == b.timeToEscape && SameCurve(a.policeLevel, b.policeLevel) &&
-           a.thiefCatchingRadius == b.thiefCatchingRadius && a.thiefTimeToEscape == b.thiefTimeToEscape &&
-           a.ramDamagePerSpeed == b.ramDamagePerSpeed && a.pushDamagePerSecond == b.pushDamagePerSecond &&
-           SameCurve(a.thiefLevel, b.thiefLevel);
+           a.timeToReachAllowedMaxSpeed == b.timeToReachAllowedMaxSpeed &&
+           a.minChaseDuration == b.minChaseDuration && a.timeToEscape == b.timeToEscape &&
+           SameCurve(a.policeLevel, b.policeLevel) && a.thiefCatchingRadius == b.thiefCatchingRadius &&
+           a.thiefTimeToEscape == b.thiefTimeToEscape && a.ramDamagePerSpeed == b.ramDamagePerSpeed &&
+           a.pushDamagePerSecond == b.pushDamagePerSecond && SameCurve(a.thiefLevel, b.thiefLevel);
 }
 
 TEST(ModeTuningFileTest, TheShippedFileHoldsExactlyTheDefaults) {
@@ -63,10 +63,13 @@ TEST(ModeTuningFileTest, EveryBadValueIsNamedAndTheDefaultsStay) {
         {R"({"thief": {"timeToEscape": 0}})", "thief.timeToEscape: 0 is outside 0.1..600 s"},
         {R"({"thief": {"restorePoliceTime": -1}})", "thief.restorePoliceTime: -1 is outside 0..600 s"},
         {R"({"thief": {"minChaseDuration": "ten"}})", "thief.minChaseDuration: expected a number 0..600 s"},
-        {R"({"thief": {"timeToReachAllowedMaxSpeed": 1e300}})", "thief.timeToReachAllowedMaxSpeed: 1e+300 is outside"},
+        {R"({"thief": {"timeToReachAllowedMaxSpeed": 1e300}})",
+         "thief.timeToReachAllowedMaxSpeed: 1e+300 is outside"},
         {R"({"thief": {"policeLevel": []}})", "thief.policeLevel: expected an object"},
-        {R"({"thief": {"policeLevel": {"levels": 0}}})", "thief.policeLevel.levels: expected a whole number 1..1000"},
-        {R"({"thief": {"policeLevel": {"startingLevel": 21}}})", "thief.policeLevel.startingLevel: 21 is outside 0..20"},
+        {R"({"thief": {"policeLevel": {"levels": 0}}})",
+         "thief.policeLevel.levels: expected a whole number 1..1000"},
+        {R"({"thief": {"policeLevel": {"startingLevel": 21}}})",
+         "thief.policeLevel.startingLevel: 21 is outside 0..20"},
         {R"({"thief": {"policeLevel": {"minTireFriction": 3}}})",
          "thief.policeLevel.minTireFriction: is above maxTireFriction"},
         {R"({"police": {"thiefLevel": {"maxForceCurveShape": 1.5}}})",
@@ -74,7 +77,8 @@ TEST(ModeTuningFileTest, EveryBadValueIsNamedAndTheDefaultsStay) {
         {R"({"police": {"thiefLevel": {"minForceCurveShape": 0.9, "maxForceCurveShape": 0.6}}})",
          "police.thiefLevel.minForceCurveShape: is above maxForceCurveShape"},
         {R"({"police": {"ramDamagePerSpeed": 2}})", "police.ramDamagePerSpeed: 2 is outside 0..1 per m/s"},
-        {R"({"police": {"pushDamagePerSecond": -0.1}})", "police.pushDamagePerSecond: -0.1 is outside 0..10 per s"},
+        {R"({"police": {"pushDamagePerSecond": -0.1}})",
+         "police.pushDamagePerSecond: -0.1 is outside 0..10 per s"},
         {R"({"police": {"thiefCatchingRadius": null}})", "police.thiefCatchingRadius: expected a number"},
     };
     for (const Case& c : cases) {
@@ -95,7 +99,8 @@ TEST(ModeTuningFileTest, AnUnreadableFileIsOneProblemNamingIt) {
     dir.Write("mode_tuning.json", R"({"police": {"thiefTimeToEscape": -5}})");
     const ModeTuningFile bad = ModeTuningFile::Load(dir / "mode_tuning.json");
     ASSERT_EQ(bad.problems.size(), 1u);
-    EXPECT_EQ(bad.problems.front().rfind((dir / "mode_tuning.json").string() + ": police.thiefTimeToEscape", 0), 0u)
+    EXPECT_EQ(
+        bad.problems.front().rfind((dir / "mode_tuning.json").string() + ": police.thiefTimeToEscape", 0), 0u)
         << bad.problems.front();
 }
 

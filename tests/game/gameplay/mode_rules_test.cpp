@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <optional>
+#include "game/gameplay/mode_rules.hpp"
 
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/mode_rules.hpp"
 #include "game/gameplay/mode_tuning.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/thief_mode_rules.hpp"
 #include "game/vehicle/car.hpp"
 #include "tests/game/gameplay/gameplay_session_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace game::testing {
 namespace {
@@ -27,8 +28,8 @@ TEST_F(ModeRulesTest, TheSessionRunsTheRulesOfItsModeAsItIsNow) {
         bool police;
     };
     const Case cases[] = {
-        {Mode::Thief, true, false},      {Mode::Police, false, true},   {Mode::Challenge, false, false},
-        {Mode::CarTest, false, false},   {Mode::Multiplayer, false, false}, {Mode::None, false, false},
+        {Mode::Thief, true, false},    {Mode::Police, false, true},       {Mode::Challenge, false, false},
+        {Mode::CarTest, false, false}, {Mode::Multiplayer, false, false}, {Mode::None, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -118,7 +119,8 @@ TEST_F(ModeRulesTest, OneChaseRewardForEveryModeAndResult) {
     };
     // Without a car the class factor is class C's, 1.
     const Case cases[] = {
-        {100, 0.0f, 100, 0}, {100, 0.25f, 125, 25}, {150, 0.333f, 200, 50}, {0, 0.9f, 0, 0}, {40, 1.0f, 80, 40},
+        {100, 0.0f, 100, 0}, {100, 0.25f, 125, 25}, {150, 0.333f, 200, 50},
+        {0, 0.9f, 0, 0},     {40, 1.0f, 80, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
