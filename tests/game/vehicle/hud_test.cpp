@@ -77,6 +77,47 @@ TEST_F(HudTest, ShowsSessionTimes) {
     EXPECT_EQ(TextOf(*chase).text, "01:15.500");
 }
 
+// A view that is no session: the instruments need nothing of the session but what the view
+// answers.
+class FixedView : public SessionView {
+public:
+    engine::Ref<Car> car;
+    [[nodiscard]] engine::Ref<Car> PlayerCar() const override { return car; }
+    [[nodiscard]] ThiefModeState ThiefPhase() const override { return ThiefModeState::Free; }
+    [[nodiscard]] bool IsInInfringement() const override { return false; }
+    [[nodiscard]] bool IsRestoringAfterChase() const override { return false; }
+    [[nodiscard]] bool IsEscaping() const override { return false; }
+    [[nodiscard]] bool IsCatching() const override { return false; }
+    [[nodiscard]] float remainingToReachAllowedMaxSpeedNormalized() const override { return 1.0f; }
+    [[nodiscard]] float remainingToEscapeNormalized() const override { return 1.0f; }
+    [[nodiscard]] float AllowedMaxSpeed() const override { return 25.0f; }
+    [[nodiscard]] double TotalElapsedTime() const override { return 3723.0; }
+    [[nodiscard]] double TotalDistance() const override { return 5000.0; }
+    [[nodiscard]] float CurrentChaseElapsedTime() const override { return 75.5f; }
+    [[nodiscard]] float SpeedUnitFactor() const override { return 1.0f; }
+    [[nodiscard]] std::string_view SpeedUnitLabel() const override { return "Km/h"; }
+    [[nodiscard]] float LengthUnitFactor() const override { return 1.0f; }
+    [[nodiscard]] std::string_view LengthUnitLabel() const override { return "Km"; }
+};
+
+TEST_F(HudTest, ReadsTheSessionThroughItsReadOnlyViewAlone) {
+    auto* view = MakeObject("View")->AddComponent<FixedView>();
+    view->car = MakePlayerCar();
+    session->playerCar.Reset();
+    HUD* limit = MakeHud(Type::AllowedMaxSpeed);
+    HUD* elapsed = MakeHud(Type::ElapsedTime);
+    HUD* distance = MakeHud(Type::TotalDistance);
+    HUD* chase = MakeHud(Type::CurrentChaseElapsedTime);
+    for (HUD* hud : {limit, elapsed, distance, chase}) {
+        hud->gameplay = view;
+    }
+    Step();
+    EXPECT_EQ(TextOf(*limit).text, "90 Km/h");
+    EXPECT_EQ(TextOf(*elapsed).text, "01:02:03");
+    EXPECT_EQ(TextOf(*distance).text, "5.0 Km");
+    EXPECT_EQ(TextOf(*chase).text, "01:15.500");
+}
+
 TEST_F(HudTest, ElementsWithoutARuleOrWithoutAPlayerCarKeepTheSceneText) {
     HUD* speed = MakeHud(Type::Speed, HUD::UpdateType::Update, "--");
     Step(2);
