@@ -38,7 +38,9 @@ inline constexpr const char* kStartSceneName = "StartScene";
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
 /// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
 /// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
-/// missing or bad file is logged: the default phrase stays, texts show their keys). Install the
+/// missing or bad file is logged: the default phrase stays, texts show their keys), and the
+/// city's parameters from `<dataDir>/city_generator.json` (a bad file is logged: the default
+/// city stands) for "CityScene" and the markers of "GameScene". Install the
 /// save store before: the localization layer reads the saved language from it. Registering
 /// again replaces the builders and templates (needed after an engine reset). Main thread only.
 void RegisterContent(const ContentOptions& options);

@@ -2,7 +2,6 @@
 
 #include "content/car_templates.hpp"
 #include "content/city/city_meshes.hpp"
-#include "content/content_registry.hpp"
 #include "engine/core/log.hpp"
 
 #include <chrono>
@@ -17,9 +16,10 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BuildObjects(CityScene::Built& built, int seed) {
+void BuildObjects(CityScene::Built& built, const CityGeneratorParameters& parameters) {
     const Clock::time_point start = Clock::now();
-    built.layout = CityLayout::Generate(seed);
+    const int seed = parameters.seed;
+    built.layout = CityLayout::Generate(parameters);
     CityMeshes meshes;
     built.city = CityBuilder::Build(built.layout, meshes);
     built.travellers = CityTravellers::Build(built.layout);
@@ -49,20 +49,21 @@ void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCac
 
 }  // namespace
 
-CityScene::Built CityScene::Build(int seed, const std::filesystem::path& navCache) {
+CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
+                                  const std::filesystem::path& navCache) {
     Built built;
-    BuildObjects(built, seed);
+    BuildObjects(built, parameters);
     LoadNavigation(built, navCache);
     return built;
 }
 
-engine::SceneBuilder CityScene::Builder(int seed) {
+engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameters) {
     // The layout passes from the first step to the second; each load starts a fresh one.
     auto built = std::make_shared<Built>();
     return engine::SceneBuilder{
-        [built, seed](engine::Scene&) {
+        [built, parameters](engine::Scene&) {
             *built = Built{};
-            BuildObjects(*built, seed);
+            BuildObjects(*built, parameters);
         },
         [built](engine::Scene&) {
             LoadNavigation(*built, CityNavigation::DefaultCacheFolder());
@@ -71,9 +72,9 @@ engine::SceneBuilder CityScene::Builder(int seed) {
     };
 }
 
-void RegisterCity(const ContentOptions&) {
+void RegisterCity(const CityGeneratorParameters& parameters) {
     DefineContentLayers();
-    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(CityScene::kSeed));
+    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(parameters));
 }
 
 }  // namespace content

@@ -47,7 +47,7 @@ protected:
         TestWorld::SetUp();
         engine::Application::SetPersistentDataPath(cacheRoot->path().string());
         content::testing::SharedNavCache::CopyInto(content::CityNavigation::DefaultCacheFolder());
-        content::RegisterCity(content::ContentOptions{});
+        content::RegisterCity(content::CityGeneratorParameters{});
     }
 
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
 
     static CityScene::Built BuildCity() {
         CityScene::Built built =
-            CityScene::Build(CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+            CityScene::Build(content::CityGeneratorParameters{}, content::CityNavigation::DefaultCacheFolder());
         std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n",
                     built.buildSeconds * 1000.0, built.navigationSeconds * 1000.0, built.navigation.baked,
                     built.navigation.cached);

@@ -274,7 +274,8 @@ TEST_F(ContentTest, DataFolderSettingsAreReadAndMissingOnesReported) {
 // A data file that is a folder used to throw out of the registration (the stream's first read
 // fails); every loader now reports it, and the content check names it for the start-up.
 TEST_F(ContentTest, DataFilesThatAreFoldersAreReportedNotThrown) {
-    for (const char* file : {"cars.json", "game_settings.json", "localization.csv", "security.json"}) {
+    for (const char* file :
+         {"cars.json", "game_settings.json", "localization.csv", "security.json", "city_generator.json"}) {
         SCOPED_TRACE(file);
         TempDir data;
         for (const auto& entry : std::filesystem::directory_iterator(content::ContentOptions::DefaultDataDir())) {
