@@ -1,7 +1,7 @@
 #include "content/city/city_marker_set.hpp"
 #include "content/city/city_scene.hpp"
 
-#include "content/content_registry.hpp"
+#include "content/city/city_generator_parameters.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
