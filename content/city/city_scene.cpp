@@ -38,25 +38,29 @@ void BuildObjects(CityScene::Built& built, int seed) {
         built.city.batches);
 }
 
-void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache) {
+void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache,
+                    const std::vector<std::filesystem::path>& shipped) {
     const Clock::time_point start = Clock::now();
-    built.navigation = CityNavigation::Load(built.layout, navCache);
+    built.navigation = CityNavigation::Load(built.layout, navCache, shipped);
     built.navigationSeconds = SecondsSince(start);
-    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache, {} on first use)",
-                    built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.baked,
-                    built.navigation.cached, built.navigation.deferred);
+    engine::LogInfo(
+        "city: navigation of seed {} loaded in {:.0f} ms ({} shipped with the game, {} baked, {} from the cache, "
+        "{} on first use)",
+        built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.shipped, built.navigation.baked,
+        built.navigation.cached, built.navigation.deferred);
 }
 
 }  // namespace
 
-CityScene::Built CityScene::Build(int seed, const std::filesystem::path& navCache) {
+CityScene::Built CityScene::Build(int seed, const std::filesystem::path& navCache,
+                                  const std::vector<std::filesystem::path>& shipped) {
     Built built;
     BuildObjects(built, seed);
-    LoadNavigation(built, navCache);
+    LoadNavigation(built, navCache, shipped);
     return built;
 }
 
-engine::SceneBuilder CityScene::Builder(int seed) {
+engine::SceneBuilder CityScene::Builder(int seed, std::vector<std::filesystem::path> shipped) {
     // The layout passes from the first step to the second; each load starts a fresh one.
     auto built = std::make_shared<Built>();
     return engine::SceneBuilder{
@@ -64,16 +68,17 @@ engine::SceneBuilder CityScene::Builder(int seed) {
             *built = Built{};
             BuildObjects(*built, seed);
         },
-        [built](engine::Scene&) {
-            LoadNavigation(*built, CityNavigation::DefaultCacheFolder());
+        [built, shipped = std::move(shipped)](engine::Scene&) {
+            LoadNavigation(*built, CityNavigation::DefaultCacheFolder(), shipped);
             built->layout = CityLayout{};
         },
     };
 }
 
-void RegisterCity(const ContentOptions&) {
+void RegisterCity(const ContentOptions& options) {
     DefineContentLayers();
-    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(CityScene::kSeed));
+    engine::SceneManager::RegisterScene(CityScene::kName,
+                                        CityScene::Builder(CityScene::kSeed, options.navigationDirs));
 }
 
 }  // namespace content
