@@ -109,7 +109,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterUiTemplates();
     RegisterCarTemplates(options);
     const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
-    RegisterCity(city);
+    RegisterCity(city, options.navigationDirs);
     RegisterGameScene(options, city);
 }
 

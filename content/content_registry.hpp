@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -23,6 +24,10 @@ struct ContentOptions {
     bool developmentTools = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
+    /// Folders of navigation meshes baked when the game was built, tried in order before the
+    /// data folder's cache (the city reads only files that are sound and of its own layout);
+    /// empty = none.
+    std::vector<std::filesystem::path> navigationDirs;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();

@@ -38,26 +38,31 @@ void BuildObjects(CityScene::Built& built, const CityGeneratorParameters& parame
         built.city.batches);
 }
 
-void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache) {
+void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache,
+                    const std::vector<std::filesystem::path>& shipped) {
     const Clock::time_point start = Clock::now();
-    built.navigation = CityNavigation::Load(built.layout, navCache);
+    built.navigation = CityNavigation::Load(built.layout, navCache, shipped);
     built.navigationSeconds = SecondsSince(start);
-    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache)",
-                    built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.baked,
-                    built.navigation.cached);
+    engine::LogInfo(
+        "city: navigation of seed {} loaded in {:.0f} ms ({} shipped with the game, {} baked, {} from the cache, "
+        "{} on first use)",
+        built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.shipped, built.navigation.baked,
+        built.navigation.cached, built.navigation.deferred);
 }
 
 }  // namespace
 
 CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
-                                  const std::filesystem::path& navCache) {
+                                  const std::filesystem::path& navCache,
+                                  const std::vector<std::filesystem::path>& shipped) {
     Built built;
     BuildObjects(built, parameters);
-    LoadNavigation(built, navCache);
+    LoadNavigation(built, navCache, shipped);
     return built;
 }
 
-engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameters) {
+engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameters,
+                                        std::vector<std::filesystem::path> shipped) {
     // The layout passes from the first step to the second; each load starts a fresh one.
     auto built = std::make_shared<Built>();
     return engine::SceneBuilder{
@@ -65,16 +70,16 @@ engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameter
             *built = Built{};
             BuildObjects(*built, parameters);
         },
-        [built](engine::Scene&) {
-            LoadNavigation(*built, CityNavigation::DefaultCacheFolder());
+        [built, shipped = std::move(shipped)](engine::Scene&) {
+            LoadNavigation(*built, CityNavigation::DefaultCacheFolder(), shipped);
             built->layout = CityLayout{};
         },
     };
 }
 
-void RegisterCity(const CityGeneratorParameters& parameters) {
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped) {
     DefineContentLayers();
-    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(parameters));
+    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(parameters, std::move(shipped)));
 }
 
 }  // namespace content

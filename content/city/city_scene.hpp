@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.hpp"
 
 #include <filesystem>
+#include <vector>
 
 namespace content {
 
@@ -47,16 +48,19 @@ public:
     };
 
     /// Generates and builds the city of `parameters` now, into the active scene (or the scene
-    /// being built), with navigation from `navCache`; the markers only when none are provided.
-    /// Main thread only.
-    static Built Build(const CityGeneratorParameters& parameters, const std::filesystem::path& navCache);
-    /// A staged scene builder: objects in the first step, navigation in the second (cache
-    /// folder CityNavigation::DefaultCacheFolder(), read when the scene loads).
-    static engine::SceneBuilder Builder(const CityGeneratorParameters& parameters);
+    /// being built), with navigation from the `shipped` folders or `navCache`
+    /// (CityNavigation::Load); the markers only when none are provided. Main thread only.
+    static Built Build(const CityGeneratorParameters& parameters, const std::filesystem::path& navCache,
+                       const std::vector<std::filesystem::path>& shipped = {});
+    /// A staged scene builder: objects in the first step, navigation in the second (from the
+    /// `shipped` folders, else the cache folder CityNavigation::DefaultCacheFolder(), read when
+    /// the scene loads).
+    static engine::SceneBuilder Builder(const CityGeneratorParameters& parameters,
+                                        std::vector<std::filesystem::path> shipped = {});
 };
 
 /// Names the layers "Vehicle" and "Building" and registers "CityScene", generated from
-/// `parameters`. Main thread only.
-void RegisterCity(const CityGeneratorParameters& parameters);
+/// `parameters`, with the navigation folders `shipped`. Main thread only.
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {});
 
 }  // namespace content

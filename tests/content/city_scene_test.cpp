@@ -201,13 +201,18 @@ TEST_F(CitySceneTest, LoadedNextToProvidedMarkersBuildsNoSecondSetWithNavigation
     EXPECT_EQ(sets.front()->gameObject()->scene(), scene());
     EXPECT_NE(GameObject::Find("Bounds/Bounds_Below"), nullptr) << "the city keeps its bounds";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
+    EXPECT_TRUE(engine::NavMesh::IsDeferred(engine::NavMeshBuildSettings::kWalkerAgentType))
+        << "nothing in the city needs the walker mesh yet";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
-    // The scene build found both meshes in the cache folder the direct build read.
+    // The scene build found the car mesh in the cache folder the direct build read, and left
+    // the walker mesh to its first use.
     const CityScene::Built again = BuildCity();
     EXPECT_TRUE(again.markersProvided);
     EXPECT_EQ(again.markers.root, nullptr);
     EXPECT_EQ(again.navigation.baked, 0);
-    EXPECT_EQ(again.navigation.cached, 2);
+    EXPECT_EQ(again.navigation.cached, 1);
+    EXPECT_EQ(again.navigation.deferred, 1);
+    EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
 }
 
 TEST_F(CitySceneTest, LoadedAloneBuildsItsOwnMarkers) {
