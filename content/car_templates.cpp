@@ -48,6 +48,7 @@
 #include "game/online/car_photon_view_controller.hpp"
 #include "game/online/photon_view.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_child_names.hpp"
 #include "game/vehicle/rigidbody_drag_modifier.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -263,7 +264,7 @@ engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 
 }
 
 void BuildLights(GameObject* root, const CarRecipe& recipe, const BodyFrame& f, CarParts& car) {
-    GameObject* brake = GameObject::Create("BrakeLigths", root->transform());
+    GameObject* brake = GameObject::Create(std::string(game::CarChildNames::brakeLights), root->transform());
     const float lampY = f.bottom + (f.beltLine - f.bottom) * 0.7f;
     for (float side : {-1.0f, 1.0f}) {
         car.brakeLights.emplace_back(AddGlow(brake->transform(), side < 0.0f ? "Left" : "Right",
@@ -302,7 +303,7 @@ engine::AudioSource* AddSound(Transform* parent, const std::string& name, engine
 
 // The engine and tyre sounds are VehicleAudio's own; "Audio" holds the siren of a police car.
 void BuildAudio(GameObject* root, const CarRecipe& recipe, CarParts& car) {
-    GameObject* audio = GameObject::Create("Audio", root->transform());
+    GameObject* audio = GameObject::Create(std::string(game::CarChildNames::audio), root->transform());
     if (recipe.police) {
         car.policeSiren = AddSound(audio->transform(), "Siren", engine::ClipSynth::Sound::Siren, false, 0.7f);
     }
@@ -319,7 +320,7 @@ void BuildCameras(GameObject* root, const BodyFrame& f, CarParts& car) {
     camera->SetEnabled(false);
     car.rearViewCamera = camera;
 
-    GameObject* pivot = GameObject::Create("DriverFrontPivot", root->transform());
+    GameObject* pivot = GameObject::Create(std::string(game::CarChildNames::driverFrontPivot), root->transform());
     pivot->transform()->SetLocalPosition({-f.width * 0.2f, f.beltLine + 0.45f, f.cabinOffset + 0.1f});
 }
 

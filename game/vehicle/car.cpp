@@ -29,6 +29,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car_child_names.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -287,7 +288,7 @@ void Car::ConfigRemote() {
     DestroyComponent(damage);
     DestroyFirst<engine::VehicleViewConfig>(*gameObject());
     DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
+    RemoveChild(CarChildNames::driverFrontPivot);
     ReduceToFarLods();
     TailB();
 }
@@ -307,9 +308,9 @@ void Car::ConfigGarage() {
     DestroyFirst<engine::VehicleTireEffects>(*gameObject());
     DestroyFirst<engine::VehicleViewConfig>(*gameObject());
     DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("BrakeLigths");
-    RemoveChild("DriverFrontPivot");
-    RemoveChild("Audio");
+    RemoveChild(CarChildNames::brakeLights);
+    RemoveChild(CarChildNames::driverFrontPivot);
+    RemoveChild(CarChildNames::audio);
     DestroyComponent(carPhotonViewManager);
     DestroyComponent(photonView);
     ReduceToNearLods(false);
@@ -334,7 +335,7 @@ void Car::AiReduction() {
     DestroyComponent(damage);
     DestroyFirst<engine::VehicleViewConfig>(*gameObject());
     DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
+    RemoveChild(CarChildNames::driverFrontPivot);
     DestroyComponent(carPhotonViewManager);
     DestroyComponent(photonView);
     ReduceToFarLods();
