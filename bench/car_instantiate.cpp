@@ -1,6 +1,8 @@
 // Cost of one car copy from its catalogue template in each role: `Car::InstantiateCar` (the
 // factory run, the role set-up and the wake-up) plus the frame that carries out the deferred
 // destroys, ending with the copy destroyed. The template itself is built before timing.
+// Counters: `meshesBuilt`, the meshes a copy's renderers hold that its template does not (built
+// for that copy), and `renderers`, the renderers the copy keeps once its creation frame is over.
 
 #include "bench/bench_engine.hpp"
 #include "content/content_registry.hpp"
@@ -9,6 +11,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/core/app_manager.hpp"
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -61,12 +65,29 @@ void BM_InstantiateCar(benchmark::State& state) {
         state.SkipWithError("no PatrolSedan template");
         return;
     }
+    std::set<const engine::Mesh*> templateMeshes;
+    for (const engine::MeshRenderer* renderer : carTemplate->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        templateMeshes.insert(renderer->mesh.get());
+    }
+    std::size_t meshesBuilt = 0;
+    std::size_t renderers = 0;
     for (auto _ : state) {
         Car* car = Car::InstantiateCar(carTemplate, mode);
+        state.PauseTiming();
+        meshesBuilt = 0;
+        for (const engine::MeshRenderer* renderer : car->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            meshesBuilt += templateMeshes.count(renderer->mesh.get()) == 0 ? 1 : 0;
+        }
+        state.ResumeTiming();
         world.Frame();
         benchmark::DoNotOptimize(car);
+        state.PauseTiming();
+        renderers = car->GetComponentsInChildren<engine::MeshRenderer>(true).size();
+        state.ResumeTiming();
         engine::Object::DestroyImmediate(car->gameObject());
     }
+    state.counters["meshesBuilt"] = static_cast<double>(meshesBuilt);
+    state.counters["renderers"] = static_cast<double>(renderers);
 }
 BENCHMARK(BM_InstantiateCar)
     ->ArgName("mode")

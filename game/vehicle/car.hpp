@@ -43,7 +43,8 @@ class VehicleTouchInput;
 
 /// The one component of every car: player, police, thief, race driver, garage display and remote
 /// copy. A car is either built for one role with just that role's parts (`partsBuiltFor`), or
-/// carries the parts of every role, and then `SetMode` removes what the chosen role does not use. Runs the brake and police lights, the siren, the engine smoke, the interior and
+/// carries the parts of every role, and then `SetMode` removes what the chosen role does not
+/// use. Runs the brake and police lights, the siren, the engine smoke, the interior and
 /// rear-view cameras, picks up coins for the player and raises collision events for the modes.
 class Car : public engine::Behaviour {
 public:
