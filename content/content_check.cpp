@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/car_tuning.hpp"
+#include "content/city/city_generator_parameters.hpp"
 #include "content/mode_tuning_file.hpp"
 #include "engine/core/file_text.hpp"
 #include "engine/localization/term_table.hpp"
@@ -73,6 +74,9 @@ std::optional<std::string> CheckContent(const std::filesystem::path& dataDir) {
         },
         problems);
     CheckFile(dataDir / "security.json", PassPhraseProblem, problems);
+    for (std::string& problem : LoadCityGenerator(dataDir / "city_generator.json").problems) {
+        problems.push_back(std::move(problem));
+    }
     for (std::string& problem : ModeTuningFile::Load(dataDir / "mode_tuning.json").problems) {
         problems.push_back(std::move(problem));
     }

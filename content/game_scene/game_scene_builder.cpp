@@ -104,10 +104,11 @@ void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay, engine::RectT
 
 }  // namespace
 
-GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools, const game::ModeTuning& tuning) {
+GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& cityParameters,
+                                                 bool developmentTools, const game::ModeTuning& tuning) {
     Result result;
     GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
-    const CityLayout city = CityLayout::Generate(CityScene::kSeed);
+    const CityLayout city = CityLayout::Generate(cityParameters);
     {
         CityMeshes meshes;
         result.markers = CityMarkers::Build(city, meshes);
@@ -139,7 +140,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools, const ga
     return result;
 }
 
-void RegisterGameScene(const ContentOptions& options) {
+void RegisterGameScene(const ContentOptions& options, const CityGeneratorParameters& city) {
     MarkerTemplates::Register();
     // Read once: the start-up content check refuses a bad file, so a problem here means the
     // check was skipped (tests, tools) and the session plays the default tuning.
@@ -149,8 +150,8 @@ void RegisterGameScene(const ContentOptions& options) {
                          file.ProblemText());
     }
     engine::SceneManager::RegisterScene(
-        GameSceneBuilder::kName, [dev = options.developmentTools, tuning = file.tuning](engine::Scene&) {
-            GameSceneBuilder::Build(dev, tuning);
+        GameSceneBuilder::kName, [dev = options.developmentTools, city, tuning = file.tuning](engine::Scene&) {
+            GameSceneBuilder::Build(city, dev, tuning);
         });
 }
 

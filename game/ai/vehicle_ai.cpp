@@ -121,14 +121,7 @@ void VehicleAI::CopyControllerSetup() {
     vehicle.antiRoll = antiRoll;
     vehicle.tireFriction = tireFriction;
     vehicle.forceCurveShape = forceCurveShape;
-    vehicle.tractionControl = tractionControl;
-    vehicle.tractionControlRatio = tractionControlRatio;
-    vehicle.brakeAssist = brakeAssist;
-    vehicle.brakeAssistRatio = brakeAssistRatio;
-    vehicle.steeringLimit = steeringLimit;
-    vehicle.steeringLimitRatio = steeringLimitRatio;
-    vehicle.steeringAssist = steeringAssist;
-    vehicle.steeringAssistRatio = steeringAssistRatio;
+    vehicle.aids = aids;
     vehicle.allowRuntimeSetupChanges = false;
 }
 

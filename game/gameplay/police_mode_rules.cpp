@@ -307,9 +307,9 @@ void PoliceModeRules::FinishChase(bool caught) {
     session_.police_mode_chase_count = MathHelper::SaturatingAdd(session_.police_mode_chase_count, 1);
     if (caught) {
         session_.police_mode_won_count = MathHelper::SaturatingAdd(session_.police_mode_won_count, 1);
-        session_.credits().PayChaseResult(true, GameSettings::creditsByCatching());
+        session_.credits().PayChaseResult(true, GameSettings::creditsByCatching().value_or(0));
     } else {
-        session_.credits().PayChaseResult(false, GameSettings::creditsByLose());
+        session_.credits().PayChaseResult(false, GameSettings::creditsByLose().value_or(0));
     }
     session_.SetCountsText();
 

@@ -112,7 +112,8 @@ void SessionCredits::SetCredits(int earnedCredits, const std::optional<std::stri
 
 void SessionCredits::PayCoin(bool gold) {
     const int amount =
-        gold ? GameSettings::creditsByCollectableItemGold() : GameSettings::creditsByCollectableItemSilver();
+        gold ? GameSettings::creditsByCollectableItemGold().value_or(0)
+             : GameSettings::creditsByCollectableItemSilver().value_or(0);
     SetCredits(amount, CoinMessage(gold ? "GOLD_COIN" : "SILVER_COIN", amount), session_.creditsPositiveColor,
                true);
 }
@@ -122,7 +123,7 @@ void SessionCredits::AwardDistanceCredits() {
     if (session_.next10000m == 0.0) {
         session_.next10000m = NextMark(total, kTenKilometres);
     } else if (session_.next10000m < total) {
-        const int award = GameSettings::creditsByEach10Km();
+        const int award = GameSettings::creditsByEach10Km().value_or(0);
         SetCredits(award, engine::Format(Gameplay::tenKmMessageFormat, award), session_.creditsPositiveColor,
                    true);
         session_.next10000m = NextMark(session_.totalDistance, kTenKilometres);

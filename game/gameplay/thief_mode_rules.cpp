@@ -409,11 +409,11 @@ void ThiefModeRules::SetFinishedChase(ThiefModeResult result) {
     // The counters change before the credits, whose award writes them to the store with the balance.
     session_.thief_mode_chase_count = MathHelper::SaturatingAdd(session_.thief_mode_chase_count, 1);
     if (result == ThiefModeResult::Catched) {
-        session_.credits().PayChaseResult(false, GameSettings::creditsByLose());
+        session_.credits().PayChaseResult(false, GameSettings::creditsByLose().value_or(0));
     } else {
         session_.thief_mode_won_count = MathHelper::SaturatingAdd(session_.thief_mode_won_count, 1);
         record.won = true;
-        session_.credits().PayChaseResult(true, GameSettings::creditsByEscaping());
+        session_.credits().PayChaseResult(true, GameSettings::creditsByEscaping().value_or(0));
     }
     session_.SetCountsText();
     session_.policeGameLevel = record;

@@ -29,6 +29,8 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car_child_names.hpp"
+#include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -36,13 +38,6 @@ namespace game {
 namespace {
 
 using CarGameSetting = GameSettings::CarGameSetting;
-
-// Levels kept for distant AI, race and remote cars, and their transition heights.
-const std::vector<int> kFarLods{2, 3, 4};
-const std::vector<float> kFarHeights{0.05f, 0.02f, 0.0f};
-// The close level kept for the player's and the garage's cars.
-const std::vector<int> kNearLods{0};
-const std::vector<float> kNearHeights{0.0f};
 
 // Destroys the component behind `ref` at the end of the frame, when it is alive.
 template <class T>
@@ -165,7 +160,10 @@ Car* Car::InstantiateCar(const Car* carTemplate, Mode mode, engine::Vector3 posi
         engine::LogWarn("Car::InstantiateCar: no car template for mode {}", static_cast<int>(mode));
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(carTemplate->gameObject(), position, rotation, parent);
+    // The role is the factory's variant: a car template built from a recipe adds just what the
+    // role uses; any other template ignores it and SetMode removes the rest.
+    engine::GameObject* copy =
+        engine::InstantiateVariant(carTemplate->gameObject(), static_cast<int>(mode), position, rotation, parent);
     Car* car = copy != nullptr ? copy->GetComponent<Car>() : nullptr;
     if (car == nullptr) {
         engine::LogWarn("Car::InstantiateCar: copy of '{}' has no Car", carTemplate->gameObject()->name);
@@ -215,6 +213,9 @@ void Car::SetMode(Mode newMode) {
 
 void Car::ConfigMode() {
     SetBrakeLights(false);
+    if (partsBuiltFor != mode) {
+        RemovePartsOutside(CarRoleParts::Of(mode));
+    }
     switch (mode) {
         case Mode::Player:
             ConfigPlayer();
@@ -222,17 +223,84 @@ void Car::ConfigMode() {
         case Mode::Police:
         case Mode::Thief:
         case Mode::Race:
-            ConfigAi(mode);
-            break;
         case Mode::Remote:
-            ConfigRemote();
+            ConfigNotThePlayer();
             break;
         case Mode::Garage:
             ConfigGarage();
             break;
         case Mode::None:
-            ApplyEffectsSetting();
+            ApplyEffectsPreference();
             break;
+    }
+}
+
+void Car::RemovePartsOutside(const CarRoleParts& keep) {
+    if (!keep.policeAI) {
+        DestroyComponent(policeAI);
+    }
+    if (!keep.thiefAI) {
+        DestroyComponent(thiefAI);
+    }
+    if (!keep.raceDriverAI) {
+        DestroyComponent(raceDriverAI);
+    }
+    if (!keep.networkTestAI) {
+        DestroyComponent(ntTestAI);
+    }
+    if (!keep.health) {
+        DestroyComponent(health);
+    }
+    if (!keep.navigationAgent) {
+        DestroyObjectOf(agent);
+    }
+    if (engine::GameObject* interior = carInterior.Get(); interior != nullptr && !keep.interior) {
+        engine::Destroy(interior);
+    }
+    if (!keep.rearViewCamera) {
+        DestroyObjectOf(rearViewCamera);
+    }
+    if (!keep.damage) {
+        DestroyComponent(damage);
+    }
+    if (!keep.rigidbodyPause) {
+        DestroyComponent(rigidbodyPause);
+    }
+    if (!keep.vehicleAudio) {
+        DestroyComponent(vehicleAudio);
+        DestroyFirst<engine::VehicleTireEffects>(*gameObject());
+    }
+    if (!keep.viewParts) {
+        DestroyFirst<engine::VehicleViewConfig>(*gameObject());
+        DestroyFirst<engine::VehicleVisuals>(*gameObject());
+    }
+    RemoveNamedChildrenOutside(keep);
+    if (!keep.mapMarker) {
+        DestroyComponent(mapMarker);
+    }
+    if (!keep.network) {
+        DestroyComponent(carPhotonViewManager);
+        DestroyComponent(photonView);
+    }
+    if (!keep.engineSmoke) {
+        DestroyObjectOf(engineDamageParticleSystem);
+    }
+    if (!keep.lodLevels.empty()) {
+        for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+            SetLODs(*group, keep.lodLevels, keep.lodHeights);
+        }
+    }
+}
+
+void Car::RemoveNamedChildrenOutside(const CarRoleParts& keep) {
+    if (!keep.brakeLights) {
+        RemoveChild(CarChildNames::brakeLights);
+    }
+    if (!keep.driverFrontPivot) {
+        RemoveChild(CarChildNames::driverFrontPivot);
+    }
+    if (!keep.audioChild) {
+        RemoveChild(CarChildNames::audio);
     }
 }
 
@@ -240,14 +308,13 @@ void Car::ConfigPlayer() {
     if (VehicleNavMeshAgent* navigation = agent.Get()) {
         navigation->gameObject()->SetActive(false);
     }
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
-    DestroyComponent(health);
     if (engine::GameObject* interior = carInterior.Get()) {
         interior->SetActive(false);
     }
-    ReduceToNearLods(true);
+    lods.clear();
+    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+        lods.emplace_back(group->gameObject());
+    }
     if (engine::Camera* rear = rearViewCamera.Get()) {
         rear->SetEnabled(false);
     }
@@ -258,89 +325,22 @@ void Car::ConfigPlayer() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = true;
     }
-    ApplyEffectsSetting();
-}
-
-void Car::ConfigAi(Mode keptAiMode) {
-    if (keptAiMode != Mode::Police) {
-        DestroyComponent(policeAI);
-    }
-    if (keptAiMode != Mode::Thief) {
-        DestroyComponent(thiefAI);
-    }
-    if (keptAiMode != Mode::Race) {
-        DestroyComponent(raceDriverAI);
-    }
-    AiReduction();
-    QuietAsNonPlayerCar();
-}
-
-void Car::ConfigRemote() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
-    DestroyComponent(health);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    ReduceToFarLods();
-    QuietAsNonPlayerCar();
+    ApplyEffectsPreference();
 }
 
 void Car::ConfigGarage() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
-    DestroyComponent(health);
-    DestroyComponent(mapMarker);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyComponent(vehicleAudio);
-    DestroyFirst<engine::VehicleTireEffects>(*gameObject());
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("BrakeLigths");
-    RemoveChild("DriverFrontPivot");
-    RemoveChild("Audio");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
-    ReduceToNearLods(false);
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOnPoliceLights();
     }
-    DestroyObjectOf(engineDamageParticleSystem);
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezePositionX |
                              engine::RigidbodyConstraints::FreezePositionZ);
     }
-    ApplyEffectsSetting();
+    ApplyEffectsPreference();
 }
 
-void Car::AiReduction() {
-    DestroyComponent(ntTestAI);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
-    ReduceToFarLods();
-}
-
-void Car::ApplyEffectsSetting() {
+void Car::ApplyEffectsPreference() {
     // The engine frees unreferenced assets itself when their last owner goes, so the effects
     // switch is all that is left to apply here.
     engine::VehicleController* drive = controller.Get();
@@ -349,7 +349,7 @@ void Car::ApplyEffectsSetting() {
     }
 }
 
-void Car::QuietAsNonPlayerCar() {
+void Car::ConfigNotThePlayer() {
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOffPoliceLights();
@@ -357,32 +357,7 @@ void Car::QuietAsNonPlayerCar() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = false;
     }
-    ApplyEffectsSetting();
-}
-
-void Car::ReduceToFarLods() {
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kFarLods, kFarHeights);
-    }
-}
-
-void Car::ReduceToNearLods(bool collectLods) {
-    if (collectLods) {
-        lods.clear();
-    }
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kNearLods, kNearHeights);
-        if (collectLods) {
-            lods.emplace_back(group->gameObject());
-        }
-    }
-}
-
-void Car::RemoveRoleAis() {
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
-    DestroyComponent(ntTestAI);
+    ApplyEffectsPreference();
 }
 
 void Car::RemoveChild(std::string_view childName) {
