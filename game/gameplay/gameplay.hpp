@@ -519,6 +519,8 @@ public:
 private:
     /// Connects or drops the session's and the mode's handlers (OnEnable / OnDisable).
     void SubscribeMode(bool subscribe);
+    /// The rules of `mode`; nullptr for the modes without a per-frame rule of their own.
+    [[nodiscard]] ModeRules* RulesOf(AppConst::GameMode mode) const;
 
     std::unique_ptr<SessionMetrics> metrics_;
     std::unique_ptr<SessionCredits> credits_;

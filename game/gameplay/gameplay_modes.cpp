@@ -27,7 +27,15 @@ void SetActive(engine::Component* component, bool active) {
 }  // namespace
 
 ModeRules* Gameplay::Rules() {
-    switch (gameMode) {
+    return RulesOf(gameMode);
+}
+
+const ModeRules* Gameplay::Rules() const {
+    return RulesOf(gameMode);
+}
+
+ModeRules* Gameplay::RulesOf(AppConst::GameMode mode) const {
+    switch (mode) {
         case AppConst::GameMode::Thief:
             return thiefRules_.get();
         case AppConst::GameMode::Police:
@@ -35,10 +43,6 @@ ModeRules* Gameplay::Rules() {
         default:
             return nullptr;
     }
-}
-
-const ModeRules* Gameplay::Rules() const {
-    return const_cast<Gameplay*>(this)->Rules();
 }
 
 bool Gameplay::LastSaveFailed() {
