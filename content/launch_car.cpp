@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 
 namespace content {
 namespace {
@@ -51,12 +52,12 @@ void LaunchCar::SelectDefaultFor(game::AppConst::GameMode mode) {
     using Mode = game::AppConst::GameMode;
     try {
         std::shared_ptr<game::GameSettings::CarGameSetting> first;
-        if (mode == Mode::Thief && game::GameSettings::GetSelectedCivilCarPrefab() == nullptr) {
+        if (mode == Mode::Thief && game::CarPrefabs::GetSelectedCivilCarPrefab() == nullptr) {
             first = game::GameSettings::GetFirstCivilCarSetting(true);
-        } else if (mode == Mode::Police && game::GameSettings::GetSelectedPoliceCarPrefab() == nullptr) {
+        } else if (mode == Mode::Police && game::CarPrefabs::GetSelectedPoliceCarPrefab() == nullptr) {
             first = game::GameSettings::GetFirstPoliceCarSetting(true);
         } else if (mode != Mode::Thief && mode != Mode::Police && mode != Mode::None &&
-                   game::GameSettings::GetSelectedCarPrefab() == nullptr) {
+                   game::CarPrefabs::GetSelectedCarPrefab() == nullptr) {
             first = game::GameSettings::GetFirstCarSetting(true);
         }
         if (first) {

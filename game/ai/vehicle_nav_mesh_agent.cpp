@@ -12,6 +12,7 @@
 #include "engine/navigation/nav_mesh_path.hpp"
 #include "game/ai/nav_mesh_agent_helper.hpp"
 #include "game/util/math_helper.hpp"
+#include "game/vehicle/car.hpp"
 
 namespace game {
 
@@ -80,6 +81,10 @@ void VehicleNavMeshAgent::SetAreaMask(int value) {
     if (engine::NavMeshAgent* engineAgent = agent.Get()) {
         engineAgent->areaMask = value;
     }
+}
+
+void VehicleNavMeshAgent::AttachTo(Car& car) {
+    car.agent = this;
 }
 
 void VehicleNavMeshAgent::Awake() {

@@ -25,6 +25,10 @@ constexpr float kMaxBranchAngle = 90.0f;
 
 }  // namespace
 
+void VehicleNetworkTestAI::AttachTo(Car& car) {
+    car.ntTestAI = this;
+}
+
 bool VehicleNetworkTestAI::FollowSpline(engine::Spline* route, int travelDirection) {
     if (route == nullptr) {
         engine::LogWarn("VehicleNetworkTestAI '{}': no spline to follow", gameObject()->name);

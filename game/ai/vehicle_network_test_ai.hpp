@@ -27,6 +27,9 @@ class Car;
 /// speeds m/s, times game seconds.
 class VehicleNetworkTestAI : public VehicleAI {
 public:
+    /// Stores this AI as the car's `ntTestAI`.
+    void AttachTo(Car& car) override;
+
     /// Phase.
     enum class State { FindOther = 0, FollowSpline = 1 };
 

@@ -28,6 +28,10 @@ const VehiclePoliceAI* movingCar = nullptr;
 
 }  // namespace
 
+void VehiclePoliceAI::AttachTo(Car& car) {
+    car.policeAI = this;
+}
+
 void VehiclePoliceAI::StartChase() {
     if (policeState != State::Chase) {
         policeState = State::Chase;

@@ -28,6 +28,9 @@ class VehicleHealth;
 /// time.
 class VehiclePoliceAI : public VehicleAI {
 public:
+    /// Stores this AI as the car's `policeAI`.
+    void AttachTo(Car& car) override;
+
     /// Main state; the game mode sets it.
     enum class State { Idle = 0, Patrol = 1, Chase = 2 };
     /// Patrol sub-state.

@@ -22,6 +22,10 @@ constexpr const char* kVehicleLayerName = "Vehicle";
 
 }  // namespace
 
+void VehicleRaceDriverAI::AttachTo(Car& car) {
+    car.raceDriverAI = this;
+}
+
 void VehicleRaceDriverAI::StartRace() {
     driverState = DriverState::Racing;
     Unfreeze();

@@ -13,6 +13,10 @@
 
 namespace game {
 
+void VehicleThiefAI::AttachTo(Car& car) {
+    car.thiefAI = this;
+}
+
 void VehicleThiefAI::SetThiefState(State state) {
     thiefState = state;
     if (state == State::FindPolice) {

@@ -25,6 +25,7 @@
 #include "game/util/random_helper.hpp"
 #include "game/util/transform_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void Gameplay::SetThiefCar() {
     }
     const engine::Vector3 point = spawn->transform()->Position();
     const engine::Vector3 position{point.x, kSpawnHeight, point.z};
-    Car* thief = Car::InstantiateCar(GameSettings::GetCarPrefab(picked->name), Car::Mode::Thief, position,
+    Car* thief = Car::InstantiateCar(CarPrefabs::GetCarPrefab(picked->name), Car::Mode::Thief, position,
                                      spawn->transform()->Rotation(), nullptr);
     if (thief == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' could not be created", picked->name);

@@ -25,6 +25,7 @@
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 #include <algorithm>
@@ -161,7 +162,7 @@ void Gameplay::SetPoliceCars() {
             const std::string& name = candidates[static_cast<std::size_t>(
                 RandomHelper::Range(0, static_cast<int>(candidates.size())))];
             const engine::Vector3 at = point->transform()->Position();
-            Car* car = Car::InstantiateCar(GameSettings::GetCarPrefab(name), Car::Mode::Police,
+            Car* car = Car::InstantiateCar(CarPrefabs::GetCarPrefab(name), Car::Mode::Police,
                                            {at.x, kPoliceSpawnHeight, at.z}, point->transform()->Rotation());
             if (car == nullptr) {
                 engine::LogError("Gameplay: police car '{}' could not be created", name);

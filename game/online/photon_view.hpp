@@ -1,12 +1,18 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/car_part.hpp"
 
 namespace game {
 
 /// The network view of a networked object: its identity in a multiplayer room and the owner of
 /// its per-tick state stream. It grows with the multiplayer work; `Car::SetMode` removes it from
 /// AI and garage cars.
-class PhotonView : public engine::Behaviour {};
+class PhotonView : public engine::Behaviour, public CarPart {
+public:
+    /// Stores this view as the car's `photonView`.
+    void AttachTo(Car& car) override { car.photonView = this; }
+};
 
 }  // namespace game

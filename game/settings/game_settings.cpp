@@ -209,32 +209,6 @@ std::string GameSettings::GetCarResourcePath(std::string_view carName) {
     return engine::Format("Game/Cars/{0}", carName);
 }
 
-Car* GameSettings::GetCarPrefab(std::string_view prefabName) {
-    return engine::Resources::Load<Car>(GetCarResourcePath(prefabName));
-}
-
-Car* GameSettings::SelectedPrefab(bool civil, bool police) {
-    const std::string selected = PlayerPrefsObject::selectedCar();
-    if (selected.empty()) {
-        return nullptr;
-    }
-    if (civil && police) {
-        return GetCarPrefab(selected);
-    }
-    return GetCarPrefab(civil ? PlayerPrefsObject::selectedCivilCar()
-                              : PlayerPrefsObject::selectedPoliceCar());
-}
-
-Car* GameSettings::GetSelectedCarPrefab() {
-    return SelectedPrefab(true, true);
-}
-Car* GameSettings::GetSelectedCivilCarPrefab() {
-    return SelectedPrefab(true, false);
-}
-Car* GameSettings::GetSelectedPoliceCarPrefab() {
-    return SelectedPrefab(false, true);
-}
-
 bool GameSettings::HasCar() {
     return !PlayerPrefsObject::selectedCar().empty();
 }
@@ -292,7 +266,7 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     for (const auto& entry : GetCarSettings()) {
         const bool roleMatches = (civil && police) || entry->isPoliceCar == police;
         const bool passes = roleMatches && entry->selectable &&
-                            entry->currentState == Car::GameState::Locked && entry->credits > playerCredits &&
+                            entry->currentState == CarGameState::Locked && entry->credits > playerCredits &&
                             (!forcedUnlockMode || entry->forcedUnlockMode == *forcedUnlockMode);
         if (passes && skip-- <= 0) {
             return entry;
@@ -301,7 +275,7 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     return nullptr;
 }
 
-void GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameState state) {
+void GameSettings::SetCarGameState(std::string_view carPrefabName, CarGameState state) {
     GameSettings& settings = Checked();
     const std::shared_ptr<CarGameSetting> entry = GetCarSetting(carPrefabName);
     if (entry == nullptr) {
@@ -321,13 +295,13 @@ void GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameStat
 
 std::shared_ptr<GameSettings::CarGameSetting> GameSettings::UnlockCar(std::string_view carPrefabName) {
     engine::LogDebug("carname{}", carPrefabName);
-    SetCarGameState(carPrefabName, Car::GameState::Unlocked);
+    SetCarGameState(carPrefabName, CarGameState::Unlocked);
     return GetCarSetting(carPrefabName);
 }
 
-std::vector<Car::CarClass> GameSettings::GetAllowedCarClasses(Car::CarClass defaultCarClass,
+std::vector<CarClass> GameSettings::GetAllowedCarClasses(CarClass defaultCarClass,
                                                               float opponentLevel) {
-    using C = Car::CarClass;
+    using C = CarClass;
     // Columns: level > 0.75, > 0.5, > 0.3, > 0.15, and the rest.
     const int column = opponentLevel > 0.75F   ? 0
                        : opponentLevel > 0.5F  ? 1

@@ -18,17 +18,11 @@
 #include "engine/vehicle/vehicle_tire_effects.hpp"
 #include "engine/vehicle/vehicle_view_config.hpp"
 #include "engine/vehicle/vehicle_visuals.hpp"
-#include "game/ai/vehicle_nav_mesh_agent.hpp"
-#include "game/ai/vehicle_network_test_ai.hpp"
-#include "game/ai/vehicle_police_ai.hpp"
-#include "game/ai/vehicle_race_driver_ai.hpp"
-#include "game/ai/vehicle_thief_ai.hpp"
 #include "game/gameplay/map_marker.hpp"
-#include "game/online/car_photon_view_controller.hpp"
-#include "game/online/photon_view.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car_part.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -44,12 +38,22 @@ const std::vector<float> kFarHeights{0.05f, 0.02f, 0.0f};
 const std::vector<int> kNearLods{0};
 const std::vector<float> kNearHeights{0.0f};
 
+// The handles below may name parts whose headers this room does not include (role AIs,
+// network views): they are resolved as engine objects, which needs no complete type.
+
 // Destroys the component behind `ref` at the end of the frame, when it is alive.
 template <class T>
 void DestroyComponent(const engine::Ref<T>& ref) {
-    if (T* component = ref.Get()) {
+    if (engine::Object* component = engine::Object::Resolve(ref.Id())) {
         engine::Destroy(component);
     }
+}
+
+// The object the component behind `ref` sits on, or nullptr when the component is gone.
+template <class T>
+engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
+    auto* component = dynamic_cast<engine::Component*>(engine::Object::Resolve(ref.Id()));
+    return component != nullptr ? component->gameObject() : nullptr;
 }
 
 // Destroys the first T on `object`, when there is one.
@@ -63,52 +67,12 @@ void DestroyFirst(const engine::GameObject& object) {
 // Destroys the object a component sits on, when the component is alive.
 template <class T>
 void DestroyObjectOf(const engine::Ref<T>& ref) {
-    if (T* component = ref.Get()) {
-        engine::Destroy(component->gameObject());
+    if (engine::GameObject* object = ObjectOf(ref)) {
+        engine::Destroy(object);
     }
 }
 
 }  // namespace
-
-std::string_view Car::CarClassName(CarClass carClass) {
-    switch (carClass) {
-        case CarClass::A:
-            return "A";
-        case CarClass::B:
-            return "B";
-        case CarClass::C:
-            return "C";
-    }
-    return "?";
-}
-
-std::optional<Car::CarClass> Car::ParseCarClass(std::string_view name) {
-    for (const CarClass carClass : {CarClass::A, CarClass::B, CarClass::C}) {
-        if (CarClassName(carClass) == name) {
-            return carClass;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view Car::GameStateName(GameState state) {
-    switch (state) {
-        case GameState::Unlocked:
-            return "Unlocked";
-        case GameState::Locked:
-            return "Locked";
-    }
-    return "?";
-}
-
-std::optional<Car::GameState> Car::ParseGameState(std::string_view name) {
-    for (const GameState state : {GameState::Unlocked, GameState::Locked}) {
-        if (GameStateName(state) == name) {
-            return state;
-        }
-    }
-    return std::nullopt;
-}
 
 Car::GameState Car::currentState() const {
     const auto setting = gameSetting();
@@ -188,14 +152,10 @@ void Car::Awake() {
     damage = GetComponent<engine::VehicleDamage>();
     rigidbodyPause = GetComponent<engine::VehicleRigidbodyPause>();
     mapMarker = GetComponent<MapMarker>();
-    policeAI = GetComponent<VehiclePoliceAI>();
-    thiefAI = GetComponent<VehicleThiefAI>();
-    raceDriverAI = GetComponent<VehicleRaceDriverAI>();
-    ntTestAI = GetComponent<VehicleNetworkTestAI>();
     health = GetComponent<VehicleHealth>();
-    photonView = GetComponent<PhotonView>();
-    carPhotonViewManager = GetComponent<CarPhotonViewController>();
-    agent = GetComponentInChildren<VehicleNavMeshAgent>(true);
+    for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
+        part->AttachTo(*this);
+    }
     cameraController = engine::GameObject::FindObjectOfType<engine::VehicleCameraController>();
     if (mode != Mode::None) {
         auto setting = std::make_shared<CarGameSetting>();
@@ -237,8 +197,8 @@ void Car::ConfigMode() {
 }
 
 void Car::ConfigPlayer() {
-    if (VehicleNavMeshAgent* navigation = agent.Get()) {
-        navigation->gameObject()->SetActive(false);
+    if (engine::GameObject* navigation = ObjectOf(agent)) {
+        navigation->SetActive(false);
     }
     DestroyComponent(policeAI);
     DestroyComponent(thiefAI);

@@ -12,6 +12,7 @@
 #include "engine/math/vector3.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
 #include "game/gameplay/radar.hpp"
+#include "game/settings/game_settings.hpp"
 
 namespace engine {
 class AudioSource;
@@ -29,7 +30,6 @@ class VehicleRigidbodyPause;
 namespace game {
 
 class CarPhotonViewController;
-class GameSettings;
 class MapMarker;
 class PhotonView;
 class VehicleHealth;
@@ -57,18 +57,10 @@ public:
         Race = 6,
     };
 
-    /// Performance class, A the fastest.
-    enum class CarClass {
-        A = 0,
-        B = 1,
-        C = 2,
-    };
-
-    /// Whether the player owns the car.
-    enum class GameState {
-        Unlocked = 0,
-        Locked = 1,
-    };
+    /// Performance class, A the fastest (kept in the catalogue's room).
+    using CarClass = game::CarClass;
+    /// Whether the player owns the car (kept in the catalogue's room).
+    using GameState = CarGameState;
 
     /// Multicast collision callback: the car hit and the engine's collision record.
     using CollisionEvent = engine::Event<Car*, engine::Collision&>;
@@ -77,15 +69,6 @@ public:
     static constexpr float kSmokeMeshDamage = 1.5f;
     /// Health below which a damaged police or thief car smokes.
     static constexpr float kSmokeHealth = 50.0f;
-
-    /// "A", "B" or "C"; "?" for a value outside the enumeration.
-    static std::string_view CarClassName(CarClass carClass);
-    /// The class named "A", "B" or "C" (exact), or nullopt.
-    static std::optional<CarClass> ParseCarClass(std::string_view name);
-    /// "Unlocked" or "Locked"; "?" for a value outside the enumeration.
-    static std::string_view GameStateName(GameState state);
-    /// The state named "Unlocked" or "Locked" (exact), or nullopt.
-    static std::optional<GameState> ParseGameState(std::string_view name);
 
     // Set in the car template.
 
@@ -154,12 +137,8 @@ public:
     /// See collectableIsDone.
     int collectableTotalItems = 0;
 
-    /// The car's catalogue record, or null before the car was initialised. A template so that
-    /// this header need not include the catalogue's, which includes this one for the enums.
-    template <class Settings = GameSettings>
-    [[nodiscard]] std::shared_ptr<typename Settings::CarGameSetting> gameSetting() const {
-        return std::static_pointer_cast<typename Settings::CarGameSetting>(gameSetting_);
-    }
+    /// The car's catalogue record, or null before the car was initialised.
+    [[nodiscard]] std::shared_ptr<GameSettings::CarGameSetting> gameSetting() const { return gameSetting_; }
     /// The record's state (Unlocked without a record).
     [[nodiscard]] GameState currentState() const;
     /// The record's police flag (false without a record).
@@ -255,7 +234,7 @@ private:
     void WearDownStamina();
     engine::Routine ResetCameraRoutine();
 
-    std::shared_ptr<void> gameSetting_;
+    std::shared_ptr<GameSettings::CarGameSetting> gameSetting_;
     engine::Ref<engine::Camera> currentCamera;
     std::vector<engine::Ref<engine::GameObject>> lods;
     bool playingEffects = false;

@@ -16,6 +16,7 @@
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
 #include "game/util/random_helper.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ protected:
     // The player's car (kinematic, at the origin) and the mode start; one frame runs so that
     // the thief's AI and health have started.
     void StartMode(const char* playerCarName = "PoliceB") {
-        player = Car::InstantiateCar(GameSettings::GetCarPrefab(playerCarName), Car::Mode::Player,
+        player = Car::InstantiateCar(CarPrefabs::GetCarPrefab(playerCarName), Car::Mode::Player,
                                      {0.0f, 0.4f, 0.0f}, Quaternion::identity);
         ASSERT_NE(player, nullptr);
         player->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
@@ -259,7 +260,7 @@ TEST_F(PoliceModeTest, StartPlacesAThiefAtLevelThreeOfTwentyOnTheFirstSpawnPoint
 
 TEST_F(PoliceModeTest, ThiefStandsOnTheControlPointAtGroundHeightWithItsRotation) {
     // Read before any frame runs: the first spawn of a game uses control point 11.
-    player = Car::InstantiateCar(GameSettings::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
+    player = Car::InstantiateCar(CarPrefabs::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
                                  Quaternion::identity);
     ASSERT_NE(player, nullptr);
     session->playerCar = player;
