@@ -55,6 +55,10 @@ function(sirenline_module target)
   endif()
 endfunction()
 
+# The line GoogleTest prints for a test that called GTEST_SKIP: ctest then counts the test as
+# skipped, not passed.
+set(SIRENLINE_GTEST_SKIPPED "\\[  SKIPPED \\]")
+
 # sirenline_test(<target> DIR <folder> DEPS <targets>... [DISPLAY])
 # One GoogleTest executable per test folder; ctest lists every test case.
 # DISPLAY marks executables that open windows: under the sanitizers their leak check is off,
@@ -75,5 +79,6 @@ function(sirenline_test target)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/sanitizer/display_asan_options.cpp")
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SIRENLINE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    PROPERTIES ENVIRONMENT "SIRENLINE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+               SKIP_REGULAR_EXPRESSION "${SIRENLINE_GTEST_SKIPPED}")
 endfunction()

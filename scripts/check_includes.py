@@ -30,12 +30,15 @@ class Rules:
         self.platform_prefixes = []
         self.platform_rooms = {}  # room -> allowed header prefixes
         self.pending = set()  # (file, included path)
+        self.files = {}  # file -> room, for files kept in another room's folder
 
     def layer_of(self, room):
         return room.split("/", 1)[0]
 
     def room_of(self, path):
         """The declared room of a repository path, or None."""
+        if path in self.files:
+            return self.files[path]
         parts = path.split("/")
         if len(parts) >= 3 and parts[0] + "/" + parts[1] in self.rooms:
             return parts[0] + "/" + parts[1]
@@ -69,6 +72,11 @@ def parse_rules(path):
                 if words[1] in rules.rooms:
                     raise RulesError(f"{where}: room {words[1]} declared twice")
                 rules.rooms[words[1]] = values
+            elif len(words) == 2 and words[0] == "files":
+                for file in values:
+                    if file in rules.files:
+                        raise RulesError(f"{where}: file {file} given to two rooms")
+                    rules.files[file] = words[1]
             elif words == ["platform-headers"]:
                 rules.platform_prefixes = values
             elif len(words) == 2 and words[0] == "platform-room":
@@ -85,6 +93,9 @@ def parse_rules(path):
                 raise RulesError(f"{path}: room {room} includes undeclared room {dep}")
             if rules.layer_of(dep) != rules.layer_of(room):
                 raise RulesError(f"{path}: room {room} lists {dep} of another layer (layers order those)")
+    for file, room in rules.files.items():
+        if room not in rules.rooms:
+            raise RulesError(f"{path}: file {file} is given to undeclared room {room}")
     cycle = find_cycle(rules.rooms)
     if cycle:
         raise RulesError(f"{path}: the room lines form a cycle: {' -> '.join(cycle)}")

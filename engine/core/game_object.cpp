@@ -1,7 +1,6 @@
 #include "engine/core/game_object.hpp"
 
-#include <cassert>
-
+#include "engine/core/assert.hpp"
 #include "engine/core/creation_scope.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/log.hpp"
@@ -73,7 +72,7 @@ void GameObject::SetActive(bool active) {
 Scene GameObject::scene() const { return Scene(scene_ != nullptr ? scene_->handle : 0); }
 
 Component* GameObject::GetComponentAt(std::size_t index) const {
-    assert(index < components_.size() && "GetComponentAt index out of range");
+    SIRENLINE_ASSERT(index < components_.size(), "GetComponentAt index out of range");
     return index < components_.size() ? components_[index].get() : nullptr;
 }
 

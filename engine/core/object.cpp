@@ -1,7 +1,6 @@
 #include "engine/core/object.hpp"
 
-#include <cassert>
-
+#include "engine/core/assert.hpp"
 #include "engine/core/destroy_queue.hpp"
 
 namespace engine {
@@ -24,7 +23,8 @@ Object::Object() {
 
 Object::~Object() {
     const auto index = static_cast<std::uint32_t>(id_);
-    assert(index < slots_.size() && slots_[index].object == this);
+    SIRENLINE_ASSERT(index < slots_.size() && slots_[index].object == this,
+                     "an object leaves the registry slot it holds");
     Slot& slot = slots_[index];
     slot.object = nullptr;
     // Generation 0 is never handed out, so a wrapped counter skips it.

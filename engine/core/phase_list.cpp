@@ -1,7 +1,6 @@
 #include "engine/core/phase_list.hpp"
 
-#include <cassert>
-
+#include "engine/core/assert.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/lifecycle.hpp"
 
@@ -41,7 +40,9 @@ void PhaseList::Remove(Behaviour& behaviour) {
     if (slot < 0) {
         return;
     }
-    assert(static_cast<std::size_t>(slot) < items_.size() && items_[static_cast<std::size_t>(slot)] == &behaviour);
+    SIRENLINE_ASSERT(static_cast<std::size_t>(slot) < items_.size() &&
+                         items_[static_cast<std::size_t>(slot)] == &behaviour,
+                     "a behaviour's phase slot holds that behaviour");
     items_[static_cast<std::size_t>(slot)] = nullptr;
     slot = -1;
     ++holes_;

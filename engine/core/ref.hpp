@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -34,7 +34,7 @@ public:
     /// The live object; using a dead handle this way is a programming error.
     T* operator->() const noexcept {
         T* object = Get();
-        assert(object != nullptr && "Ref used after its object was destroyed");
+        SIRENLINE_ASSERT(object != nullptr, "Ref used after its object was destroyed");
         return object;
     }
     /// The live object; using a dead handle this way is a programming error.

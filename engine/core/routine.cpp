@@ -1,10 +1,10 @@
 #include "engine/core/routine.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/time.hpp"
 
-#include <cassert>
 #include <string>
 #include <utility>
 
@@ -44,7 +44,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void Routine::promise_type::Suspend(std::coroutine_handle<promise_type> self, RoutineWait wait) {
-    assert(root->scheduler != nullptr && "a routine runs only once a scheduler started it");
+    SIRENLINE_ASSERT(root->scheduler != nullptr, "a routine runs only once a scheduler started it");
     root->scheduler->Arm(root->slot, self, wait);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/core/routine_scheduler.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 
-#include <cassert>
 #include <exception>
 
 namespace engine {
@@ -35,8 +35,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::uint64_t ownerId) {
         LogError("routine: start of an empty routine ignored (owner {})", ownerId);
         return {};
     }
-    assert(!coroutine.done() && coroutine.promise().scheduler == nullptr &&
-           "a routine is started once, before it ran");
+    SIRENLINE_ASSERT(!coroutine.done() && coroutine.promise().scheduler == nullptr,
+                     "a routine is started once, before it ran");
     const std::uint32_t slot = Allocate();
     Slot& s = slots_[slot];
     s.root = coroutine;
@@ -146,7 +146,8 @@ void RoutineScheduler::ResumeFrame() {
 
 void RoutineScheduler::Arm(std::uint32_t slot, Coroutine leaf, RoutineWait wait) {
     using Kind = RoutineWait::Kind;
-    assert(slot < slots_.size() && slots_[slot].root);
+    SIRENLINE_ASSERT(slot < slots_.size() && slots_[slot].root,
+                     "a routine is armed in the slot of a running root");
     Disarm(slot);
     Pending& p = pending_[slot];
     p.kind = wait.kind;
@@ -186,7 +187,7 @@ std::uint32_t RoutineScheduler::Allocate() {
         free_.pop_back();
         return slot;
     }
-    assert(slots_.size() < kSlotMask);
+    SIRENLINE_ASSERT(slots_.size() < kSlotMask, "routine slots exhausted");
     slots_.emplace_back();
     pending_.emplace_back();
     return static_cast<std::uint32_t>(slots_.size() - 1);

@@ -1,10 +1,10 @@
 #include "engine/core/runtime.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 #include "engine/core/application.hpp"
+#include "engine/core/assert.hpp"
 #include "engine/core/destroy_queue.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/log.hpp"
@@ -38,8 +38,8 @@ void Stage(const char* name, F&& run) noexcept {
 }  // namespace
 
 Runtime::Runtime(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-    assert(clock_ != nullptr);
-    assert(current_ == nullptr && "only one Runtime may exist at a time");
+    SIRENLINE_ASSERT(clock_ != nullptr, "a Runtime needs a clock");
+    SIRENLINE_ASSERT(current_ == nullptr, "only one Runtime may exist at a time");
     if (current_ != nullptr) {
         LogError("a second Runtime was created while one exists; the newer one becomes current");
     }

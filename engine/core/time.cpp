@@ -1,7 +1,8 @@
 #include "engine/core/time.hpp"
 
+#include "engine/core/assert.hpp"
+
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ void Time::BeginFrame(double realNow) {
 }
 
 bool Time::NextFixedStep() {
-    assert(fixedDeltaTime > 0.0f);
+    SIRENLINE_ASSERT(fixedDeltaTime > 0.0f, "the fixed time step is positive");
     const double step = fixedDeltaTime;
     // A small tolerance keeps 0.02 s steps from slipping a frame through rounding.
     if (clocks.fixed + step <= clocks.scaled + 1e-9) {

@@ -1,9 +1,9 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/log.hpp"
@@ -58,7 +58,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int index) const {
-    assert(index >= 0 && index < childCount() && "GetChild index out of range");
+    SIRENLINE_ASSERT(index >= 0 && index < childCount(), "GetChild index out of range");
     if (index < 0 || index >= childCount()) {
         return nullptr;
     }

@@ -1,8 +1,9 @@
 #include "engine/input/input.hpp"
 
+#include "engine/core/assert.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 
@@ -102,7 +103,7 @@ Vector2 Input::mouseScrollDelta() { return State().scroll; }
 int Input::touchCount() { return static_cast<int>(State().touches.size()); }
 
 Touch Input::GetTouch(int index) {
-    assert(index >= 0 && index < touchCount() && "Input::GetTouch: index out of range");
+    SIRENLINE_ASSERT(index >= 0 && index < touchCount(), "Input::GetTouch: index out of range");
     return State().touches[static_cast<std::size_t>(index)];
 }
 

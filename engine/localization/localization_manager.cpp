@@ -1,9 +1,9 @@
 #include "engine/localization/localization_manager.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/player_prefs.hpp"
 
-#include <cassert>
 #include <cstdlib>
 #include <utility>
 
@@ -12,7 +12,7 @@ namespace {
 
 TermTable EnglishOnlyTable() {
     std::optional<TermTable> table = TermTable::Parse("key,en\n");
-    assert(table.has_value());
+    SIRENLINE_ASSERT(table.has_value(), "the built-in English table parses");
     return std::move(*table);
 }
 
@@ -80,7 +80,7 @@ void LocalizationManager::UseTerms(TermTable table) {
     LocalizationState& state = State();
     const std::string before =
         state.chosen ? state.terms.Languages()[static_cast<std::size_t>(state.current)].code : "";
-    assert(!table.Languages().empty());
+    SIRENLINE_ASSERT(!table.Languages().empty(), "a term table has at least one language");
     state.terms = std::move(table);
     state.current = ChooseLanguage(state.terms);
     state.chosen = true;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+
+#include "engine/core/assert.hpp"
 
 namespace engine {
 
@@ -162,7 +163,7 @@ struct Mathf {
   static constexpr bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
   /// Smallest power of two at least value (1 for value <= 1); value must not exceed 2^30.
   static constexpr int NextPowerOfTwo(int value) {
-    assert(value <= (1 << 30));
+    SIRENLINE_ASSERT(value <= (1 << 30), "NextPowerOfTwo argument above 2^30");
     int p = 1;
     while (p < value) {
       p <<= 1;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/assert.hpp"
+
 namespace engine {
 
 namespace {
@@ -150,7 +152,8 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion rot) { return TRS(Vector3::zero, rot, Vec
 Matrix4x4 Matrix4x4::Scale(Vector3 scale) { return TRS(Vector3::zero, Quaternion::identity, scale); }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float near, float far) {
-  assert(fovYDeg > 0.0f && fovYDeg < 180.0f && aspect > 0.0f && near > 0.0f && far > near);
+  SIRENLINE_ASSERT(fovYDeg > 0.0f && fovYDeg < 180.0f && aspect > 0.0f && near > 0.0f && far > near,
+                   "Perspective needs 0 < fov < 180 degrees, aspect > 0 and 0 < near < far");
   const auto f = static_cast<float>(1.0 / std::tan(fovYDeg * kDeg2Rad * 0.5));
   Matrix4x4 r = zero;
   r.Set(0, 0, f / aspect);
@@ -162,7 +165,7 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float near, float 
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float near, float far) {
-  assert(right != left && top != bottom && far != near);
+  SIRENLINE_ASSERT(right != left && top != bottom && far != near, "Ortho needs a volume of non-zero size");
   Matrix4x4 r;
   r.Set(0, 0, 2.0f / (right - left));
   r.Set(0, 3, -(right + left) / (right - left));

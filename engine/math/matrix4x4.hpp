@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cassert>
-
+#include "engine/core/assert.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/math/vector4.hpp"
@@ -24,12 +23,12 @@ struct Matrix4x4 {
 
   /// Element at row 0..3, column 0..3.
   float Get(int row, int col) const {
-    assert(row >= 0 && row < 4 && col >= 0 && col < 4);
+    SIRENLINE_ASSERT(row >= 0 && row < 4 && col >= 0 && col < 4, "matrix element index out of range");
     return m[col * 4 + row];
   }
   /// Sets the element at row 0..3, column 0..3.
   void Set(int row, int col, float value) {
-    assert(row >= 0 && row < 4 && col >= 0 && col < 4);
+    SIRENLINE_ASSERT(row >= 0 && row < 4 && col >= 0 && col < 4, "matrix element index out of range");
     m[col * 4 + row] = value;
   }
   /// Column 0..3 as a vector.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/assert.hpp"
 
 namespace engine {
 
@@ -31,12 +32,12 @@ struct Vector3 {
 
   /// Component by index: 0 = x, 1 = y, 2 = z; any other index is a programming error.
   constexpr float& operator[](int i) {
-    assert(i >= 0 && i < 3);
+    SIRENLINE_ASSERT(i >= 0 && i < 3, "Vector3 component index out of range");
     return i == 0 ? x : (i == 1 ? y : z);
   }
   /// Component by index: 0 = x, 1 = y, 2 = z.
   constexpr float operator[](int i) const {
-    assert(i >= 0 && i < 3);
+    SIRENLINE_ASSERT(i >= 0 && i < 3, "Vector3 component index out of range");
     return i == 0 ? x : (i == 1 ? y : z);
   }
 

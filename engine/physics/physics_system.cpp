@@ -1,9 +1,9 @@
 #include "engine/physics/physics_system.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/contact_tracker.hpp"
@@ -12,7 +12,7 @@
 namespace engine {
 
 PhysicsSystem::PhysicsSystem() {
-    assert(current_ == nullptr && "one PhysicsSystem at a time");
+    SIRENLINE_ASSERT(current_ == nullptr, "one PhysicsSystem at a time");
     current_ = this;
     world_ = std::make_unique<PhysicsWorld>();
 }

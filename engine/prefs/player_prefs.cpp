@@ -1,8 +1,8 @@
 #include "engine/prefs/player_prefs.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 
-#include <cassert>
 #include <mutex>
 #include <utility>
 
@@ -27,7 +27,7 @@ decltype(auto) WithStore(F&& call) {
     if (!state.store) {
         LogWarn("prefs: no store installed; using an in-memory store, preferences will not persist");
         state.store = PrefsStore::OpenInMemory();
-        assert(state.store && "an in-memory SQLite database always opens");
+        SIRENLINE_ASSERT(state.store, "an in-memory SQLite database always opens");
     }
     return call(*state.store);
 }

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_connection.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs_file_check.hpp"
 #include "engine/prefs/sqlite_statement.hpp"
@@ -7,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -67,7 +67,8 @@ bool Unreserved(unsigned char c) {
 }  // namespace
 
 sqlite3* PrefsConnection::Open(const std::string& name, Mode mode, std::string& error) {
-    assert(mode != Mode::Immutable || (!name.empty() && name.front() == '/'));
+    SIRENLINE_ASSERT(mode != Mode::Immutable || (!name.empty() && name.front() == '/'),
+                     "an immutable store is opened by its absolute path");
     const std::string target = mode == Mode::Immutable ? FileUri(name, "immutable=1") : name;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(target.c_str(), &db, OpenFlags(mode), nullptr);

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_file_check.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/prefs/sqlite_statement.hpp"
 
 #include <fmt/format.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <ctime>
 #include <system_error>
@@ -182,7 +182,7 @@ bool ReadColumns(sqlite3* db, std::string& mismatch, Result& failure) {
 }  // namespace
 
 Result PrefsFileCheck::Inspect(sqlite3* db) {
-    assert(db != nullptr);
+    SIRENLINE_ASSERT(db != nullptr, "Inspect needs an open database");
     Result failure;
     std::int64_t version = 0;
     // The version comes from the file header alone, so it is read even when this SQLite could not

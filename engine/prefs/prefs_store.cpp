@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_store.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs_connection.hpp"
 #include "engine/prefs/prefs_file_check.hpp"
@@ -9,7 +10,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -336,7 +336,8 @@ fs::path PrefsStore::DefaultFolder() {
 }
 
 bool PrefsStore::Write(std::string_view key, Kind kind, const Value& value) {
-    assert(value.index() == static_cast<std::size_t>(kind));
+    SIRENLINE_ASSERT(value.index() == static_cast<std::size_t>(kind),
+                     "the value holds the kind it is written as");
     std::lock_guard lock(mutex_);
     SqliteStatementScope scope(*setStatement_);
     int rc = setStatement_->BindText(1, key);

@@ -1,13 +1,13 @@
 #include "engine/prefs/sqlite_statement.hpp"
 
-#include <sqlite3.h>
+#include "engine/core/assert.hpp"
 
-#include <cassert>
+#include <sqlite3.h>
 
 namespace engine {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
-    assert(db != nullptr);
+    SIRENLINE_ASSERT(db != nullptr, "a statement is prepared on an open database");
     const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                       &statement_, nullptr);
     if (rc != SQLITE_OK) {
@@ -25,24 +25,24 @@ bool SqliteStatement::Valid() const {
 }
 
 int SqliteStatement::BindText(int index, std::string_view text) {
-    assert(Valid());
+    SIRENLINE_ASSERT(Valid(), "statement used after it failed to prepare");
     // A null pointer would bind SQL NULL, which is not the empty text the caller meant.
     const char* bytes = text.data() != nullptr ? text.data() : "";
     return sqlite3_bind_text64(statement_, index, bytes, text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 int SqliteStatement::BindInt64(int index, std::int64_t value) {
-    assert(Valid());
+    SIRENLINE_ASSERT(Valid(), "statement used after it failed to prepare");
     return sqlite3_bind_int64(statement_, index, value);
 }
 
 int SqliteStatement::BindDouble(int index, double value) {
-    assert(Valid());
+    SIRENLINE_ASSERT(Valid(), "statement used after it failed to prepare");
     return sqlite3_bind_double(statement_, index, value);
 }
 
 int SqliteStatement::Step() {
-    assert(Valid());
+    SIRENLINE_ASSERT(Valid(), "statement used after it failed to prepare");
     return sqlite3_step(statement_);
 }
 

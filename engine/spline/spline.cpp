@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <vector>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/spline/spline_control_point.hpp"
@@ -161,7 +161,7 @@ void Spline::BuildSegments() {
 }
 
 SplineControlPoint* Spline::ControlPointAt(int index) const {
-    assert(index >= 0 && index < ControlPointCount() && "control point index out of range");
+    SIRENLINE_ASSERT(index >= 0 && index < ControlPointCount(), "control point index out of range");
     if (index < 0 || index >= ControlPointCount()) {
         return nullptr;
     }
@@ -480,7 +480,7 @@ void Spline::Travel(float& position, int& direction, float amount, Clamping clam
             return;
         }
     }
-    assert(false && "spline move did not settle");
+    SIRENLINE_ASSERT(false, "spline move did not settle");
 }
 
 void Spline::Step(float& tf, int& direction, float amount, Clamping clamping, bool byLength) {

@@ -1,8 +1,9 @@
 #include "engine/spline/spline_segment.hpp"
 
+#include "engine/core/assert.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -22,7 +23,7 @@ constexpr int kNewtonSteps = 3;
 
 void SplineSegment::Build(Vector3 p1, Vector3 p2, Vector3 m1, Vector3 m2, Vector3 upStart, Vector3 upEnd,
                           float samplesPerMetre) {
-    assert(samplesPerMetre > 0.0f);
+    SIRENLINE_ASSERT(samplesPerMetre > 0.0f, "samples per metre must be positive");
     a_ = p1 * 2.0f - p2 * 2.0f + m1 + m2;
     b_ = p2 * 3.0f - p1 * 3.0f - m1 * 2.0f - m2;
     c_ = m1;
@@ -96,7 +97,7 @@ Vector3 SplineSegment::Up(float t) const {
 
 int SplineSegment::IntervalAt(float t, float& fraction) const {
     const int samples = SampleCount();
-    assert(samples > 0 && "segment used before Build");
+    SIRENLINE_ASSERT(samples > 0, "segment used before Build");
     const float scaled = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(samples);
     const int index = std::min(static_cast<int>(scaled), samples - 1);
     fraction = scaled - static_cast<float>(index);
@@ -135,7 +136,7 @@ float SplineSegment::DistanceAt(float t) const {
 
 float SplineSegment::LocalFAtDistance(float distance) const {
     const int samples = SampleCount();
-    assert(samples > 0 && "segment used before Build");
+    SIRENLINE_ASSERT(samples > 0, "segment used before Build");
     distance = std::clamp(distance, 0.0f, Length());
     const auto upper = std::upper_bound(cumulative_.begin() + 1, cumulative_.end() - 1, distance);
     const int i = static_cast<int>(upper - cumulative_.begin()) - 1;
@@ -156,7 +157,7 @@ float SplineSegment::LocalFAtDistance(float distance) const {
 
 float SplineSegment::NearestLocalF(Vector3 point, float& sqrDistance) const {
     const int samples = SampleCount();
-    assert(samples > 0 && "segment used before Build");
+    SIRENLINE_ASSERT(samples > 0, "segment used before Build");
     const float step = 1.0f / static_cast<float>(samples);
     float bestT = 0.0f;
     float best = (points_[0] - point).SqrMagnitude();

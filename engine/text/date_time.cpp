@@ -1,12 +1,12 @@
 #include "engine/text/date_time.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/text/date_time_format.hpp"
 #include "engine/text/date_time_parser.hpp"
 #include "engine/text/local_time_zone.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <chrono>
 #include <cmath>
 
@@ -34,7 +34,7 @@ int64_t ClampTicks(int64_t ticks) {
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    DateTimeKind kind) {
     const std::optional<DateTime> made = TryCreate(year, month, day, hour, minute, second, millisecond, kind);
-    assert(made && "DateTime fields out of range");
+    SIRENLINE_ASSERT(made, "DateTime fields out of range");
     *this = made.value_or(DateTime(0, kind, false));
 }
 
@@ -52,7 +52,7 @@ std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int ho
 }
 
 DateTime DateTime::FromTicks(int64_t ticks, DateTimeKind kind) {
-    assert(ticks >= 0 && ticks <= MaxTicks && "DateTime ticks out of range");
+    SIRENLINE_ASSERT(ticks >= 0 && ticks <= MaxTicks, "DateTime ticks out of range");
     return DateTime(ClampTicks(ticks), kind, false);
 }
 
@@ -69,12 +69,12 @@ DateTime DateTime::Now() {
 }
 
 bool DateTime::IsLeapYear(int year) {
-    assert(year >= 1 && year <= 9999);
+    SIRENLINE_ASSERT(year >= 1 && year <= 9999, "year out of range 1..9999");
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 int DateTime::DaysInMonth(int year, int month) {
-    assert(month >= 1 && month <= 12);
+    SIRENLINE_ASSERT(month >= 1 && month <= 12, "month out of range 1..12");
     const auto& days = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
     return days[static_cast<size_t>(month)] - days[static_cast<size_t>(month - 1)];
 }
@@ -146,7 +146,7 @@ DateTime DateTime::WithKind(DateTimeKind newKind) const {
 DateTime DateTime::AddTicks(int64_t value) const {
     int64_t sum = 0;
     const bool overflow = __builtin_add_overflow(ticks, value, &sum);
-    assert(!overflow && sum >= 0 && sum <= MaxTicks && "DateTime arithmetic out of range");
+    SIRENLINE_ASSERT(!overflow && sum >= 0 && sum <= MaxTicks, "DateTime arithmetic out of range");
     if (overflow) {
         sum = value > 0 ? MaxTicks : 0;
     }
@@ -162,7 +162,7 @@ DateTime DateTime::AddScaled(double value, int64_t scale) const {
     const double millis = value * static_cast<double>(scale) + (value >= 0 ? 0.5 : -0.5);
     const bool inRange =
         millis > static_cast<double>(-kMaxMillis) && millis < static_cast<double>(kMaxMillis);
-    assert(inRange && "DateTime addition out of range");
+    SIRENLINE_ASSERT(inRange, "DateTime addition out of range");
     if (!inRange) {
         return DateTime(millis > 0 ? MaxTicks : 0, kind, false);
     }
@@ -190,7 +190,7 @@ DateTime DateTime::AddDays(double value) const {
 }
 
 DateTime DateTime::AddMonths(int months) const {
-    assert(months >= -120000 && months <= 120000 && "AddMonths out of range");
+    SIRENLINE_ASSERT(months >= -120000 && months <= 120000, "AddMonths out of range");
     months = std::clamp(months, -120000, 120000);
     int year = Year();
     int month = Month();
@@ -202,7 +202,7 @@ DateTime DateTime::AddMonths(int months) const {
         month = 12 + (index + 1) % 12;
         year += (index - 11) / 12;
     }
-    assert(year >= 1 && year <= 9999 && "AddMonths result out of range");
+    SIRENLINE_ASSERT(year >= 1 && year <= 9999, "AddMonths result out of range");
     if (year < 1 || year > 9999) {
         return DateTime(year < 1 ? 0 : MaxTicks, kind, false);
     }
@@ -211,7 +211,7 @@ DateTime DateTime::AddMonths(int months) const {
 }
 
 DateTime DateTime::AddYears(int years) const {
-    assert(years >= -10000 && years <= 10000 && "AddYears out of range");
+    SIRENLINE_ASSERT(years >= -10000 && years <= 10000, "AddYears out of range");
     return AddMonths(std::clamp(years, -10000, 10000) * 12);
 }
 

@@ -4,7 +4,6 @@
 #include "engine/text/local_time_zone.hpp"
 
 #include <array>
-#include <cassert>
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 #include "engine/text/date_time_names.hpp"
 
+#include "engine/core/assert.hpp"
+
 #include <array>
-#include <cassert>
 
 namespace engine {
 
@@ -34,13 +35,13 @@ std::optional<int> MatchName(const std::array<std::string_view, N>& names, std::
 }  // namespace
 
 std::string_view DateTimeNames::Month(int month, bool abbreviated) {
-    assert(month >= 1 && month <= 12);
+    SIRENLINE_ASSERT(month >= 1 && month <= 12, "month out of range 1..12");
     const std::string_view name = kMonths[static_cast<size_t>(month - 1)];
     return abbreviated ? name.substr(0, kAbbreviationLength) : name;
 }
 
 std::string_view DateTimeNames::Day(int dayOfWeek, bool abbreviated) {
-    assert(dayOfWeek >= 0 && dayOfWeek <= 6);
+    SIRENLINE_ASSERT(dayOfWeek >= 0 && dayOfWeek <= 6, "day of week out of range 0..6");
     const std::string_view name = kDays[static_cast<size_t>(dayOfWeek)];
     return abbreviated ? name.substr(0, kAbbreviationLength) : name;
 }

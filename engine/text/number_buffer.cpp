@@ -1,7 +1,8 @@
 #include "engine/text/number_buffer.hpp"
 
+#include "engine/core/assert.hpp"
+
 #include <array>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -25,7 +26,7 @@ Scientific PrintScientific(double magnitude, int fractionDigits) {
     std::array<char, kExactDigits + 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::scientific, fractionDigits);
-    assert(result.ec == std::errc());
+    SIRENLINE_ASSERT(result.ec == std::errc(), "the digits fit the buffer");
     Scientific out;
     const char* p = buffer.data();
     for (; p != result.ptr && *p != 'e'; ++p) {
@@ -33,7 +34,7 @@ Scientific PrintScientific(double magnitude, int fractionDigits) {
             out.digits.push_back(*p);
         }
     }
-    assert(p != result.ptr);
+    SIRENLINE_ASSERT(p != result.ptr, "the scientific form has an exponent");
     ++p;
     const bool negativeExponent = *p == '-';
     ++p;
@@ -79,7 +80,8 @@ NumberBuffer FromMagnitude(uint64_t magnitude, bool negative, int precision) {
 }  // namespace
 
 NumberBuffer NumberBuffer::FromDouble(double value, int significantDigits) {
-    assert(significantDigits >= 1 && significantDigits <= 17);
+    SIRENLINE_ASSERT(significantDigits >= 1 && significantDigits <= 17,
+                     "significant digits out of range 1..17");
     NumberBuffer number;
     number.precision = significantDigits;
     if (std::isnan(value)) {

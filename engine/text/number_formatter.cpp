@@ -1,5 +1,6 @@
 #include "engine/text/number_formatter.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/text/culture_info.hpp"
 #include "engine/text/custom_number_format.hpp"
 #include "engine/text/format_arg.hpp"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <charconv>
 #include <string>
 
@@ -299,7 +299,7 @@ std::optional<std::string> NumberFormatter::Format(const FormatArg& arg, std::st
         case FormatArg::Kind::Double:
             return FormatFloating(arg, format, culture, error);
         default:
-            assert(false && "NumberFormatter::Format called with a non-numeric argument");
+            SIRENLINE_ASSERT(false, "NumberFormatter::Format called with a non-numeric argument");
             return std::nullopt;
     }
 }

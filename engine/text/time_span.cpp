@@ -1,6 +1,7 @@
 #include "engine/text/time_span.hpp"
 
-#include <cassert>
+#include "engine/core/assert.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -19,7 +20,7 @@ constexpr int64_t kMinMilliseconds = INT64_MIN / TimeSpan::TicksPerMillisecond;
 // value x scale milliseconds, rounded half away from zero exactly as the runtime does it: in
 // double arithmetic, then truncated.
 TimeSpan Interval(double value, double scale) {
-    assert(!std::isnan(value) && "TimeSpan from NaN");
+    SIRENLINE_ASSERT(!std::isnan(value), "TimeSpan from NaN");
     if (std::isnan(value)) {
         return TimeSpan::Zero;
     }
@@ -60,7 +61,8 @@ TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int millisecon
     const int64_t totalMilliseconds =
         (int64_t{days} * 86400 + int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds) * 1000 +
         milliseconds;
-    assert(totalMilliseconds <= kMaxMilliseconds && totalMilliseconds >= kMinMilliseconds);
+    SIRENLINE_ASSERT(totalMilliseconds <= kMaxMilliseconds && totalMilliseconds >= kMinMilliseconds,
+                     "TimeSpan fields out of range");
     ticks = totalMilliseconds * TicksPerMillisecond;
 }
 

@@ -1,8 +1,8 @@
 #include "game/ai/vehicle_nav_mesh_path.hpp"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/assert.hpp"
 #include "engine/navigation/nav_mesh_path.hpp"
 
 namespace game {
@@ -18,7 +18,7 @@ void VehicleNavMeshPath::AddCorner(engine::Vector3 corner) {
 }
 
 void VehicleNavMeshPath::InsertCorner(std::size_t index, engine::Vector3 corner) {
-    assert(index <= corners.size() && "corner index past the end of the path");
+    SIRENLINE_ASSERT(index <= corners.size(), "corner index past the end of the path");
     index = std::min(index, corners.size());
     corners.insert(corners.begin() + static_cast<std::ptrdiff_t>(index), corner);
     length_ = 0.0f;

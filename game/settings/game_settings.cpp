@@ -1,5 +1,6 @@
 #include "game/settings/game_settings.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cassert>
 
 namespace game {
 namespace {
@@ -329,7 +329,7 @@ void GameSettings::GetLevel(const std::optional<GameLevel>& gameLevel, int level
                             float minTireFriction, float maxTireFriction, float minForceCurveShape,
                             float maxForceCurveShape, float& level, float& tireFriction,
                             float& forceCurveShape) {
-    assert(levels >= 1 && "a level scale has at least one step");
+    SIRENLINE_ASSERT(levels >= 1, "a level scale has at least one step");
     const float step = 1.0F / static_cast<float>(std::max(levels, 1));
     float raw = startingLevel * step;
     if (gameLevel && !gameLevel->level.empty()) {

@@ -1,11 +1,11 @@
 #include "game/ui/localization_helper.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/localization/localization_manager.hpp"
 #include "engine/localization/text_case.hpp"
 #include "engine/text/text_format.hpp"
 
-#include <cassert>
 #include <optional>
 
 namespace game {
@@ -51,7 +51,7 @@ engine::CultureInfo LocalizationHelper::cultureInfo() {
         name = "pt-br";
     }
     const engine::CultureInfo* culture = engine::CultureInfo::Find(name);
-    assert(culture != nullptr && "display cultures are built into the text module");
+    SIRENLINE_ASSERT(culture != nullptr, "display cultures are built into the text module");
     return culture != nullptr ? *culture : engine::CultureInfo::Invariant();
 }
 

@@ -18,6 +18,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
+#include "tests/content/shared_nav_cache.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -29,9 +30,9 @@
 
 namespace content::testing {
 
-/// The game's city of the session seed, built headless with its navigation meshes (baked once
-/// per suite into a shared cache), on a running physics world, with the real car templates and
-/// catalogue registered over an in-memory save store.
+/// The game's city of the session seed, built headless with its navigation meshes (read from a
+/// copy of the cache every test process shares), on a running physics world, with the real car
+/// templates and catalogue registered over an in-memory save store.
 class AICityTest : public TestWorld {
 protected:
     static void SetUpTestSuite() { cacheRoot_ = std::make_unique<TempDir>(); }
@@ -45,8 +46,12 @@ protected:
         physics_ = std::make_unique<engine::PhysicsSystem>();
         runtime().AddSystem(physics_.get());
         content::RegisterContent(ContentOptions{});
+        SharedNavCache::CopyInto(CityNavigation::DefaultCacheFolder());
         city = CityScene::Build(CityScene::kSeed, CityNavigation::DefaultCacheFolder());
         ASSERT_TRUE(city.navigation.loaded) << city.navigation.error;
+        if (!SharedNavCache::Folder().empty()) {
+            EXPECT_EQ(city.navigation.baked, 0) << "the shared cache no longer holds what the city reads";
+        }
     }
 
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "engine/spline/spline.hpp"
+#include "tests/content/shared_nav_cache.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -35,8 +36,8 @@ using engine::Vector3;
 constexpr int kCarAreas =
     engine::NavArea::Mask(engine::NavArea::kRoad) | engine::NavArea::Mask(engine::NavArea::kCrossing);
 
-// The city of the game's seed built headless; one navigation cache for the whole suite, so
-// only the first build bakes.
+// The city of the game's seed built headless, its navigation read from a copy of the cache every
+// test process shares.
 class CitySceneTest : public TestWorld {
 protected:
     static void SetUpTestSuite() { cacheRoot = std::make_unique<TempDir>(); }
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         engine::Application::SetPersistentDataPath(cacheRoot->path().string());
+        content::testing::SharedNavCache::CopyInto(content::CityNavigation::DefaultCacheFolder());
         content::RegisterCity(content::ContentOptions{});
     }
 
@@ -60,6 +62,9 @@ protected:
         std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n",
                     built.buildSeconds * 1000.0, built.navigationSeconds * 1000.0, built.navigation.baked,
                     built.navigation.cached);
+        if (!content::testing::SharedNavCache::Folder().empty()) {
+            EXPECT_EQ(built.navigation.baked, 0) << "the shared cache no longer holds what the city reads";
+        }
         return built;
     }
 
@@ -197,7 +202,7 @@ TEST_F(CitySceneTest, LoadedNextToProvidedMarkersBuildsNoSecondSetWithNavigation
     EXPECT_NE(GameObject::Find("Bounds/Bounds_Below"), nullptr) << "the city keeps its bounds";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
-    // The scene build found both meshes in the cache the direct build filled.
+    // The scene build found both meshes in the cache folder the direct build read.
     const CityScene::Built again = BuildCity();
     EXPECT_TRUE(again.markersProvided);
     EXPECT_EQ(again.markers.root, nullptr);

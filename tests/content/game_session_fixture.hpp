@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/city/city_navigation.hpp"
 #include "content/content_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -16,6 +17,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
+#include "tests/content/shared_nav_cache.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -38,7 +40,8 @@ struct GameSessionOptions {
 };
 
 /// The game's content registered as the executable registers it, with fresh game statics, a
-/// save store and one navigation cache for the whole suite so that only the first load bakes.
+/// save store and a navigation cache filled from the one every test process shares, so that no
+/// load bakes.
 /// LoadSession opens the game scene the way the garage does and waits for its start sequence.
 class GameSessionTest : public TestWorld {
 protected:
@@ -54,6 +57,7 @@ protected:
         TestWorld::SetUp();
         ResetGame();
         engine::Application::SetPersistentDataPath(cacheRoot_->path().string());
+        SharedNavCache::CopyInto(CityNavigation::DefaultCacheFolder());
         if (options_.prefsOnDisk) {
             prefsDir_.emplace();
             engine::PlayerPrefs::Use(engine::PrefsStore::Open(*prefsDir_ / "prefs.sqlite"));

@@ -40,7 +40,8 @@ class PlantedIncludeTest(unittest.TestCase):
 
     CASES = [
         ("engine/core/object.hpp", '#include "game/gameplay/gameplay.hpp"', "higher layer game"),
-        ("engine/math/vector3.hpp", '#include "engine/core/log.hpp"', "room engine/math may not include room engine/core"),
+        ("engine/math/vector3.hpp", '#include "engine/core/object.hpp"', "room engine/math may not include room engine/core"),
+        ("engine/core/log.hpp", '#include "engine/core/object.hpp"', "room engine/log may not include room engine/core"),
         ("engine/render/camera.hpp", '#include "engine/ui/canvas.hpp"', "room engine/render may not include room engine/ui"),
         ("game/util/math_helper.hpp", '#include "game/gameplay/gameplay.hpp"', "room game/util may not include room game/gameplay"),
         ("game/settings/game_settings.cpp", '#include "game/vehicle/car.hpp"', "room game/settings may not include room game/vehicle"),
@@ -133,6 +134,14 @@ room game/high: game/low
              "room game/loop2: game/loop", 2, "cycle"),
             ("undeclared dependency", {}, "room game/top: game/nowhere", 2, "undeclared room"),
             ("cross-layer room line", {}, "room game/top: engine/core", 2, "another layer"),
+            ("a file given to a lower room", {"game/low/log.hpp": "", "game/high/b.hpp": "",
+             "game/other/c.hpp": '#include "game/low/log.hpp"\n'},
+             "room game/base:\nroom game/other: game/base\nfiles game/base: game/low/log.hpp", 0, None),
+            ("only the files given", {"game/low/log.hpp": "", "game/low/a.hpp": "",
+             "game/other/c.hpp": '#include "game/low/a.hpp"\n'},
+             "room game/base:\nroom game/other: game/base\nfiles game/base: game/low/log.hpp", 1,
+             "room game/other may not include room game/low"),
+            ("file given to an undeclared room", {}, "files game/nowhere: game/low/a.hpp", 2, "undeclared room"),
             ("commented include still counts", {"game/low/a.hpp": '  #  include "game/high/b.hpp"\n'}, "", 1,
              "may not include"),
         ]
