@@ -10,16 +10,16 @@
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
 #include "engine/text/text_format.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/common_helper.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
@@ -137,7 +137,7 @@ void Gameplay::SetThiefCar() {
     const auto& picked =
         candidates[static_cast<std::size_t>(RandomHelper::Range(0, static_cast<int>(candidates.size())))];
 
-    const engine::SplineControlPoint* spawn = SplineHelper::RandomControlPoint(mainSpline.Get());
+    const engine::SplineControlPoint* spawn = SpawnPointPicker::RandomControlPoint(mainSpline.Get());
     if (spawn == nullptr) {
         engine::LogWarn("Gameplay: no control point of the main spline to place the thief on");
         return;

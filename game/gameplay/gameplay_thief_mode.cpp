@@ -13,10 +13,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -70,11 +70,11 @@ bool InsideShownBarricade(const Gameplay& session, engine::Vector3 position) {
 
 // A control point of `circuit`, drawn again while it is the player's spawn point (bounded).
 engine::SplineControlPoint* DrawPatrolPoint(engine::Spline& circuit, const engine::Transform* playerSpawn) {
-    engine::SplineControlPoint* point = SplineHelper::RandomControlPoint(&circuit);
+    engine::SplineControlPoint* point = SpawnPointPicker::RandomControlPoint(&circuit);
     for (int draws = 1; point != nullptr && playerSpawn != nullptr && point->transform() == playerSpawn &&
                         draws < kMaxPatrolPointDraws;
          ++draws) {
-        point = SplineHelper::RandomControlPoint(&circuit);
+        point = SpawnPointPicker::RandomControlPoint(&circuit);
     }
     return point;
 }

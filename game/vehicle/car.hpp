@@ -11,8 +11,8 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
-#include "game/gameplay/radar.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/radar.hpp"
 
 namespace engine {
 class AudioSource;

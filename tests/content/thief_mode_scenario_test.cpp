@@ -9,7 +9,6 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/ui/image.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/barricade.hpp"

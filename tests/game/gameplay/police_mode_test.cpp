@@ -8,13 +8,13 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
-#include "game/ai/spline_helper.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car_prefabs.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
@@ -79,7 +79,7 @@ protected:
     }
 
     void TearDown() override {
-        SplineHelper::Reset();
+        SpawnPointPicker::Reset();
         CarTest::TearDown();
     }
 
@@ -265,7 +265,7 @@ TEST_F(PoliceModeTest, ThiefStandsOnTheControlPointAtGroundHeightWithItsRotation
     ASSERT_NE(player, nullptr);
     session->playerCar = player;
     session->PoliceModeStart();
-    const engine::Transform* spawn = mainSpline->ControlPointAt(SplineHelper::FIRST_SPAWN_INDEX)->transform();
+    const engine::Transform* spawn = mainSpline->ControlPointAt(SpawnPointPicker::FIRST_SPAWN_INDEX)->transform();
     const engine::Transform* thief = session->thiefCar->transform();
     EXPECT_NEAR(thief->Position().x, spawn->Position().x, 1e-3f);
     EXPECT_NEAR(thief->Position().z, spawn->Position().z, 1e-3f);
