@@ -77,7 +77,7 @@ float VehicleAI::CornerAngle() const {
     return navigation != nullptr ? navigation->nextCornerAngle() : 0.0f;
 }
 
-void VehicleAI::AttachTo(Car& /*car*/) {}
+void VehicleAI::FitRole(Car::Mode /*role*/) {}
 
 void VehicleAI::Awake() {
     controller = GetComponent<engine::VehicleController>();

@@ -197,8 +197,8 @@ public:
     /// True when Awake found the agent, the controller and the rigid body.
     [[nodiscard]] bool ready() const noexcept { return ready_; }
 
-    /// Nothing: only the role AIs the modes reach have a field in the car.
-    void AttachTo(Car& car) override;
+    /// Stays in every role; the role AIs override it.
+    void FitRole(Car::Mode role) override;
     /// Takes the controller, rigid body and agent; logs "agent == null" and disables itself without one.
     void Awake() override;
     /// Reads the top speed, configures the agent and (optionally) the controller's handling.

@@ -83,8 +83,21 @@ void VehicleNavMeshAgent::SetAreaMask(int value) {
     }
 }
 
-void VehicleNavMeshAgent::AttachTo(Car& car) {
-    car.agent = this;
+void VehicleNavMeshAgent::FitRole(Car::Mode role) {
+    switch (role) {
+        case Car::Mode::Player:
+            gameObject()->SetActive(false);
+            break;
+        case Car::Mode::Remote:
+        case Car::Mode::Garage:
+            engine::Destroy(gameObject());
+            break;
+        case Car::Mode::None:
+        case Car::Mode::Police:
+        case Car::Mode::Thief:
+        case Car::Mode::Race:
+            break;
+    }
 }
 
 void VehicleNavMeshAgent::Awake() {

@@ -78,8 +78,9 @@ public:
     /// `sourcePosition` into `position` (zero when none); true when found.
     bool SamplePosition(engine::Vector3 sourcePosition, float maxDistance, engine::Vector3& position) const;
 
-    /// Stores this agent as the car's `agent`.
-    void AttachTo(Car& car) override;
+    /// Deactivates its object on the player's car (the autopilot and the test drivers wake it),
+    /// destroys it on remote and garage cars, stays on the AI roles.
+    void FitRole(Car::Mode role) override;
     /// Takes (or adds) the engine agent on this object and configures it as a pure planner.
     void Awake() override;
     /// Pins the engine agent at `offset` and recomputes the angles.

@@ -25,8 +25,10 @@ constexpr float kMaxBranchAngle = 90.0f;
 
 }  // namespace
 
-void VehicleNetworkTestAI::AttachTo(Car& car) {
-    car.ntTestAI = this;
+void VehicleNetworkTestAI::FitRole(Car::Mode role) {
+    if (role != Car::Mode::Player) {
+        engine::Destroy(this);
+    }
 }
 
 bool VehicleNetworkTestAI::FollowSpline(engine::Spline* route, int travelDirection) {

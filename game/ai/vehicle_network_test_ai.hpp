@@ -27,8 +27,8 @@ class Car;
 /// speeds m/s, times game seconds.
 class VehicleNetworkTestAI : public VehicleAI {
 public:
-    /// Stores this AI as the car's `ntTestAI`.
-    void AttachTo(Car& car) override;
+    /// Stays on the player's car only.
+    void FitRole(Car::Mode role) override;
 
     /// Phase.
     enum class State { FindOther = 0, FollowSpline = 1 };

@@ -28,8 +28,10 @@ const VehiclePoliceAI* movingCar = nullptr;
 
 }  // namespace
 
-void VehiclePoliceAI::AttachTo(Car& car) {
-    car.policeAI = this;
+void VehiclePoliceAI::FitRole(Car::Mode role) {
+    if (role != Car::Mode::Police) {
+        engine::Destroy(this);
+    }
 }
 
 void VehiclePoliceAI::StartChase() {

@@ -28,8 +28,8 @@ class VehicleHealth;
 /// time.
 class VehiclePoliceAI : public VehicleAI {
 public:
-    /// Stores this AI as the car's `policeAI`.
-    void AttachTo(Car& car) override;
+    /// Stays on police cars only.
+    void FitRole(Car::Mode role) override;
 
     /// Main state; the game mode sets it.
     enum class State { Idle = 0, Patrol = 1, Chase = 2 };

@@ -22,8 +22,10 @@ constexpr const char* kVehicleLayerName = "Vehicle";
 
 }  // namespace
 
-void VehicleRaceDriverAI::AttachTo(Car& car) {
-    car.raceDriverAI = this;
+void VehicleRaceDriverAI::FitRole(Car::Mode role) {
+    if (role != Car::Mode::Race) {
+        engine::Destroy(this);
+    }
 }
 
 void VehicleRaceDriverAI::StartRace() {

@@ -26,8 +26,8 @@ class Car;
 /// and reads `currentTF` and `currentPosition`. Distances metres, speeds m/s, times game seconds.
 class VehicleRaceDriverAI : public VehicleAI {
 public:
-    /// Stores this AI as the car's `raceDriverAI`.
-    void AttachTo(Car& car) override;
+    /// Stays on race opponents only.
+    void FitRole(Car::Mode role) override;
 
     /// Race phase.
     enum class DriverState { Grid = 0, Racing = 1, Finish = 2 };

@@ -13,8 +13,10 @@
 
 namespace game {
 
-void VehicleThiefAI::AttachTo(Car& car) {
-    car.thiefAI = this;
+void VehicleThiefAI::FitRole(Car::Mode role) {
+    if (role != Car::Mode::Thief) {
+        engine::Destroy(this);
+    }
 }
 
 void VehicleThiefAI::SetThiefState(State state) {

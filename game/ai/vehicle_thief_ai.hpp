@@ -26,8 +26,8 @@ class Car;
 /// mesh (further than `circuitRejoinDistance` from the circuit it plans its way back to it). The game mode sets both phases and listens to `onCollision`. Distances are metres.
 class VehicleThiefAI : public VehicleAI {
 public:
-    /// Stores this AI as the car's `thiefAI`.
-    void AttachTo(Car& car) override;
+    /// Stays on the thief's car only.
+    void FitRole(Car::Mode role) override;
 
     /// Phase; the game mode sets it.
     enum class State { FindPolice = 0, Escaping = 1 };

@@ -195,7 +195,7 @@ void Gameplay::SetPlayerCarAids() {
 
 void Gameplay::OnPaused(bool paused) {
     Car* car = playerCar.Get();
-    if (car == nullptr || !car->carPhotonViewManager) {
+    if (car == nullptr || !car->GetComponent<CarPhotonViewController>()) {
         return;
     }
     // The synchronisation component carries no pause state of its own yet.

@@ -54,7 +54,7 @@ constexpr const char* kEscapeShownLogLine = "Escapestart2";
 
 VehicleThiefAI* ThiefAIOf(const engine::Ref<Car>& car) {
     Car* thief = car.Get();
-    return thief != nullptr ? thief->thiefAI.Get() : nullptr;
+    return thief != nullptr ? thief->GetComponent<VehicleThiefAI>() : nullptr;
 }
 
 // 3 for a class A player car, 2 for B, 1 for C: the scale of the chase bonus.
@@ -108,7 +108,7 @@ void Gameplay::PoliceModeStart() {
 
 void Gameplay::SetThiefCar() {
     if (Car* previous = thiefCar.Get()) {
-        if (VehicleThiefAI* previousAI = previous->thiefAI.Get()) {
+        if (VehicleThiefAI* previousAI = previous->GetComponent<VehicleThiefAI>()) {
             previousAI->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
         }
         engine::Object::Destroy(previous->gameObject());
@@ -153,7 +153,7 @@ void Gameplay::SetThiefCar() {
     thief->gameObject()->name = engine::Format(thiefCarNameFormat, thief->gameObject()->name);
     thiefCar = thief;
 
-    VehicleThiefAI* ai = thief->thiefAI.Get();
+    VehicleThiefAI* ai = thief->GetComponent<VehicleThiefAI>();
     if (ai == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' has no thief AI", thief->gameObject()->name);
         return;

@@ -55,7 +55,7 @@ bool IsRunning(engine::RoutineHandle handle) {
 bool AnyPoliceSees(const Gameplay& session) {
     return std::any_of(session.policeCars.begin(), session.policeCars.end(), [](const engine::Ref<Car>& ref) {
         const Car* car = ref.Get();
-        const VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        const VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         return ai != nullptr && ai->CanSeeTarget();
     });
 }
@@ -169,7 +169,7 @@ void Gameplay::SetPoliceCars() {
                 continue;
             }
             car->gameObject()->name = engine::Format(policeCarNameFormat, car->gameObject()->name, i);
-            if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+            if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
                 ai->patrolCircuit = circuit;
                 ai->target = player->transform();
                 ai->policeState = VehiclePoliceAI::State::Patrol;
@@ -188,7 +188,7 @@ void Gameplay::SetPoliceCars() {
 void Gameplay::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
     for (const auto& ref : policeCars) {
         Car* car = ref.Get();
-        VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         if (ai == nullptr) {
             continue;
         }
@@ -259,7 +259,7 @@ engine::Routine Gameplay::StartChase() {
     // were.
     for (std::size_t i = 0; i < policeCars.size(); ++i) {
         if (Car* car = policeCars[i].Get()) {
-            if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+            if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
                 ai->StartChase();
             }
             car->PlayPoliceSiren();
@@ -317,7 +317,7 @@ void Gameplay::EndChase(ThiefModeResult result) {
         if (car == nullptr) {
             continue;
         }
-        if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+        if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
             ai->EndChase();
         }
         if (VehicleHealth* health = car->health.Get()) {
@@ -432,7 +432,7 @@ void Gameplay::FindClosestSirenAndMuteOthers() {
     float closestSqrDistance = std::numeric_limits<float>::infinity();
     for (const auto& ref : policeCars) {
         Car* car = ref.Get();
-        const VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        const VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         const engine::Transform* target = ai != nullptr ? ai->target.Get() : nullptr;
         if (target == nullptr || !car->policeSiren) {
             continue;

@@ -10,8 +10,12 @@ namespace game {
 /// cars. It grows with the multiplayer work; `Car::SetMode` removes it from AI and garage cars.
 class CarPhotonViewController : public engine::Behaviour, public CarPart {
 public:
-    /// Stores this controller as the car's `carPhotonViewManager`.
-    void AttachTo(Car& car) override { car.carPhotonViewManager = this; }
+    /// Stays on the player's and remote cars.
+    void FitRole(Car::Mode role) override {
+        if (role != Car::Mode::Player && role != Car::Mode::Remote) {
+            engine::Destroy(this);
+        }
+    }
 };
 
 }  // namespace game

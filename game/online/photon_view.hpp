@@ -11,8 +11,12 @@ namespace game {
 /// AI and garage cars.
 class PhotonView : public engine::Behaviour, public CarPart {
 public:
-    /// Stores this view as the car's `photonView`.
-    void AttachTo(Car& car) override { car.photonView = this; }
+    /// Stays on the player's and remote cars.
+    void FitRole(Car::Mode role) override {
+        if (role != Car::Mode::Player && role != Car::Mode::Remote) {
+            engine::Destroy(this);
+        }
+    }
 };
 
 }  // namespace game

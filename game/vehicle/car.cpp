@@ -38,22 +38,12 @@ const std::vector<float> kFarHeights{0.05f, 0.02f, 0.0f};
 const std::vector<int> kNearLods{0};
 const std::vector<float> kNearHeights{0.0f};
 
-// The handles below may name parts whose headers this room does not include (role AIs,
-// network views): they are resolved as engine objects, which needs no complete type.
-
 // Destroys the component behind `ref` at the end of the frame, when it is alive.
 template <class T>
 void DestroyComponent(const engine::Ref<T>& ref) {
-    if (engine::Object* component = engine::Object::Resolve(ref.Id())) {
+    if (T* component = ref.Get()) {
         engine::Destroy(component);
     }
-}
-
-// The object the component behind `ref` sits on, or nullptr when the component is gone.
-template <class T>
-engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
-    auto* component = dynamic_cast<engine::Component*>(engine::Object::Resolve(ref.Id()));
-    return component != nullptr ? component->gameObject() : nullptr;
 }
 
 // Destroys the first T on `object`, when there is one.
@@ -67,8 +57,8 @@ void DestroyFirst(const engine::GameObject& object) {
 // Destroys the object a component sits on, when the component is alive.
 template <class T>
 void DestroyObjectOf(const engine::Ref<T>& ref) {
-    if (engine::GameObject* object = ObjectOf(ref)) {
-        engine::Destroy(object);
+    if (T* component = ref.Get()) {
+        engine::Destroy(component->gameObject());
     }
 }
 
@@ -153,9 +143,6 @@ void Car::Awake() {
     rigidbodyPause = GetComponent<engine::VehicleRigidbodyPause>();
     mapMarker = GetComponent<MapMarker>();
     health = GetComponent<VehicleHealth>();
-    for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
-        part->AttachTo(*this);
-    }
     cameraController = engine::GameObject::FindObjectOfType<engine::VehicleCameraController>();
     if (mode != Mode::None) {
         auto setting = std::make_shared<CarGameSetting>();
@@ -175,6 +162,11 @@ void Car::SetMode(Mode newMode) {
 
 void Car::ConfigMode() {
     SetBrakeLights(false);
+    if (mode != Mode::None) {
+        for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
+            part->FitRole(mode);
+        }
+    }
     switch (mode) {
         case Mode::Player:
             ConfigPlayer();
@@ -182,7 +174,7 @@ void Car::ConfigMode() {
         case Mode::Police:
         case Mode::Thief:
         case Mode::Race:
-            ConfigAi(mode);
+            ConfigAi();
             break;
         case Mode::Remote:
             ConfigRemote();
@@ -197,12 +189,6 @@ void Car::ConfigMode() {
 }
 
 void Car::ConfigPlayer() {
-    if (engine::GameObject* navigation = ObjectOf(agent)) {
-        navigation->SetActive(false);
-    }
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
     DestroyComponent(health);
     if (engine::GameObject* interior = carInterior.Get()) {
         interior->SetActive(false);
@@ -221,23 +207,12 @@ void Car::ConfigPlayer() {
     TailA();
 }
 
-void Car::ConfigAi(Mode keptAiMode) {
-    if (keptAiMode != Mode::Police) {
-        DestroyComponent(policeAI);
-    }
-    if (keptAiMode != Mode::Thief) {
-        DestroyComponent(thiefAI);
-    }
-    if (keptAiMode != Mode::Race) {
-        DestroyComponent(raceDriverAI);
-    }
+void Car::ConfigAi() {
     AiReduction();
     TailB();
 }
 
 void Car::ConfigRemote() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
     DestroyComponent(health);
     if (engine::GameObject* interior = carInterior.Get()) {
         engine::Destroy(interior);
@@ -253,8 +228,6 @@ void Car::ConfigRemote() {
 }
 
 void Car::ConfigGarage() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
     DestroyComponent(health);
     DestroyComponent(mapMarker);
     if (engine::GameObject* interior = carInterior.Get()) {
@@ -270,8 +243,6 @@ void Car::ConfigGarage() {
     RemoveChild("BrakeLigths");
     RemoveChild("DriverFrontPivot");
     RemoveChild("Audio");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
     ReduceToNearLods(false);
     if (isPoliceCar()) {
         StopPoliceSiren();
@@ -286,7 +257,6 @@ void Car::ConfigGarage() {
 }
 
 void Car::AiReduction() {
-    DestroyComponent(ntTestAI);
     if (engine::GameObject* interior = carInterior.Get()) {
         engine::Destroy(interior);
     }
@@ -295,8 +265,6 @@ void Car::AiReduction() {
     DestroyFirst<engine::VehicleViewConfig>(*gameObject());
     DestroyFirst<engine::VehicleVisuals>(*gameObject());
     RemoveChild("DriverFrontPivot");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
     ReduceToFarLods();
 }
 
@@ -336,13 +304,6 @@ void Car::ReduceToNearLods(bool collectLods) {
             lods.emplace_back(group->gameObject());
         }
     }
-}
-
-void Car::RemoveRoleAis() {
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
-    DestroyComponent(ntTestAI);
 }
 
 void Car::RemoveChild(std::string_view childName) {

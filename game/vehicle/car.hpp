@@ -29,20 +29,14 @@ class VehicleRigidbodyPause;
 
 namespace game {
 
-class CarPhotonViewController;
 class MapMarker;
-class PhotonView;
 class VehicleHealth;
-class VehicleNavMeshAgent;
-class VehicleNetworkTestAI;
-class VehiclePoliceAI;
-class VehicleRaceDriverAI;
-class VehicleThiefAI;
 class VehicleTouchInput;
 
 /// The one component of every car: player, police, thief, race driver, garage display and remote
 /// copy. A template carries the parts of every role; `SetMode` removes what the chosen role does
-/// not use. Runs the brake and police lights, the siren, the engine smoke, the interior and
+/// not use, and asks the parts from rooms above the car (`CarPart`: the role AIs, the navigation
+/// agent, the network views) to fit the role themselves. Runs the brake and police lights, the siren, the engine smoke, the interior and
 /// rear-view cameras, picks up coins for the player and raises collision events for the modes.
 class Car : public engine::Behaviour {
 public:
@@ -114,22 +108,8 @@ public:
     engine::Ref<MapMarker> mapMarker;
     /// Optional radar marker; its marker object follows the car's enabled state.
     std::shared_ptr<Radar::RadarMarker> radarMarker;
-    /// Role AIs on the same object.
-    engine::Ref<VehiclePoliceAI> policeAI;
-    /// See policeAI.
-    engine::Ref<VehicleThiefAI> thiefAI;
-    /// See policeAI.
-    engine::Ref<VehicleRaceDriverAI> raceDriverAI;
-    /// See policeAI.
-    engine::Ref<VehicleNetworkTestAI> ntTestAI;
-    /// Navigation agent, on a child object.
-    engine::Ref<VehicleNavMeshAgent> agent;
     /// Hit points of an AI car.
     engine::Ref<VehicleHealth> health;
-    /// Network view for multiplayer.
-    engine::Ref<PhotonView> photonView;
-    /// Multiplayer state synchronisation.
-    engine::Ref<CarPhotonViewController> carPhotonViewManager;
     /// Collectable bookkeeping of the session (no behaviour of its own).
     bool collectableIsDone = false;
     /// See collectableIsDone.
@@ -218,7 +198,7 @@ public:
 private:
     void ConfigMode();
     void ConfigPlayer();
-    void ConfigAi(Mode keptAiMode);
+    void ConfigAi();
     void ConfigRemote();
     void ConfigGarage();
     void AiReduction();
@@ -226,7 +206,6 @@ private:
     void TailB();
     void ReduceToFarLods();
     void ReduceToNearLods(bool collectLods);
-    void RemoveRoleAis();
     void RemoveChild(std::string_view childName);
     void SetBrakeLights(bool on);
     void UpdateSmoke();

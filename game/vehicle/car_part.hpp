@@ -1,19 +1,21 @@
 #pragma once
 
+#include "game/vehicle/car.hpp"
+
 namespace game {
 
-class Car;
-
 /// A component of a car that only some roles use and whose room sits above the vehicle: the
-/// role AIs, the navigation agent, the network views. The car finds its parts through this
-/// interface when it wakes, so the vehicle room includes none of their headers; each part
-/// stores its own typed handle in the car's field for it.
+/// role AIs, the navigation agent, the network views. Each part knows the roles it serves, so
+/// the car names none of them: `Car::SetMode` asks every part on the car and its children to
+/// fit the new role.
 class CarPart {
 public:
     virtual ~CarPart() = default;
 
-    /// Stores a handle to this part in `car`'s field for it (nothing for a part without one).
-    virtual void AttachTo(Car& car) = 0;
+    /// Keeps, deactivates or destroys this part for a car taking `role` (never None); called
+    /// by Car::SetMode while the car is inactive. Destroying is for good, as for the car's own
+    /// role parts.
+    virtual void FitRole(Car::Mode role) = 0;
 };
 
 }  // namespace game

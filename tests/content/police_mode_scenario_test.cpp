@@ -60,7 +60,9 @@ protected:
     }
 
     [[nodiscard]] Car& Thief() const { return *session->thiefCar; }
-    [[nodiscard]] game::VehicleThiefAI& ThiefAI() const { return *session->thiefCar->thiefAI; }
+    [[nodiscard]] game::VehicleThiefAI& ThiefAI() const {
+        return *session->thiefCar->GetComponent<game::VehicleThiefAI>();
+    }
     [[nodiscard]] float ThiefHealth() const { return Thief().health->currentNormalizedHealth(); }
 
     // Puts the player's car 7 m behind the thief, driving at it `closing` m/s faster than the

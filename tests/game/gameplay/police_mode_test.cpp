@@ -199,7 +199,7 @@ protected:
     }
 
     Car& ThiefCar() { return *session->thiefCar; }
-    VehicleThiefAI& Thief() { return *session->thiefCar->thiefAI; }
+    VehicleThiefAI& Thief() { return *session->thiefCar->GetComponent<VehicleThiefAI>(); }
     VehicleHealth& Health() { return *session->thiefCar->health; }
 
     // Stops the thief driving and makes it kinematic, so that a test can place it.
