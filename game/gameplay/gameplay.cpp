@@ -405,7 +405,7 @@ void Gameplay::SetCountsText() {
 void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+        manager->Init();
     }
 }
 

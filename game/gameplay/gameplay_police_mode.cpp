@@ -99,7 +99,7 @@ void Gameplay::PoliceModeStart() {
     SetThiefCar();
     HideRadarAndBar(radar, thiefStaminiaBar);
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+        manager->Init();
     }
     if (engine::GameObject* panel = policemodepanel.Get()) {
         GameObjectHelper::Activate(*panel, true);

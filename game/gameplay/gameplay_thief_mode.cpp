@@ -113,7 +113,7 @@ void Gameplay::ThiefModeStart() {
     ActivateBarricades(false);
     SetPoliceCars();
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+        manager->Init();
     }
     if (engine::GameObject* panel = thiefmodepanel.Get()) {
         panel->SetActive(true);
