@@ -12,6 +12,7 @@
 
 #include "app/car_choice.hpp"
 #include "app/content_location.hpp"
+#include "app/frame_times.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
 #include "content/content_check.hpp"
@@ -28,6 +29,7 @@
 #include "engine/input/touch_controls_system.hpp"
 #include "engine/math/random.hpp"
 #include "engine/navigation/nav_crowd_system.hpp"
+#include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_system.hpp"
@@ -56,6 +58,7 @@ struct RunSummary {
     int seed = 0;
     bool paused = false;
     SessionProbe probe;
+    FrameTimes frameTimes;
 };
 
 int SeedFromClock() {
@@ -135,6 +138,8 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
+    auto lastFrameEnd = wallStart;
+    bool sessionReady = false;
     const double clockStart = runtime.clock().Now();
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
@@ -148,8 +153,22 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         }
         pause.Update(elapsed, summary);
         runtime.Frame();
+        // The window presents at the end of the frame, so this is the time between presents.
+        const auto frameEnd = std::chrono::steady_clock::now();
+        summary.frameTimes.Add(std::chrono::duration<double, std::milli>(frameEnd - lastFrameEnd).count());
+        lastFrameEnd = frameEnd;
         summary.probe.Sample(engine::Time::deltaTime);
+        if (!sessionReady && summary.probe.sessionReady()) {
+            // The start-up cost up to the session's first playable frame, for the log.
+            sessionReady = true;
+            engine::LogInfo("run: first frame of the {} session with its city, {:.0f} ms into the run",
+                            summary.probe.sessionMode(),
+                            std::chrono::duration<double, std::milli>(frameEnd - wallStart).count());
+        }
     }
+    engine::LogInfo("run: frame times p50 {:.2f} ms, p99 {:.2f} ms over {} frames{}",
+                    summary.frameTimes.Percentile(0.5), summary.frameTimes.Percentile(0.99),
+                    summary.frameTimes.count(), options.headless ? " (headless: frame loop passes)" : "");
     summary.frames = runtime.FramesRun();
     summary.simulatedSeconds = runtime.clock().Now() - clockStart;
     summary.wallSeconds =
@@ -171,6 +190,8 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     report.frames = summary.frames;
     summary.probe.Fill(report);
     report.peakRssMb = SessionReport::PeakRssMegabytes();
+    report.frameMsP50 = summary.frameTimes.Percentile(0.5);
+    report.frameMsP99 = summary.frameTimes.Percentile(0.99);
     return report;
 }
 
@@ -244,6 +265,8 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     } else {
         // Nothing fills an overlay that nobody draws.
         engine::Renderer::SetCurrent(nullptr);
+        // A bench measures one core, so a bake on a fresh data folder stays on this thread.
+        engine::NavMeshBuilder::SetDefaultThreadCount(1);
     }
     systems.push_back(&audioSystem);
     for (engine::RuntimeSystem* system : systems) {
@@ -302,6 +325,7 @@ int RunGame(const LaunchOptions& options) {
     }
     content::ContentOptions request;
     request.dataDir = content.folder / "data";
+    request.navigationDirs = content.navigation;
     request.mode = options.mode;
     request.autopilot = options.autopilot;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
@@ -331,9 +355,14 @@ int RunGame(const LaunchOptions& options) {
     }
     folderLock.lock->HoldUntilExit();
     engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::Log::OpenFile((dataDir / "sirenline.log").string());
+    // A bench measures one thread: its few lines are written through instead of by a flusher thread.
+    engine::Log::OpenFile((dataDir / "sirenline.log").string(),
+                          options.bench ? engine::Log::FileFlush::EveryLine : engine::Log::FileFlush::Background);
     engine::LogInfo("start: sirenline {} data {} content {} headless {}", engine::Application::Version(),
                     dataDir.string(), content.folder.string(), options.headless);
+    for (const std::filesystem::path& folder : content.navigation) {
+        engine::LogInfo("start: navigation meshes shipped with the game in {}", folder.string());
+    }
 
     RunSummary summary;
     summary.seed = options.seed.value_or(SeedFromClock());

@@ -80,6 +80,8 @@ void SessionProbe::Sample(double frameSeconds) {
             baseline_ = latest_ = Read(*session);
         }
     }
+    sessionReady_ = session != nullptr &&
+                    engine::SceneManager::GetSceneByName(game::AppConst::citySceneName).isLoaded();
     if (session != nullptr) {
         latest_ = Read(*session);
         opponentLevel_ = session->opponentLevel;

@@ -51,6 +51,8 @@ std::string SessionReport::ToJson() const {
     report["cars"] = cars;
     report["car_seconds_per_wall_second"] = Rounded(carSecondsPerWallSecond, 1);
     report["peak_rss_mb"] = Rounded(peakRssMb, 1);
+    report["frame_ms_p50"] = Rounded(frameMsP50, 2);
+    report["frame_ms_p99"] = Rounded(frameMsP99, 2);
     return report.dump();
 }
 

@@ -102,10 +102,11 @@ void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay, engine::RectT
 
 }  // namespace
 
-GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
+GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& cityParameters,
+                                                 bool developmentTools) {
     Result result;
     GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
-    const CityLayout city = CityLayout::Generate(CityScene::kSeed);
+    const CityLayout city = CityLayout::Generate(cityParameters);
     {
         CityMeshes meshes;
         result.markers = CityMarkers::Build(city, meshes);
@@ -136,11 +137,11 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
     return result;
 }
 
-void RegisterGameScene(const ContentOptions& options) {
+void RegisterGameScene(const ContentOptions& options, const CityGeneratorParameters& city) {
     MarkerTemplates::Register();
-    engine::SceneManager::RegisterScene(GameSceneBuilder::kName, [dev = options.developmentTools](engine::Scene&) {
-        GameSceneBuilder::Build(dev);
-    });
+    engine::SceneManager::RegisterScene(
+        GameSceneBuilder::kName,
+        [dev = options.developmentTools, city](engine::Scene&) { GameSceneBuilder::Build(city, dev); });
 }
 
 }  // namespace content

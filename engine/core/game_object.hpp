@@ -140,6 +140,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
     std::shared_ptr<const TemplateSource> source_;
+    // The InstantiateContext::variant the factory built this object in.
+    int templateVariant_ = 0;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool hierarchyActive_ = true;

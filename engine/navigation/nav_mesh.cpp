@@ -46,6 +46,13 @@ bool NavMesh::Load(const NavMeshData& data) {
     return true;
 }
 
+void NavMesh::Defer(int agentTypeID, std::function<void()> load) {
+    NavMeshInstance::Remove(agentTypeID);
+    NavMeshInstance::SetPending(agentTypeID, std::move(load));
+}
+
+bool NavMesh::IsDeferred(int agentTypeID) { return NavMeshInstance::IsPending(agentTypeID); }
+
 void NavMesh::Unload(int agentTypeID) { NavMeshInstance::Remove(agentTypeID); }
 
 void NavMesh::Clear() {

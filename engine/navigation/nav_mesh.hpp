@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/math/vector3.hpp"
@@ -26,11 +27,17 @@ public:
     /// replacing the one loaded before; false (logged, old mesh kept) when it fails
     /// NavMeshDataCheck or Detour refuses it.
     static bool Load(const NavMeshData& data);
+    /// Defers the mesh of `agentTypeID`: `load` runs once, the first time a query, agent or
+    /// IsLoaded needs that agent type, and is expected to call Load. Replaces the mesh loaded or
+    /// deferred before; a later Load, Unload or Clear drops it unrun.
+    static void Defer(int agentTypeID, std::function<void()> load);
+    /// True while the mesh of `agentTypeID` is deferred and not yet needed.
+    static bool IsDeferred(int agentTypeID);
     /// Unloads one agent type's mesh; agents on it stop.
     static void Unload(int agentTypeID);
     /// Unloads every mesh and resets the area costs.
     static void Clear();
-    /// True when a mesh is loaded for `agentTypeID`.
+    /// True when a mesh is loaded for `agentTypeID` (a deferred one is loaded first).
     static bool IsLoaded(int agentTypeID);
     /// Polygons of the loaded mesh of `agentTypeID` (0 when none).
     static int PolygonCount(int agentTypeID);

@@ -49,7 +49,7 @@ struct NavMeshBuildSettings {
     float detailSampleMaxError = 1.0f;
     /// NavArea mask of the areas walkable for this agent type; other areas only block.
     int walkableAreaMask = NavArea::Mask(NavArea::kRoad) | NavArea::Mask(NavArea::kCrossing);
-    /// Worker threads of a tiled bake (0 = hardware concurrency); never changes the result.
+    /// Worker threads of a tiled bake (0 = NavMeshBuilder's default); never changes the result.
     int threadCount = 0;
 
     /// Cars: roads and crossings, radius 1.5 m, sidewalks and buildings unwalkable.

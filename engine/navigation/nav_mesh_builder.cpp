@@ -265,8 +265,13 @@ int CeilLog2(int value) {
     return bits;
 }
 
+std::atomic<int> defaultThreadCount{0};
+
 int WorkerCount(const NavMeshBuildSettings& s, int tiles) {
-    int threads = s.threadCount > 0 ? s.threadCount : static_cast<int>(std::thread::hardware_concurrency());
+    const int fallback = defaultThreadCount.load();
+    int threads = s.threadCount > 0 ? s.threadCount
+                  : fallback > 0    ? fallback
+                                    : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(threads, 1, std::max(tiles, 1));
 }
 
@@ -296,6 +301,8 @@ std::vector<std::vector<std::uint8_t>> BuildAllTiles(const Geometry& g, const Na
 }
 
 }  // namespace
+
+void NavMeshBuilder::SetDefaultThreadCount(int threads) { defaultThreadCount.store(std::max(threads, 0)); }
 
 std::optional<NavMeshData> NavMeshBuilder::Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
     if (const std::string problem = settings.Validate(); !problem.empty()) {

@@ -22,6 +22,9 @@ public:
     /// The baked mesh, or nullopt (logged) for an empty source, bad settings, a world too big
     /// for the tile size, or a Recast failure.
     static std::optional<NavMeshData> Bake(const NavMeshSource& source, const NavMeshBuildSettings& settings);
+    /// Worker threads of every bake whose settings leave `threadCount` at 0 (0, the default,
+    /// = hardware concurrency; 1 keeps bakes on the calling thread, as a benchmark needs).
+    static void SetDefaultThreadCount(int threads);
 };
 
 }  // namespace engine

@@ -20,6 +20,11 @@ std::map<int, std::shared_ptr<NavMeshInstance>>& Registry() {
     return registry;
 }
 
+std::map<int, std::function<void()>>& Pending() {
+    static std::map<int, std::function<void()>> pending;
+    return pending;
+}
+
 }  // namespace
 
 float NavMeshInstance::areaCosts[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -87,18 +92,42 @@ NavMeshInstance::~NavMeshInstance() {
 }
 
 std::shared_ptr<NavMeshInstance> NavMeshInstance::Get(int agentTypeID) {
-    const auto it = Registry().find(agentTypeID);
-    return it == Registry().end() ? nullptr : it->second;
+    if (const auto it = Registry().find(agentTypeID); it != Registry().end()) {
+        return it->second;
+    }
+    if (const auto pending = Pending().find(agentTypeID); pending != Pending().end()) {
+        // Taken out before it runs: the load registers the mesh through Set, and a failed one
+        // must not be retried by every later query.
+        const std::function<void()> load = std::move(pending->second);
+        Pending().erase(pending);
+        load();
+        const auto it = Registry().find(agentTypeID);
+        return it == Registry().end() ? nullptr : it->second;
+    }
+    return nullptr;
 }
 
 void NavMeshInstance::Set(std::shared_ptr<NavMeshInstance> instance) {
     const int id = instance->settings().agentTypeID;
+    Pending().erase(id);
     Registry()[id] = std::move(instance);
 }
 
-void NavMeshInstance::Remove(int agentTypeID) { Registry().erase(agentTypeID); }
+void NavMeshInstance::SetPending(int agentTypeID, std::function<void()> load) {
+    Pending()[agentTypeID] = std::move(load);
+}
 
-void NavMeshInstance::RemoveAll() { Registry().clear(); }
+bool NavMeshInstance::IsPending(int agentTypeID) { return Pending().contains(agentTypeID); }
+
+void NavMeshInstance::Remove(int agentTypeID) {
+    Pending().erase(agentTypeID);
+    Registry().erase(agentTypeID);
+}
+
+void NavMeshInstance::RemoveAll() {
+    Pending().clear();
+    Registry().clear();
+}
 
 dtQueryFilter NavMeshInstance::MakeFilter(int areaMask) {
     dtQueryFilter filter;

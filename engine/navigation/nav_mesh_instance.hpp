@@ -6,6 +6,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/math/vector3.hpp"
@@ -32,13 +33,17 @@ public:
     NavMeshInstance(const NavMeshInstance&) = delete;
     NavMeshInstance& operator=(const NavMeshInstance&) = delete;
 
-    /// The mesh registered for `agentTypeID`, or nullptr.
+    /// The mesh registered for `agentTypeID`, running its pending load first; nullptr when none.
     static std::shared_ptr<NavMeshInstance> Get(int agentTypeID);
-    /// Registers `instance` for its agent type, replacing any other.
+    /// Registers `instance` for its agent type, replacing any other and its pending load.
     static void Set(std::shared_ptr<NavMeshInstance> instance);
-    /// Drops the registration of `agentTypeID`.
+    /// Registers `load` to run (once) when `agentTypeID`'s mesh is first asked for.
+    static void SetPending(int agentTypeID, std::function<void()> load);
+    /// True while a load of `agentTypeID` waits to be needed.
+    static bool IsPending(int agentTypeID);
+    /// Drops the registration and pending load of `agentTypeID`.
     static void Remove(int agentTypeID);
-    /// Drops every registration.
+    /// Drops every registration and pending load.
     static void RemoveAll();
     /// Cost per metre of each area, applied to every filter MakeFilter builds.
     static float areaCosts[16];

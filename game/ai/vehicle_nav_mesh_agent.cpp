@@ -83,20 +83,11 @@ void VehicleNavMeshAgent::SetAreaMask(int value) {
     }
 }
 
-void VehicleNavMeshAgent::FitRole(Car::Mode role) {
-    switch (role) {
-        case Car::Mode::Player:
-            gameObject()->SetActive(false);
-            break;
-        case Car::Mode::Remote:
-        case Car::Mode::Garage:
-            engine::Destroy(gameObject());
-            break;
-        case Car::Mode::None:
-        case Car::Mode::Police:
-        case Car::Mode::Thief:
-        case Car::Mode::Race:
-            break;
+void VehicleNavMeshAgent::FitRole(Car::Mode role, const CarRoleParts& keep) {
+    if (!keep.navigationAgent) {
+        engine::Destroy(gameObject());
+    } else if (role == Car::Mode::Player) {
+        gameObject()->SetActive(false);
     }
 }
 

@@ -78,9 +78,9 @@ public:
     /// `sourcePosition` into `position` (zero when none); true when found.
     bool SamplePosition(engine::Vector3 sourcePosition, float maxDistance, engine::Vector3& position) const;
 
-    /// Deactivates its object on the player's car (the autopilot and the test drivers wake it),
-    /// destroys it on remote and garage cars, stays on the AI roles.
-    void FitRole(Car::Mode role) override;
+    /// Destroys its object on cars whose role has no navigation agent (remote, garage), and
+    /// deactivates it on the player's car (the autopilot and the test drivers wake it).
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
     /// Takes (or adds) the engine agent on this object and configures it as a pure planner.
     void Awake() override;
     /// Pins the engine agent at `offset` and recomputes the angles.

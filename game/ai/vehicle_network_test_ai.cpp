@@ -25,8 +25,8 @@ constexpr float kMaxBranchAngle = 90.0f;
 
 }  // namespace
 
-void VehicleNetworkTestAI::FitRole(Car::Mode role) {
-    if (role != Car::Mode::Player) {
+void VehicleNetworkTestAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.networkTestAI) {
         engine::Destroy(this);
     }
 }

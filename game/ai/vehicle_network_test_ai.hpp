@@ -28,7 +28,7 @@ class Car;
 class VehicleNetworkTestAI : public VehicleAI {
 public:
     /// Stays on the player's car only.
-    void FitRole(Car::Mode role) override;
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
 
     /// Phase.
     enum class State { FindOther = 0, FollowSpline = 1 };

@@ -28,8 +28,8 @@ const VehiclePoliceAI* movingCar = nullptr;
 
 }  // namespace
 
-void VehiclePoliceAI::FitRole(Car::Mode role) {
-    if (role != Car::Mode::Police) {
+void VehiclePoliceAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.policeAI) {
         engine::Destroy(this);
     }
 }

@@ -29,7 +29,7 @@ class VehicleHealth;
 class VehiclePoliceAI : public VehicleAI {
 public:
     /// Stays on police cars only.
-    void FitRole(Car::Mode role) override;
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
 
     /// Main state; the game mode sets it.
     enum class State { Idle = 0, Patrol = 1, Chase = 2 };

@@ -22,8 +22,8 @@ constexpr const char* kVehicleLayerName = "Vehicle";
 
 }  // namespace
 
-void VehicleRaceDriverAI::FitRole(Car::Mode role) {
-    if (role != Car::Mode::Race) {
+void VehicleRaceDriverAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.raceDriverAI) {
         engine::Destroy(this);
     }
 }

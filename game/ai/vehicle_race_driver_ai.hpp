@@ -27,7 +27,7 @@ class Car;
 class VehicleRaceDriverAI : public VehicleAI {
 public:
     /// Stays on race opponents only.
-    void FitRole(Car::Mode role) override;
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
 
     /// Race phase.
     enum class DriverState { Grid = 0, Racing = 1, Finish = 2 };

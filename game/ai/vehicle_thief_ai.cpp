@@ -13,8 +13,8 @@
 
 namespace game {
 
-void VehicleThiefAI::FitRole(Car::Mode role) {
-    if (role != Car::Mode::Thief) {
+void VehicleThiefAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.thiefAI) {
         engine::Destroy(this);
     }
 }

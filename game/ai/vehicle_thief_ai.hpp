@@ -27,7 +27,7 @@ class Car;
 class VehicleThiefAI : public VehicleAI {
 public:
     /// Stays on the thief's car only.
-    void FitRole(Car::Mode role) override;
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
 
     /// Phase; the game mode sets it.
     enum class State { FindPolice = 0, Escaping = 1 };

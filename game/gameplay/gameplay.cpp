@@ -191,12 +191,7 @@ void Gameplay::Awake() {
     }
     SetObjectActive(challengeManager, true);
 
-    try {
-        creditsBy100m = GameSettings::creditsByEach10Km() / 100;
-    } catch (const std::exception& e) {
-        engine::LogError("Gameplay: no credits per 100 m without a car catalogue: {}", e.what());
-        creditsBy100m = 0;
-    }
+    creditsBy100m = GameSettings::creditsByEach10Km().value_or(0) / 100;
 
     LoadingPanel::Show(1.0f);
     engine::SceneManager::sceneLoaded.Subscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);

@@ -78,21 +78,21 @@ void Gameplay::SetCredits(int earnedCredits, const std::optional<std::string>& i
 }
 
 void Gameplay::Addamount() {
-    const int amount = GameSettings::creditsByCollectableItemGold();
+    const int amount = GameSettings::creditsByCollectableItemGold().value_or(0);
     SetCredits(amount, CoinMessage("GOLD_COIN", amount), creditsPositiveColor, true);
 }
 
 void Gameplay::GoldCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item) {
     (void)group;
     (void)item;
-    const int amount = GameSettings::creditsByCollectableItemGold();
+    const int amount = GameSettings::creditsByCollectableItemGold().value_or(0);
     SetCredits(amount, CoinMessage("GOLD_COIN", amount), creditsPositiveColor, true);
 }
 
 void Gameplay::SilverCollectablesGroup_OnPickUp(CollectableGroup* group, CollectableItem* item) {
     (void)group;
     (void)item;
-    const int amount = GameSettings::creditsByCollectableItemSilver();
+    const int amount = GameSettings::creditsByCollectableItemSilver().value_or(0);
     SetCredits(amount, CoinMessage("SILVER_COIN", amount), creditsPositiveColor, true);
 }
 

@@ -71,7 +71,7 @@ void Gameplay::AwardDistanceCredits() {
     if (next10000m == 0.0) {
         next10000m = NextMark(totalDistance, kTenKilometres);
     } else if (next10000m < totalDistance) {
-        const int award = GameSettings::creditsByEach10Km();
+        const int award = GameSettings::creditsByEach10Km().value_or(0);
         SetCredits(award, engine::Format(tenKmMessageFormat, award), creditsPositiveColor, true);
         next10000m = NextMark(totalDistance, kTenKilometres);
     }

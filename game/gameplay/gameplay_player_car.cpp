@@ -183,14 +183,9 @@ void Gameplay::SetPlayerCarAids() {
     if (drive == nullptr) {
         return;
     }
-    drive->tractionControlRatio = PlayerPrefsObject::tractionControl();
-    drive->brakeAssistRatio = PlayerPrefsObject::brakeAssist();
-    drive->steeringLimitRatio = PlayerPrefsObject::steeringLimit();
-    drive->steeringAssistRatio = PlayerPrefsObject::steeringAssist();
-    drive->tractionControl = drive->tractionControlRatio > 0.0f;
-    drive->brakeAssist = drive->brakeAssistRatio > 0.0f;
-    drive->steeringLimit = drive->steeringLimitRatio > 0.0f;
-    drive->steeringAssist = drive->steeringAssistRatio > 0.0f;
+    drive->aids = engine::DrivingAids::FromRatios(
+        PlayerPrefsObject::tractionControl(), PlayerPrefsObject::brakeAssist(),
+        PlayerPrefsObject::steeringLimit(), PlayerPrefsObject::steeringAssist());
 }
 
 void Gameplay::OnPaused(bool paused) {

@@ -273,7 +273,7 @@ void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() {
         *this,
         [this] {
             const int factor = ClassFactor(playerCar.Get());
-            const int base = GameSettings::creditsByCatching();
+            const int base = GameSettings::creditsByCatching().value_or(0);
             const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
             const int gain = base + bonus;
             // The counters change before the credits, whose award writes them with the balance.
@@ -298,7 +298,7 @@ void Gameplay::EscapingThiefSplashScreen_OnAlphaFinish() {
         *this,
         [this] {
             const int factor = ClassFactor(playerCar.Get());
-            const int base = GameSettings::creditsByLose();
+            const int base = GameSettings::creditsByLose().value_or(0);
             const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
             const int loss = base + bonus;
             police_mode_chase_count = MathHelper::SaturatingAdd(police_mode_chase_count, 1);

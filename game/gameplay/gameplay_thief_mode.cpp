@@ -388,14 +388,14 @@ void Gameplay::SetFinishedChase(ThiefModeResult result) {
     // The counters change before the credits, whose award writes them to the store with the balance.
     thief_mode_chase_count = MathHelper::SaturatingAdd(thief_mode_chase_count, 1);
     if (result == ThiefModeResult::Catched) {
-        const int base = GameSettings::creditsByLose();
+        const int base = GameSettings::creditsByLose().value_or(0);
         const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * classFactor;
         const int loss = base + bonus;
         SetCredits(-loss, engine::Format(lossMessageFormat, loss, bonus), creditsNegativeColor, true);
     } else {
         thief_mode_won_count = MathHelper::SaturatingAdd(thief_mode_won_count, 1);
         record.won = true;
-        const int base = GameSettings::creditsByEscaping();
+        const int base = GameSettings::creditsByEscaping().value_or(0);
         const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * classFactor;
         const int gain = base + bonus;
         SetCredits(gain, engine::Format(gainMessageFormat, gain, bonus), creditsPositiveColor, true);

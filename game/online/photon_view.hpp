@@ -11,9 +11,9 @@ namespace game {
 /// AI and garage cars.
 class PhotonView : public engine::Behaviour, public CarPart {
 public:
-    /// Stays on the player's and remote cars.
-    void FitRole(Car::Mode role) override {
-        if (role != Car::Mode::Player && role != Car::Mode::Remote) {
+    /// Stays on the cars whose role is networked (the player's and remote cars).
+    void FitRole(Car::Mode /*role*/, const CarRoleParts& keep) override {
+        if (!keep.network) {
             engine::Destroy(this);
         }
     }

@@ -22,7 +22,9 @@
 #include "game/settings/game_settings.hpp"
 #include "game/ui/map_marker.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car_child_names.hpp"
 #include "game/vehicle/car_part.hpp"
+#include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -30,13 +32,6 @@ namespace game {
 namespace {
 
 using CarGameSetting = GameSettings::CarGameSetting;
-
-// Levels kept for distant AI, race and remote cars, and their transition heights.
-const std::vector<int> kFarLods{2, 3, 4};
-const std::vector<float> kFarHeights{0.05f, 0.02f, 0.0f};
-// The close level kept for the player's and the garage's cars.
-const std::vector<int> kNearLods{0};
-const std::vector<float> kNearHeights{0.0f};
 
 // Destroys the component behind `ref` at the end of the frame, when it is alive.
 template <class T>
@@ -119,7 +114,10 @@ Car* Car::InstantiateCar(const Car* carTemplate, Mode mode, engine::Vector3 posi
         engine::LogWarn("Car::InstantiateCar: no car template for mode {}", static_cast<int>(mode));
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(carTemplate->gameObject(), position, rotation, parent);
+    // The role is the factory's variant: a car template built from a recipe adds just what the
+    // role uses; any other template ignores it and SetMode removes the rest.
+    engine::GameObject* copy =
+        engine::InstantiateVariant(carTemplate->gameObject(), static_cast<int>(mode), position, rotation, parent);
     Car* car = copy != nullptr ? copy->GetComponent<Car>() : nullptr;
     if (car == nullptr) {
         engine::LogWarn("Car::InstantiateCar: copy of '{}' has no Car", carTemplate->gameObject()->name);
@@ -162,10 +160,12 @@ void Car::SetMode(Mode newMode) {
 
 void Car::ConfigMode() {
     SetBrakeLights(false);
-    if (mode != Mode::None) {
-        for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
-            part->FitRole(mode);
-        }
+    const CarRoleParts keep = CarRoleParts::Of(mode);
+    if (partsBuiltFor != mode) {
+        RemovePartsOutside(keep);
+    }
+    for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
+        part->FitRole(mode, keep);
     }
     switch (mode) {
         case Mode::Player:
@@ -174,26 +174,76 @@ void Car::ConfigMode() {
         case Mode::Police:
         case Mode::Thief:
         case Mode::Race:
-            ConfigAi();
-            break;
         case Mode::Remote:
-            ConfigRemote();
+            ConfigNotThePlayer();
             break;
         case Mode::Garage:
             ConfigGarage();
             break;
         case Mode::None:
-            TailA();
+            ApplyEffectsPreference();
             break;
     }
 }
 
+void Car::RemovePartsOutside(const CarRoleParts& keep) {
+    if (!keep.health) {
+        DestroyComponent(health);
+    }
+    if (engine::GameObject* interior = carInterior.Get(); interior != nullptr && !keep.interior) {
+        engine::Destroy(interior);
+    }
+    if (!keep.rearViewCamera) {
+        DestroyObjectOf(rearViewCamera);
+    }
+    if (!keep.damage) {
+        DestroyComponent(damage);
+    }
+    if (!keep.rigidbodyPause) {
+        DestroyComponent(rigidbodyPause);
+    }
+    if (!keep.vehicleAudio) {
+        DestroyComponent(vehicleAudio);
+        DestroyFirst<engine::VehicleTireEffects>(*gameObject());
+    }
+    if (!keep.viewParts) {
+        DestroyFirst<engine::VehicleViewConfig>(*gameObject());
+        DestroyFirst<engine::VehicleVisuals>(*gameObject());
+    }
+    RemoveNamedChildrenOutside(keep);
+    if (!keep.mapMarker) {
+        DestroyComponent(mapMarker);
+    }
+    if (!keep.engineSmoke) {
+        DestroyObjectOf(engineDamageParticleSystem);
+    }
+    if (!keep.lodLevels.empty()) {
+        for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+            SetLODs(*group, keep.lodLevels, keep.lodHeights);
+        }
+    }
+}
+
+void Car::RemoveNamedChildrenOutside(const CarRoleParts& keep) {
+    if (!keep.brakeLights) {
+        RemoveChild(CarChildNames::brakeLights);
+    }
+    if (!keep.driverFrontPivot) {
+        RemoveChild(CarChildNames::driverFrontPivot);
+    }
+    if (!keep.audioChild) {
+        RemoveChild(CarChildNames::audio);
+    }
+}
+
 void Car::ConfigPlayer() {
-    DestroyComponent(health);
     if (engine::GameObject* interior = carInterior.Get()) {
         interior->SetActive(false);
     }
-    ReduceToNearLods(true);
+    lods.clear();
+    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+        lods.emplace_back(group->gameObject());
+    }
     if (engine::Camera* rear = rearViewCamera.Get()) {
         rear->SetEnabled(false);
     }
@@ -204,71 +254,22 @@ void Car::ConfigPlayer() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = true;
     }
-    TailA();
-}
-
-void Car::ConfigAi() {
-    AiReduction();
-    TailB();
-}
-
-void Car::ConfigRemote() {
-    DestroyComponent(health);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    ReduceToFarLods();
-    TailB();
+    ApplyEffectsPreference();
 }
 
 void Car::ConfigGarage() {
-    DestroyComponent(health);
-    DestroyComponent(mapMarker);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyComponent(vehicleAudio);
-    DestroyFirst<engine::VehicleTireEffects>(*gameObject());
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("BrakeLigths");
-    RemoveChild("DriverFrontPivot");
-    RemoveChild("Audio");
-    ReduceToNearLods(false);
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOnPoliceLights();
     }
-    DestroyObjectOf(engineDamageParticleSystem);
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezePositionX |
                              engine::RigidbodyConstraints::FreezePositionZ);
     }
-    TailA();
+    ApplyEffectsPreference();
 }
 
-void Car::AiReduction() {
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    ReduceToFarLods();
-}
-
-void Car::TailA() {
+void Car::ApplyEffectsPreference() {
     // The engine frees unreferenced assets itself when their last owner goes, so the effects
     // switch is all that is left to apply here.
     engine::VehicleController* drive = controller.Get();
@@ -277,7 +278,7 @@ void Car::TailA() {
     }
 }
 
-void Car::TailB() {
+void Car::ConfigNotThePlayer() {
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOffPoliceLights();
@@ -285,25 +286,7 @@ void Car::TailB() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = false;
     }
-    TailA();
-}
-
-void Car::ReduceToFarLods() {
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kFarLods, kFarHeights);
-    }
-}
-
-void Car::ReduceToNearLods(bool collectLods) {
-    if (collectLods) {
-        lods.clear();
-    }
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kNearLods, kNearHeights);
-        if (collectLods) {
-            lods.emplace_back(group->gameObject());
-        }
-    }
+    ApplyEffectsPreference();
 }
 
 void Car::RemoveChild(std::string_view childName) {

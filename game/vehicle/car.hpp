@@ -29,14 +29,17 @@ class VehicleRigidbodyPause;
 
 namespace game {
 
+struct CarRoleParts;
 class MapMarker;
 class VehicleHealth;
 class VehicleTouchInput;
 
 /// The one component of every car: player, police, thief, race driver, garage display and remote
-/// copy. A template carries the parts of every role; `SetMode` removes what the chosen role does
-/// not use, and asks the parts from rooms above the car (`CarPart`: the role AIs, the navigation
-/// agent, the network views) to fit the role themselves. Runs the brake and police lights, the siren, the engine smoke, the interior and
+/// copy. A car is either built for one role with just that role's parts (`partsBuiltFor`), or
+/// carries the parts of every role, and then `SetMode` removes what the chosen role does not
+/// use; parts from rooms above the car (`CarPart`: the role AIs, the navigation agent, the
+/// network views) fit the role themselves. Runs the brake and police lights, the siren, the
+/// engine smoke, the interior and
 /// rear-view cameras, picks up coins for the player and raises collision events for the modes.
 class Car : public engine::Behaviour {
 public:
@@ -87,6 +90,9 @@ public:
     engine::Ref<engine::ParticleSystem> engineDamageParticleSystem;
     /// Point near the front used by race position tracking.
     engine::Ref<engine::Transform> positionSensorTransform;
+    /// The role whose parts alone the builder gave this car (`SetMode` to it removes nothing);
+    /// None: the car carries every role's parts.
+    Mode partsBuiltFor = Mode::None;
 
     // Set by code.
 
@@ -140,7 +146,8 @@ public:
 
     /// A copy of `carTemplate` at the origin in `mode`, or nullptr when there is no template.
     static Car* InstantiateCar(const Car* carTemplate, Mode mode);
-    /// A copy of `carTemplate` at a world pose (metres), under `parent` when given, in `mode`.
+    /// A copy of `carTemplate` at a world pose (metres), under `parent` when given, in `mode`;
+    /// the template's factory is asked for the role's form (InstantiateContext::variant).
     static Car* InstantiateCar(const Car* carTemplate, Mode mode, engine::Vector3 position,
                                engine::Quaternion rotation, engine::Transform* parent = nullptr);
     /// Strips the copy suffix, takes the catalogue record of `templateName` and sets `mode`.
@@ -197,15 +204,12 @@ public:
 
 private:
     void ConfigMode();
+    void RemovePartsOutside(const CarRoleParts& keep);
+    void RemoveNamedChildrenOutside(const CarRoleParts& keep);
     void ConfigPlayer();
-    void ConfigAi();
-    void ConfigRemote();
     void ConfigGarage();
-    void AiReduction();
-    void TailA();
-    void TailB();
-    void ReduceToFarLods();
-    void ReduceToNearLods(bool collectLods);
+    void ConfigNotThePlayer();
+    void ApplyEffectsPreference();
     void RemoveChild(std::string_view childName);
     void SetBrakeLights(bool on);
     void UpdateSmoke();

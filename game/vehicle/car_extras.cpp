@@ -222,12 +222,14 @@ bool Car::Unlock() {
     if (!setting) {
         return false;
     }
-    auto unlocked = GameSettings::UnlockCar(setting->name);
-    if (!unlocked) {
+    const GameSettings::CarSettingResult unlocked = GameSettings::UnlockCar(setting->name);
+    if (!unlocked || *unlocked == nullptr) {
+        engine::LogWarn("Car::Unlock: '{}' stays as it is: {}", setting->name,
+                        unlocked ? std::string("no catalogue entry") : unlocked.error());
         return false;
     }
-    gameSetting_ = unlocked;
-    return unlocked->currentState == GameState::Unlocked;
+    gameSetting_ = *unlocked;
+    return (*unlocked)->currentState == GameState::Unlocked;
 }
 
 void Car::Repair() {

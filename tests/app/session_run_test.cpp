@@ -101,13 +101,15 @@ const std::vector<std::string> kReportKeys{
     "distance_m",    "top_speed_ms",  "credits_start", "credits_end",    "chases",
     "escapes",       "captures",      "thieves_caught", "thieves_escaped", "chase_running",
     "chases_begun",  "chases_ended",  "chase_begin_s", "chase_results", "longest_stand_still_s", "long_stand_still_share",
-    "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb"};
+    "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb", "frame_ms_p50",
+    "frame_ms_p99"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
-const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb"};
+const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb",
+                                           "frame_ms_p50", "frame_ms_p99"};
 
 // One bench run of thief mode under the autopilot, shared by the tests of the suite: its
-// data folder (with the navigation cache it baked) and its output.
+// data folder and its output.
 class SessionRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -121,11 +123,14 @@ protected:
                 "4242", "--report", "json", "--data-dir", dataDir.string()};
     }
 
-    // `dir`/data holding only the navigation the suite's first run baked, so later runs skip the bake.
+    // `dir`/data holding only the navigation cache the suite's first run left (none when it read
+    // the meshes shipped with the build), so later runs skip any bake.
     static std::filesystem::path DataDirWithNavigation(const TempDir& dir) {
         std::filesystem::create_directories(dir / "data");
-        std::filesystem::copy(*first / "data" / "navcache", dir / "data" / "navcache",
-                              std::filesystem::copy_options::recursive);
+        if (std::filesystem::exists(*first / "data" / "navcache")) {
+            std::filesystem::copy(*first / "data" / "navcache", dir / "data" / "navcache",
+                                  std::filesystem::copy_options::recursive);
+        }
         return dir / "data";
     }
 
@@ -165,6 +170,8 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
     EXPECT_GT(report["opponent_level"].get<double>(), 0.0);
     EXPECT_GT(report["car_seconds_per_wall_second"].get<double>(), 0.0);
     EXPECT_GT(report["peak_rss_mb"].get<double>(), 0.0);
+    EXPECT_GE(report["frame_ms_p50"].get<double>(), 0.0);
+    EXPECT_GE(report["frame_ms_p99"].get<double>(), report["frame_ms_p50"].get<double>());
     EXPECT_NE(firstRun.err.find("car-seconds per wall second"), std::string::npos) << firstRun.err;
 }
 

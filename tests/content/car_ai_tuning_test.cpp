@@ -167,6 +167,7 @@ TEST_F(CarTemplateAiTest, EveryDriverOfEveryCarTakesItsClassSettings) {
             if (roleDriver) {
                 EXPECT_FLOAT_EQ(ai->tireFriction, controller->tireFriction);
                 EXPECT_FLOAT_EQ(ai->antiRoll, controller->antiRoll);
+                EXPECT_EQ(ai->aids, controller->aids);
             }
         }
         EXPECT_FLOAT_EQ(car->GetComponent<game::VehicleThiefAI>()->patrolCircuitPathDistance,
@@ -175,7 +176,7 @@ TEST_F(CarTemplateAiTest, EveryDriverOfEveryCarTakesItsClassSettings) {
 }
 
 // A role copy carries the drivers of the other roles until the end of its first frame; they
-// must not overwrite the handling that the remaining driver copies with the mode's level.
+// must not overwrite the handling and aids that the remaining driver copies with the mode's level.
 TEST_F(CarTemplateAiTest, TheOpponentLevelReachesTheControllerInEveryRole) {
     const struct {
         game::Car::Mode mode;
@@ -195,10 +196,15 @@ TEST_F(CarTemplateAiTest, TheOpponentLevelReachesTheControllerInEveryRole) {
         ASSERT_NE(ai, nullptr);
         ai->tireFriction = 2.25f;
         ai->forceCurveShape = 0.9f;
+        ai->aids.brakeAssist = false;
+        ai->aids.steeringAssistRatio = 0.2f;
         Step(2);
         const auto* controller = car->GetComponent<engine::VehicleController>();
         EXPECT_FLOAT_EQ(controller->tireFriction, 2.25f);
         EXPECT_FLOAT_EQ(controller->forceCurveShape, 0.9f);
+        EXPECT_FALSE(controller->aids.brakeAssist);
+        EXPECT_FLOAT_EQ(controller->aids.steeringAssistRatio, 0.2f);
+        EXPECT_TRUE(controller->aids.tractionControl);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "content/city/city_marker_set.hpp"
 #include "content/city/city_scene.hpp"
 
-#include "content/content_registry.hpp"
+#include "content/city/city_generator_parameters.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
@@ -47,7 +47,7 @@ protected:
         TestWorld::SetUp();
         engine::Application::SetPersistentDataPath(cacheRoot->path().string());
         content::testing::SharedNavCache::CopyInto(content::CityNavigation::DefaultCacheFolder());
-        content::RegisterCity(content::ContentOptions{});
+        content::RegisterCity(content::CityGeneratorParameters{});
     }
 
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
 
     static CityScene::Built BuildCity() {
         CityScene::Built built =
-            CityScene::Build(CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+            CityScene::Build(content::CityGeneratorParameters{}, content::CityNavigation::DefaultCacheFolder());
         std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n",
                     built.buildSeconds * 1000.0, built.navigationSeconds * 1000.0, built.navigation.baked,
                     built.navigation.cached);
@@ -201,13 +201,18 @@ TEST_F(CitySceneTest, LoadedNextToProvidedMarkersBuildsNoSecondSetWithNavigation
     EXPECT_EQ(sets.front()->gameObject()->scene(), scene());
     EXPECT_NE(GameObject::Find("Bounds/Bounds_Below"), nullptr) << "the city keeps its bounds";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
+    EXPECT_TRUE(engine::NavMesh::IsDeferred(engine::NavMeshBuildSettings::kWalkerAgentType))
+        << "nothing in the city needs the walker mesh yet";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
-    // The scene build found both meshes in the cache folder the direct build read.
+    // The scene build found the car mesh in the cache folder the direct build read, and left
+    // the walker mesh to its first use.
     const CityScene::Built again = BuildCity();
     EXPECT_TRUE(again.markersProvided);
     EXPECT_EQ(again.markers.root, nullptr);
     EXPECT_EQ(again.navigation.baked, 0);
-    EXPECT_EQ(again.navigation.cached, 2);
+    EXPECT_EQ(again.navigation.cached, 1);
+    EXPECT_EQ(again.navigation.deferred, 1);
+    EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
 }
 
 TEST_F(CitySceneTest, LoadedAloneBuildsItsOwnMarkers) {

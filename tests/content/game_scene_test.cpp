@@ -259,8 +259,8 @@ TEST_F(GameSceneTest, ThiefSessionLoadsTheCitySpawnsTheCarAtPointTwentyAndShowsT
     for (int g = 0; g < 2; ++g) {
         gameplay->collectableGroups[g]->items.front()->OnTriggerEnter(body);
     }
-    EXPECT_EQ(gameplay->creditsAccum - before, game::GameSettings::creditsByCollectableItemGold() +
-                                                   game::GameSettings::creditsByCollectableItemSilver());
+    EXPECT_EQ(gameplay->creditsAccum - before, game::GameSettings::creditsByCollectableItemGold().value() +
+                                                   game::GameSettings::creditsByCollectableItemSilver().value());
     ASSERT_TRUE(car->mapMarker);
     EXPECT_TRUE(car->mapMarker->instantiatedMarker) << "the car is on the minimap";
     EXPECT_TRUE(gameplay->mapPanel->gameObject()->activeInHierarchy());

@@ -107,8 +107,9 @@ protected:
     /// `player`.
     void LoadSession(game::AppConst::GameMode mode, const std::string& carName) {
         const bool police = mode == game::AppConst::GameMode::Police;
-        const auto car = police ? game::GameSettings::GetFirstPoliceCarSetting(true)
-                                : game::GameSettings::GetFirstCivilCarSetting(true);
+        const auto car = (police ? game::GameSettings::GetFirstPoliceCarSetting(true)
+                                 : game::GameSettings::GetFirstCivilCarSetting(true))
+                             .value();
         ASSERT_EQ(car->name, carName);
         game::PlayerPrefsObject::selectedCar(car->name);
         if (police) {

@@ -190,6 +190,43 @@ TEST_F(NavMeshQueryTest, QueriesOnAnUnloadedAgentTypeFindNothing) {
     EXPECT_EQ(NavMesh::GetAreaFromName("Lava"), -1);
 }
 
+// A deferred mesh loads on the first query that needs it, once: a failed load is not retried
+// by every later query, and a Load or Unload before the first use drops it unrun.
+TEST_F(NavMeshQueryTest, DeferredMeshLoadsOnceOnFirstUse) {
+    constexpr int kCar = engine::NavMeshBuildSettings::kCarAgentType;
+    int runs = 0;
+    NavMesh::Defer(kCar, [&runs] {
+        ++runs;
+        NavMesh::Load(**carMesh);
+    });
+    EXPECT_TRUE(NavMesh::IsDeferred(kCar));
+    EXPECT_EQ(runs, 0) << "deferring replaces the loaded mesh without loading";
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({5, 0, 25}, {25, 0, 45}, NavMesh::AllAreas, path));
+    EXPECT_TRUE(NavMesh::CalculatePath({5, 0, 25}, {25, 0, 45}, NavMesh::AllAreas, path));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(NavMesh::IsDeferred(kCar));
+
+    NavMesh::Defer(kCar, [&runs] { ++runs; });
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 25}, hit, 5.0f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::IsLoaded(kCar));
+    EXPECT_EQ(runs, 2) << "a load that loads nothing runs once";
+
+    for (const bool unload : {false, true}) {
+        NavMesh::Defer(kCar, [&runs] { ++runs; });
+        if (unload) {
+            NavMesh::Unload(kCar);
+            EXPECT_FALSE(NavMesh::IsLoaded(kCar));
+        } else {
+            ASSERT_TRUE(NavMesh::Load(**carMesh));
+            EXPECT_TRUE(NavMesh::IsLoaded(kCar));
+        }
+        EXPECT_FALSE(NavMesh::IsDeferred(kCar));
+        EXPECT_EQ(runs, 2) << (unload ? "unloaded" : "loaded") << " before first use";
+    }
+}
+
 // Detour turns query boxes into tile indices with float-to-int casts (undefined past the int
 // range) and squares distances in floats: points past the world find nothing, and a radius
 // larger than the world is cut to it instead of finding nothing.

@@ -411,6 +411,47 @@ INSTANTIATE_TEST_SUITE_P(Results, ChaseResultTest,
                              return std::string(info.param.name);
                          });
 
+// The catalogue gives out just as a chase ends (its template now holds no car): the result still
+// counts and moves the police level, both stored, and the balance stays where it was, stored with
+// them; nothing is paid or charged from an amount nobody knows.
+class ChaseResultWithoutCatalogueTest : public ThiefModeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChaseResultWithoutCatalogueTest, KeepsCreditsAndLevelConsistent) {
+    const bool escape = GetParam();
+    StartSession(kCivilA, QuickChase);
+    session->creditsAccum = 1000;
+    Touch(0);
+    Drive(0.0f, 10);
+    if (escape) {
+        ASSERT_TRUE(Escape());
+    } else {
+        SetSeen(true);
+        PushUntilCaught();
+    }
+    GameSettings::DestroyInstance();
+    engine::Resources::Register(GameSettings::RESOURCE_NAME, [](const engine::InstantiateContext&) {
+        engine::GameObject* root = engine::GameObject::Create("GameSettings");
+        root->AddComponent<GameSettings>();
+        return root;
+    });
+    ASSERT_TRUE(RunUntil(3.5f, [this] { return session->thief_mode_chase_count == 1; }));
+    EXPECT_FALSE(GameSettings::creditsByEscaping().has_value());
+    EXPECT_EQ(session->currentCredits + session->creditsAccum, 1000);
+    EXPECT_EQ(PlayerPrefsObject::credits(), 1000);
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), 1);
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), escape ? 1 : 0);
+    const auto stored = PlayerPrefsHelper::GetObject<GameSettings::GameLevel>(Gameplay::policeGameLevelKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->level, "0.25");
+    EXPECT_EQ(stored->won, escape);
+    EXPECT_NEAR(session->opponentLevel, escape ? 0.30f : 0.20f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ChaseResultWithoutCatalogueTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Escape" : "Capture");
+                         });
+
 TEST_F(ThiefModeTest, OnlyTheClosestSirenSoundsFirstInListOnATie) {
     StartSession(kCivilC);
     Place(*Police(0), {0, 0, 300});

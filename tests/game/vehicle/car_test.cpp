@@ -191,7 +191,7 @@ TEST_F(CarTest, CarPlacedWithARoleMakesItsOwnRecord) {
 TEST_F(CarTest, UnlockTakesTheCatalogueRecord) {
     Car* car = Car::InstantiateCar(CarPrefabs::GetCarPrefab(kCarName), Mode::Garage);
     ASSERT_NE(car, nullptr);
-    GameSettings::SetCarGameState(kCarName, Car::GameState::Locked);
+    ASSERT_TRUE(GameSettings::SetCarGameState(kCarName, Car::GameState::Locked));
     EXPECT_TRUE(car->Unlock());
     EXPECT_EQ(car->currentState(), Car::GameState::Unlocked);
     Car* unknown = MakeCar();
