@@ -5,8 +5,8 @@ usage: check_includes.py [--root DIR] [--rules FILE]
 
 Fails (exit 1, one line per fault) on an include that points up a layer, into a room its room
 may not reach, at a window/GL/audio header outside the backends, at a path that names no
-layer, from a folder that is no declared room; on a cycle in the rules themselves; and on a
-"pending" line whose include is gone. Exit 2 on a malformed rules file.
+layer, at a repository header in angle brackets, from a folder that is no declared room; on a
+cycle in the rules themselves; and on a "pending" line whose include is gone. Exit 2 on a malformed rules file.
 """
 
 import argparse
@@ -180,7 +180,10 @@ def check(root, rules):
             match = ANGLED.match(line)
             if match:
                 header = match.group(1)
-                if any(header.startswith(p) for p in rules.platform_prefixes):
+                if header.split("/", 1)[0] in rank:
+                    faults.append(f"{where}: includes <{header}>: the repository's own headers are "
+                                  "included with quotes, so that their rooms are checked")
+                elif any(header.startswith(p) for p in rules.platform_prefixes):
                     allowed = rules.platform_rooms.get(room, [])
                     if not path.endswith(".cpp") or not any(header.startswith(p) for p in allowed):
                         faults.append(f"{where}: includes <{header}>: window, GL and audio headers "

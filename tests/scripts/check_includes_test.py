@@ -55,6 +55,7 @@ class PlantedIncludeTest(unittest.TestCase):
         ("engine/platform/sdl_input.hpp", "#include <SDL2/SDL.h>", "backends' .cpp files only"),
         ("engine/core/object.cpp", "#include <epoxy/gl.h>", "backends' .cpp files only"),
         ("game/ui/fade.cpp", '#include "fade.hpp"', "starts with its layer"),
+        ("game/settings/game_settings.cpp", "#include <game/vehicle/car.hpp>", "included with quotes"),
     ]
 
     @classmethod
