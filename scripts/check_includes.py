@@ -6,7 +6,8 @@ usage: check_includes.py [--root DIR] [--rules FILE]
 Fails (exit 1, one line per fault) on an include that points up a layer, into a room its room
 may not reach, at a window/GL/audio header outside the backends, at a path that names no
 layer, at a repository header in angle brackets, from a folder that is no declared room; on a
-cycle in the rules themselves; and on a "pending" line whose include is gone. Exit 2 on a malformed rules file.
+cycle in the rules themselves; and on a "pending" line whose include is gone. Exit 2 on a
+malformed rules file.
 """
 
 import argparse
