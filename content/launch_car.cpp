@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 
 namespace content {
 namespace {
@@ -50,12 +51,12 @@ bool LaunchCar::Select(std::string_view carName) {
 void LaunchCar::SelectDefaultFor(game::AppConst::GameMode mode) {
     using Mode = game::AppConst::GameMode;
     std::optional<game::GameSettings::CarSettingResult> first;
-    if (mode == Mode::Thief && game::GameSettings::GetSelectedCivilCarPrefab() == nullptr) {
+    if (mode == Mode::Thief && game::CarPrefabs::GetSelectedCivilCarPrefab() == nullptr) {
         first = game::GameSettings::GetFirstCivilCarSetting(true);
-    } else if (mode == Mode::Police && game::GameSettings::GetSelectedPoliceCarPrefab() == nullptr) {
+    } else if (mode == Mode::Police && game::CarPrefabs::GetSelectedPoliceCarPrefab() == nullptr) {
         first = game::GameSettings::GetFirstPoliceCarSetting(true);
     } else if (mode != Mode::Thief && mode != Mode::Police && mode != Mode::None &&
-               game::GameSettings::GetSelectedCarPrefab() == nullptr) {
+               game::CarPrefabs::GetSelectedCarPrefab() == nullptr) {
         first = game::GameSettings::GetFirstCarSetting(true);
     }
     if (!first) {

@@ -77,6 +77,8 @@ float VehicleAI::CornerAngle() const {
     return navigation != nullptr ? navigation->nextCornerAngle() : 0.0f;
 }
 
+void VehicleAI::FitRole(Car::Mode /*role*/, const CarRoleParts& /*keep*/) {}
+
 void VehicleAI::Awake() {
     controller = GetComponent<engine::VehicleController>();
     rb = GetComponent<engine::Rigidbody>();

@@ -23,7 +23,6 @@
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/mode_rules.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
-#include "game/gameplay/radar.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
 #include "game/gameplay/staminia_bar.hpp"
@@ -37,6 +36,7 @@
 #include "game/ui/connection_loading_panel.hpp"
 #include "game/ui/fade.hpp"
 #include "game/ui/localization_helper.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
@@ -407,7 +407,7 @@ void Gameplay::SetCountsText() {
 void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+        manager->Init();
     }
 }
 

@@ -17,7 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
-#include "game/core/session_view.hpp"
+#include "game/vehicle/session_view.hpp"
 #include "game/gameplay/mode_tuning.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/math_helper.hpp"

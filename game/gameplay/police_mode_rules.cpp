@@ -11,11 +11,10 @@
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
 #include "engine/text/text_format.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/radar.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -23,11 +22,13 @@
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/common_helper.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/util/transform_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ constexpr const char* kEscapeShownLogLine = "Escapestart2";
 
 VehicleThiefAI* ThiefAIOf(const engine::Ref<Car>& car) {
     Car* thief = car.Get();
-    return thief != nullptr ? thief->thiefAI.Get() : nullptr;
+    return thief != nullptr ? thief->GetComponent<VehicleThiefAI>() : nullptr;
 }
 
 // Civil catalogue entries of an allowed class, in catalogue order.
@@ -91,7 +92,7 @@ void PoliceModeRules::Start() {
     SetThiefCar();
     HideRadarAndBar(session_.radar, session_.thiefStaminiaBar);
     if (ChallengeManager* manager = session_.challengeManager.Get()) {
-        manager->Init(session_);
+        manager->Init();
     }
     if (engine::GameObject* panel = session_.policemodepanel.Get()) {
         GameObjectHelper::Activate(*panel, true);
@@ -132,7 +133,7 @@ bool PoliceModeRules::HasUnsavedCounters() const {
 
 void PoliceModeRules::SetThiefCar() {
     if (Car* previous = session_.thiefCar.Get()) {
-        if (VehicleThiefAI* previousAI = previous->thiefAI.Get()) {
+        if (VehicleThiefAI* previousAI = previous->GetComponent<VehicleThiefAI>()) {
             previousAI->onCollision.Unsubscribe(&session_, &Gameplay::ThiefCar_OnCollision);
         }
         engine::Object::Destroy(previous->gameObject());
@@ -158,14 +159,14 @@ void PoliceModeRules::SetThiefCar() {
     const auto& picked =
         candidates[static_cast<std::size_t>(RandomHelper::Range(0, static_cast<int>(candidates.size())))];
 
-    const engine::SplineControlPoint* spawn = SplineHelper::RandomControlPoint(session_.mainSpline.Get());
+    const engine::SplineControlPoint* spawn = SpawnPointPicker::RandomControlPoint(session_.mainSpline.Get());
     if (spawn == nullptr) {
         engine::LogWarn("Gameplay: no control point of the main spline to place the thief on");
         return;
     }
     const engine::Vector3 point = spawn->transform()->Position();
     const engine::Vector3 position{point.x, kSpawnHeight, point.z};
-    Car* thief = Car::InstantiateCar(GameSettings::GetCarPrefab(picked->name), Car::Mode::Thief, position,
+    Car* thief = Car::InstantiateCar(CarPrefabs::GetCarPrefab(picked->name), Car::Mode::Thief, position,
                                      spawn->transform()->Rotation(), nullptr);
     if (thief == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' could not be created", picked->name);
@@ -174,7 +175,7 @@ void PoliceModeRules::SetThiefCar() {
     thief->gameObject()->name = engine::Format(Gameplay::thiefCarNameFormat, thief->gameObject()->name);
     session_.thiefCar = thief;
 
-    VehicleThiefAI* ai = thief->thiefAI.Get();
+    VehicleThiefAI* ai = thief->GetComponent<VehicleThiefAI>();
     if (ai == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' has no thief AI", thief->gameObject()->name);
         return;

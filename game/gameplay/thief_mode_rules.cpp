@@ -13,10 +13,10 @@
 #include "engine/text/text_format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/session_credits.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/session_metrics.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
@@ -27,6 +27,7 @@
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool IsRunning(engine::RoutineHandle handle) {
 bool AnyPoliceSees(const Gameplay& session) {
     return std::any_of(session.policeCars.begin(), session.policeCars.end(), [](const engine::Ref<Car>& ref) {
         const Car* car = ref.Get();
-        const VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        const VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         return ai != nullptr && ai->CanSeeTarget();
     });
 }
@@ -71,11 +72,11 @@ bool InsideShownBarricade(const Gameplay& session, engine::Vector3 position) {
 
 // A control point of `circuit`, drawn again while it is the player's spawn point (bounded).
 engine::SplineControlPoint* DrawPatrolPoint(engine::Spline& circuit, const engine::Transform* playerSpawn) {
-    engine::SplineControlPoint* point = SplineHelper::RandomControlPoint(&circuit);
+    engine::SplineControlPoint* point = SpawnPointPicker::RandomControlPoint(&circuit);
     for (int draws = 1; point != nullptr && playerSpawn != nullptr && point->transform() == playerSpawn &&
                         draws < kMaxPatrolPointDraws;
          ++draws) {
-        point = SplineHelper::RandomControlPoint(&circuit);
+        point = SpawnPointPicker::RandomControlPoint(&circuit);
     }
     return point;
 }
@@ -114,7 +115,7 @@ void ThiefModeRules::Start() {
     ActivateBarricades(false);
     SetPoliceCars();
     if (ChallengeManager* manager = session_.challengeManager.Get()) {
-        manager->Init(session_);
+        manager->Init();
     }
     if (engine::GameObject* panel = session_.thiefmodepanel.Get()) {
         panel->SetActive(true);
@@ -183,7 +184,7 @@ void ThiefModeRules::SetPoliceCars() {
             const std::string& name = candidates[static_cast<std::size_t>(
                 RandomHelper::Range(0, static_cast<int>(candidates.size())))];
             const engine::Vector3 at = point->transform()->Position();
-            Car* car = Car::InstantiateCar(GameSettings::GetCarPrefab(name), Car::Mode::Police,
+            Car* car = Car::InstantiateCar(CarPrefabs::GetCarPrefab(name), Car::Mode::Police,
                                            {at.x, kPoliceSpawnHeight, at.z}, point->transform()->Rotation());
             if (car == nullptr) {
                 engine::LogError("Gameplay: police car '{}' could not be created", name);
@@ -191,7 +192,7 @@ void ThiefModeRules::SetPoliceCars() {
             }
             car->gameObject()->name =
                 engine::Format(Gameplay::policeCarNameFormat, car->gameObject()->name, i);
-            if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+            if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
                 ai->patrolCircuit = circuit;
                 ai->target = player->transform();
                 ai->policeState = VehiclePoliceAI::State::Patrol;
@@ -210,7 +211,7 @@ void ThiefModeRules::SetPoliceCars() {
 void ThiefModeRules::SetPoliceCarsLevel(float tireFriction, float forceCurveShape) {
     for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
-        VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         if (ai == nullptr) {
             continue;
         }
@@ -283,7 +284,7 @@ engine::Routine ThiefModeRules::StartChase() {
     // were.
     for (std::size_t i = 0; i < session_.policeCars.size(); ++i) {
         if (Car* car = session_.policeCars[i].Get()) {
-            if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+            if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
                 ai->StartChase();
             }
             car->PlayPoliceSiren();
@@ -340,7 +341,7 @@ void ThiefModeRules::EndChase(ThiefModeResult result) {
         if (car == nullptr) {
             continue;
         }
-        if (VehiclePoliceAI* ai = car->policeAI.Get()) {
+        if (VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>()) {
             ai->EndChase();
         }
         if (VehicleHealth* health = car->health.Get()) {
@@ -432,7 +433,7 @@ void ThiefModeRules::FindClosestSirenAndMuteOthers() {
     float closestSqrDistance = std::numeric_limits<float>::infinity();
     for (const auto& ref : session_.policeCars) {
         Car* car = ref.Get();
-        const VehiclePoliceAI* ai = car != nullptr ? car->policeAI.Get() : nullptr;
+        const VehiclePoliceAI* ai = car != nullptr ? car->GetComponent<VehiclePoliceAI>() : nullptr;
         const engine::Transform* target = ai != nullptr ? ai->target.Get() : nullptr;
         if (target == nullptr || !car->policeSiren) {
             continue;

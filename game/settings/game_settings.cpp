@@ -223,32 +223,6 @@ std::string GameSettings::GetCarResourcePath(std::string_view carName) {
     return engine::Format("Game/Cars/{0}", carName);
 }
 
-Car* GameSettings::GetCarPrefab(std::string_view prefabName) {
-    return engine::Resources::Load<Car>(GetCarResourcePath(prefabName));
-}
-
-Car* GameSettings::SelectedPrefab(bool civil, bool police) {
-    const std::string selected = PlayerPrefsObject::selectedCar();
-    if (selected.empty()) {
-        return nullptr;
-    }
-    if (civil && police) {
-        return GetCarPrefab(selected);
-    }
-    return GetCarPrefab(civil ? PlayerPrefsObject::selectedCivilCar()
-                              : PlayerPrefsObject::selectedPoliceCar());
-}
-
-Car* GameSettings::GetSelectedCarPrefab() {
-    return SelectedPrefab(true, true);
-}
-Car* GameSettings::GetSelectedCivilCarPrefab() {
-    return SelectedPrefab(true, false);
-}
-Car* GameSettings::GetSelectedPoliceCarPrefab() {
-    return SelectedPrefab(false, true);
-}
-
 bool GameSettings::HasCar() {
     return !PlayerPrefsObject::selectedCar().empty();
 }
@@ -305,7 +279,7 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     for (const auto& entry : GetCarSettings()) {
         const bool roleMatches = (civil && police) || entry->isPoliceCar == police;
         const bool passes = roleMatches && entry->selectable &&
-                            entry->currentState == Car::GameState::Locked && entry->credits > playerCredits &&
+                            entry->currentState == CarGameState::Locked && entry->credits > playerCredits &&
                             (!forcedUnlockMode || entry->forcedUnlockMode == *forcedUnlockMode);
         if (passes && skip-- <= 0) {
             return entry;
@@ -314,7 +288,7 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     return nullptr;
 }
 
-engine::Expected<void> GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameState state) {
+engine::Expected<void> GameSettings::SetCarGameState(std::string_view carPrefabName, CarGameState state) {
     GameSettings* usable = Usable("car state change");
     const std::shared_ptr<CarGameSetting> entry = usable != nullptr ? GetCarSetting(carPrefabName) : nullptr;
     if (entry == nullptr) {
@@ -336,15 +310,15 @@ engine::Expected<void> GameSettings::SetCarGameState(std::string_view carPrefabN
 
 GameSettings::CarSettingResult GameSettings::UnlockCar(std::string_view carPrefabName) {
     engine::LogDebug("carname{}", carPrefabName);
-    if (engine::Expected<void> changed = SetCarGameState(carPrefabName, Car::GameState::Unlocked); !changed) {
+    if (engine::Expected<void> changed = SetCarGameState(carPrefabName, CarGameState::Unlocked); !changed) {
         return engine::Failure{changed.error()};
     }
     return GetCarSetting(carPrefabName);
 }
 
-std::vector<Car::CarClass> GameSettings::GetAllowedCarClasses(Car::CarClass defaultCarClass,
+std::vector<CarClass> GameSettings::GetAllowedCarClasses(CarClass defaultCarClass,
                                                               float opponentLevel) {
-    using C = Car::CarClass;
+    using C = CarClass;
     // Columns: level > 0.75, > 0.5, > 0.3, > 0.15, and the rest.
     const int column = opponentLevel > 0.75F   ? 0
                        : opponentLevel > 0.5F  ? 1

@@ -3,7 +3,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/expected.hpp"
 #include "engine/core/ref.hpp"
-#include "game/vehicle/car.hpp"
+#include "game/settings/car_enums.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -41,7 +41,7 @@ public:
     /// objects, so a state change is seen everywhere at once.
     struct CarGameSetting {
         /// State in this run, set by the merge with the saved states and by unlocking.
-        Car::GameState currentState = Car::GameState::Unlocked;
+        CarGameState currentState = CarGameState::Unlocked;
         /// Position in the sorted catalogue, set by the merge.
         int index = 0;
         /// Identifier: the template "Game/Cars/<name>", the garage object and thumbnail, the
@@ -50,9 +50,9 @@ public:
         /// Sort key of the catalogue and of the garage carousel.
         int garageOrder = 0;
         /// Performance class.
-        Car::CarClass carClass = Car::CarClass::C;
+        CarClass carClass = CarClass::C;
         /// State of a car that has no saved entry yet.
-        Car::GameState defaultState = Car::GameState::Unlocked;
+        CarGameState defaultState = CarGameState::Unlocked;
         /// Offered in the garage and eligible as first, random or next-to-win car.
         bool selectable = true;
         /// Price in credits to unlock it.
@@ -68,7 +68,7 @@ public:
         /// Catalogue name as it was spelled when saved.
         std::string name;
         /// The saved state.
-        Car::GameState state = Car::GameState::Unlocked;
+        CarGameState state = CarGameState::Unlocked;
     };
 
     /// The saved car states, stored as a JSON record under "gameSettings".
@@ -175,14 +175,6 @@ public:
     static std::shared_ptr<CarGameSetting> GetSelectedCarSetting();
     /// "Game/Cars/<carName>".
     static std::string GetCarResourcePath(std::string_view carName);
-    /// The Car of the template "Game/Cars/<prefabName>", or nullptr when there is none.
-    static Car* GetCarPrefab(std::string_view prefabName);
-    /// Template of `selectedCar`; nullptr when no car is selected.
-    static Car* GetSelectedCarPrefab();
-    /// Template of `selectedCivilCar`; nullptr when `selectedCar` is empty.
-    static Car* GetSelectedCivilCarPrefab();
-    /// Template of `selectedPoliceCar`; nullptr when `selectedCar` is empty.
-    static Car* GetSelectedPoliceCarPrefab();
     /// Whether `selectedCar`, `selectedCivilCar`, `selectedPoliceCar` is non-empty.
     static bool HasCar();
     static bool HasCivilCar();
@@ -209,13 +201,13 @@ public:
 
     /// Sets and saves the car's state, and writes the plain integer 1 under carPrefabName (the
     /// garage's unlock marker); a failure, changing nothing, when the name is not in the catalogue.
-    static engine::Expected<void> SetCarGameState(std::string_view carPrefabName, Car::GameState state);
+    static engine::Expected<void> SetCarGameState(std::string_view carPrefabName, CarGameState state);
     /// SetCarGameState(carPrefabName, Unlocked) and the updated entry; a failure like it.
     static CarSettingResult UnlockCar(std::string_view carPrefabName);
 
     /// Classes an opponent may drive against a player of defaultCarClass at opponentLevel (0..1),
     /// in the order of the rule table.
-    static std::vector<Car::CarClass> GetAllowedCarClasses(Car::CarClass defaultCarClass,
+    static std::vector<CarClass> GetAllowedCarClasses(CarClass defaultCarClass,
                                                            float opponentLevel);
 
     /// Opponent difficulty: level (0..1) = the record's level one step (1/levels) up when won or
@@ -250,7 +242,6 @@ private:
     void MergeWithSavedStates();
     PlayerPrefsCarGameSetting* FindSaved(std::string_view name);
     static CarSettingResult FirstMatching(bool onlySelectables, int policeFilter, const char* what);
-    static Car* SelectedPrefab(bool civil, bool police);
 
     static inline engine::Ref<GameSettings> _instance;
     bool initialized_ = false;

@@ -18,18 +18,12 @@
 #include "engine/vehicle/vehicle_tire_effects.hpp"
 #include "engine/vehicle/vehicle_view_config.hpp"
 #include "engine/vehicle/vehicle_visuals.hpp"
-#include "game/ai/vehicle_nav_mesh_agent.hpp"
-#include "game/ai/vehicle_network_test_ai.hpp"
-#include "game/ai/vehicle_police_ai.hpp"
-#include "game/ai/vehicle_race_driver_ai.hpp"
-#include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/map_marker.hpp"
-#include "game/online/car_photon_view_controller.hpp"
-#include "game/online/photon_view.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/map_marker.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/vehicle/car_child_names.hpp"
+#include "game/vehicle/car_part.hpp"
 #include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
@@ -64,46 +58,6 @@ void DestroyObjectOf(const engine::Ref<T>& ref) {
 }
 
 }  // namespace
-
-std::string_view Car::CarClassName(CarClass carClass) {
-    switch (carClass) {
-        case CarClass::A:
-            return "A";
-        case CarClass::B:
-            return "B";
-        case CarClass::C:
-            return "C";
-    }
-    return "?";
-}
-
-std::optional<Car::CarClass> Car::ParseCarClass(std::string_view name) {
-    for (const CarClass carClass : {CarClass::A, CarClass::B, CarClass::C}) {
-        if (CarClassName(carClass) == name) {
-            return carClass;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view Car::GameStateName(GameState state) {
-    switch (state) {
-        case GameState::Unlocked:
-            return "Unlocked";
-        case GameState::Locked:
-            return "Locked";
-    }
-    return "?";
-}
-
-std::optional<Car::GameState> Car::ParseGameState(std::string_view name) {
-    for (const GameState state : {GameState::Unlocked, GameState::Locked}) {
-        if (GameStateName(state) == name) {
-            return state;
-        }
-    }
-    return std::nullopt;
-}
 
 Car::GameState Car::currentState() const {
     const auto setting = gameSetting();
@@ -186,14 +140,7 @@ void Car::Awake() {
     damage = GetComponent<engine::VehicleDamage>();
     rigidbodyPause = GetComponent<engine::VehicleRigidbodyPause>();
     mapMarker = GetComponent<MapMarker>();
-    policeAI = GetComponent<VehiclePoliceAI>();
-    thiefAI = GetComponent<VehicleThiefAI>();
-    raceDriverAI = GetComponent<VehicleRaceDriverAI>();
-    ntTestAI = GetComponent<VehicleNetworkTestAI>();
     health = GetComponent<VehicleHealth>();
-    photonView = GetComponent<PhotonView>();
-    carPhotonViewManager = GetComponent<CarPhotonViewController>();
-    agent = GetComponentInChildren<VehicleNavMeshAgent>(true);
     cameraController = engine::GameObject::FindObjectOfType<engine::VehicleCameraController>();
     if (mode != Mode::None) {
         auto setting = std::make_shared<CarGameSetting>();
@@ -213,8 +160,12 @@ void Car::SetMode(Mode newMode) {
 
 void Car::ConfigMode() {
     SetBrakeLights(false);
+    const CarRoleParts keep = CarRoleParts::Of(mode);
     if (partsBuiltFor != mode) {
-        RemovePartsOutside(CarRoleParts::Of(mode));
+        RemovePartsOutside(keep);
+    }
+    for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
+        part->FitRole(mode, keep);
     }
     switch (mode) {
         case Mode::Player:
@@ -236,23 +187,8 @@ void Car::ConfigMode() {
 }
 
 void Car::RemovePartsOutside(const CarRoleParts& keep) {
-    if (!keep.policeAI) {
-        DestroyComponent(policeAI);
-    }
-    if (!keep.thiefAI) {
-        DestroyComponent(thiefAI);
-    }
-    if (!keep.raceDriverAI) {
-        DestroyComponent(raceDriverAI);
-    }
-    if (!keep.networkTestAI) {
-        DestroyComponent(ntTestAI);
-    }
     if (!keep.health) {
         DestroyComponent(health);
-    }
-    if (!keep.navigationAgent) {
-        DestroyObjectOf(agent);
     }
     if (engine::GameObject* interior = carInterior.Get(); interior != nullptr && !keep.interior) {
         engine::Destroy(interior);
@@ -278,10 +214,6 @@ void Car::RemovePartsOutside(const CarRoleParts& keep) {
     if (!keep.mapMarker) {
         DestroyComponent(mapMarker);
     }
-    if (!keep.network) {
-        DestroyComponent(carPhotonViewManager);
-        DestroyComponent(photonView);
-    }
     if (!keep.engineSmoke) {
         DestroyObjectOf(engineDamageParticleSystem);
     }
@@ -305,9 +237,6 @@ void Car::RemoveNamedChildrenOutside(const CarRoleParts& keep) {
 }
 
 void Car::ConfigPlayer() {
-    if (VehicleNavMeshAgent* navigation = agent.Get()) {
-        navigation->gameObject()->SetActive(false);
-    }
     if (engine::GameObject* interior = carInterior.Get()) {
         interior->SetActive(false);
     }

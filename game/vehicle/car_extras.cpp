@@ -16,9 +16,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_damage.hpp"
-#include "game/gameplay/map_marker.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/map_marker.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 

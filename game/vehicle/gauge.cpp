@@ -3,7 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
-#include "game/core/session_view.hpp"
+#include "game/vehicle/session_view.hpp"
 #include "game/vehicle/car.hpp"
 
 namespace game {

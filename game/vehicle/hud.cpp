@@ -8,7 +8,7 @@
 #include "engine/text/text_format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/core/session_view.hpp"
+#include "game/vehicle/session_view.hpp"
 #include "game/util/color_helper.hpp"
 #include "game/util/common_helper.hpp"
 #include "game/util/math_helper.hpp"

@@ -188,10 +188,11 @@ TEST_F(CarTemplateAiTest, TheOpponentLevelReachesTheControllerInEveryRole) {
         SCOPED_TRACE(c.car);
         game::Car* car = game::Car::InstantiateCar(Template(c.car), c.mode);
         ASSERT_NE(car, nullptr);
-        game::VehicleAI* ai =
-            c.mode == game::Car::Mode::Police  ? static_cast<game::VehicleAI*>(car->policeAI.Get())
-            : c.mode == game::Car::Mode::Thief ? static_cast<game::VehicleAI*>(car->thiefAI.Get())
-                                               : car->raceDriverAI.Get();
+        game::VehicleAI* ai = c.mode == game::Car::Mode::Police
+                                  ? static_cast<game::VehicleAI*>(car->GetComponent<game::VehiclePoliceAI>())
+                              : c.mode == game::Car::Mode::Thief
+                                  ? static_cast<game::VehicleAI*>(car->GetComponent<game::VehicleThiefAI>())
+                                  : car->GetComponent<game::VehicleRaceDriverAI>();
         ASSERT_NE(ai, nullptr);
         ai->tireFriction = 2.25f;
         ai->forceCurveShape = 0.9f;

@@ -8,14 +8,15 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
-#include "game/ai/spline_helper.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/random_helper.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
     }
 
     void TearDown() override {
-        SplineHelper::Reset();
+        SpawnPointPicker::Reset();
         CarTest::TearDown();
     }
 
@@ -187,7 +188,7 @@ protected:
     // The player's car (kinematic, at the origin) and the mode start; one frame runs so that
     // the thief's AI and health have started.
     void StartMode(const char* playerCarName = "PoliceB") {
-        player = Car::InstantiateCar(GameSettings::GetCarPrefab(playerCarName), Car::Mode::Player,
+        player = Car::InstantiateCar(CarPrefabs::GetCarPrefab(playerCarName), Car::Mode::Player,
                                      {0.0f, 0.4f, 0.0f}, Quaternion::identity);
         ASSERT_NE(player, nullptr);
         player->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
@@ -198,7 +199,7 @@ protected:
     }
 
     Car& ThiefCar() { return *session->thiefCar; }
-    VehicleThiefAI& Thief() { return *session->thiefCar->thiefAI; }
+    VehicleThiefAI& Thief() { return *session->thiefCar->GetComponent<VehicleThiefAI>(); }
     VehicleHealth& Health() { return *session->thiefCar->health; }
 
     // Stops the thief driving and makes it kinematic, so that a test can place it.
@@ -259,12 +260,12 @@ TEST_F(PoliceModeTest, StartPlacesAThiefAtLevelThreeOfTwentyOnTheFirstSpawnPoint
 
 TEST_F(PoliceModeTest, ThiefStandsOnTheControlPointAtGroundHeightWithItsRotation) {
     // Read before any frame runs: the first spawn of a game uses control point 11.
-    player = Car::InstantiateCar(GameSettings::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
+    player = Car::InstantiateCar(CarPrefabs::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
                                  Quaternion::identity);
     ASSERT_NE(player, nullptr);
     session->playerCar = player;
     session->PoliceModeStart();
-    const engine::Transform* spawn = mainSpline->ControlPointAt(SplineHelper::FIRST_SPAWN_INDEX)->transform();
+    const engine::Transform* spawn = mainSpline->ControlPointAt(SpawnPointPicker::FIRST_SPAWN_INDEX)->transform();
     const engine::Transform* thief = session->thiefCar->transform();
     EXPECT_NEAR(thief->Position().x, spawn->Position().x, 1e-3f);
     EXPECT_NEAR(thief->Position().z, spawn->Position().z, 1e-3f);

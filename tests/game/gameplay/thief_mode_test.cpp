@@ -64,7 +64,7 @@ TEST_F(ThiefModeTest, PolicePackPatrolsTheCircuitsInTurnAtTheStartingLevel) {
                     name == "AI_PoliceC_#0" + std::to_string(i))
             << name;
         EXPECT_EQ(car->mode, Car::Mode::Police);
-        VehiclePoliceAI* ai = car->policeAI.Get();
+        VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>();
         ASSERT_NE(ai, nullptr);
         EXPECT_EQ(ai->patrolCircuit.Get(), circuits[i % 2].Get()) << i;
         EXPECT_EQ(ai->target.Get(), player->transform());
@@ -102,7 +102,7 @@ TEST_F(ThiefModeTest, PatrolPointsAvoidThePlayersSpawnPoint) {
         ASSERT_EQ(session->policeCars.size(), 5u);
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_FLOAT_EQ(Police(i)->transform()->Position().z, c.z) << i;
-            EXPECT_EQ(Police(i)->policeAI->patrolCircuit.Get(), circuit) << i;
+            EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->patrolCircuit.Get(), circuit) << i;
         }
     }
 }
@@ -193,7 +193,8 @@ TEST_F(ThiefModeTest, ChaseStartJoinsOnePoliceCarPerFrameThenArmsTheBarricades) 
         SCOPED_TRACE(frame);
         for (std::size_t i = 0; i < 5; ++i) {
             const bool joined = static_cast<int>(i) <= frame;
-            EXPECT_EQ(Police(i)->policeAI->policeState == PoliceState::Chase, joined) << i;
+            EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->policeState == PoliceState::Chase, joined)
+                << i;
             EXPECT_EQ(Police(i)->onCollisionEnter.Count(), 0u) << i;
         }
         EXPECT_EQ(barricade->gameObject()->activeSelf(), frame == 5);
@@ -319,7 +320,7 @@ TEST_F(ThiefModeTest, CaptureByContactEndsTheChaseWithFullStaminaAndTheCatchingP
     EXPECT_FALSE(session->restoringAfterChase);
     EXPECT_TRUE(Active(session->catchingPanel.Get()));
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(Police(i)->policeAI->policeState, PoliceState::Patrol) << i;
+        EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->policeState, PoliceState::Patrol) << i;
         EXPECT_FALSE(Police(i)->IsPoliceSirenPlaying()) << i;
     }
 }
@@ -395,7 +396,7 @@ TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), c.escape ? 1 : 0);
     EXPECT_EQ(session->thiefCountsText->text, c.counts);
     EXPECT_NEAR(session->opponentLevel, c.level, 1e-6f);
-    EXPECT_NEAR(Police(0)->policeAI->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);
+    EXPECT_NEAR(Police(0)->GetComponent<VehiclePoliceAI>()->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);
     EXPECT_EQ(session->levelText->text, c.levelText);
     EXPECT_EQ(Active(session->levelUp.Get()), c.escape);
     EXPECT_EQ(Active(session->levelDown.Get()), !c.escape);

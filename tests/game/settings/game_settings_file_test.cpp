@@ -16,8 +16,8 @@
 namespace game::testing {
 namespace {
 
-using Class = Car::CarClass;
-using State = Car::GameState;
+using Class = CarClass;
+using State = CarGameState;
 
 std::filesystem::path GameDataFile() {
     return std::filesystem::path(SIRENLINE_SOURCE_DIR) / "content" / "data" / "game_settings.json";

@@ -12,8 +12,8 @@
 namespace game::testing {
 namespace {
 
-using State = Car::GameState;
-using Class = Car::CarClass;
+using State = CarGameState;
+using Class = CarClass;
 using Unlock = GameSettings::ForcedUnlockMode;
 
 TEST_F(GameSettingsTest, NextLockedCarSkipsWhatThePlayerCannotWinNext) {

@@ -1,4 +1,6 @@
 #include "game/settings/game_settings.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -14,8 +16,8 @@
 namespace game::testing {
 namespace {
 
-using State = Car::GameState;
-using Class = Car::CarClass;
+using State = CarGameState;
+using Class = CarClass;
 
 std::vector<std::pair<std::string, State>> SavedStates() {
     std::vector<std::pair<std::string, State>> states;
@@ -178,18 +180,18 @@ TEST_F(GameSettingsTest, SelectedCarTemplatesNeedASelectedCar) {
     PlayerPrefsObject::selectedPoliceCar("Patrol");
     EXPECT_FALSE(GameSettings::HasCar());
     EXPECT_TRUE(GameSettings::HasCivilCar());
-    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab(), nullptr);
-    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedCivilCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedPoliceCarPrefab(), nullptr);
     EXPECT_EQ(GameSettings::GetSelectedCarSetting(), nullptr);
 
     PlayerPrefsObject::selectedCar("patrol");
     EXPECT_EQ(GameSettings::GetSelectedCarSetting()->name, "Patrol");
-    EXPECT_EQ(GameSettings::GetSelectedCarPrefab(), nullptr) << "templates are named exactly";
+    EXPECT_EQ(CarPrefabs::GetSelectedCarPrefab(), nullptr) << "templates are named exactly";
     PlayerPrefsObject::selectedCar("Patrol");
-    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab()->gameObject()->name, "Hatch");
-    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab()->gameObject()->name, "Patrol");
-    EXPECT_NE(GameSettings::GetSelectedCarPrefab(), nullptr);
-    EXPECT_EQ(GameSettings::GetCarPrefab("NoSuchCar"), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedCivilCarPrefab()->gameObject()->name, "Hatch");
+    EXPECT_EQ(CarPrefabs::GetSelectedPoliceCarPrefab()->gameObject()->name, "Patrol");
+    EXPECT_NE(CarPrefabs::GetSelectedCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetCarPrefab("NoSuchCar"), nullptr);
 }
 
 TEST_F(GameSettingsTest, RandomCarsComeFromTheSelectableEntries) {
