@@ -43,7 +43,8 @@ bool ChaseLedger::Chasing(const game::Gameplay& session) {
             return session.thiefModeState == game::Gameplay::ThiefModeState::Chase;
         case game::AppConst::GameMode::Police: {
             const game::Car* thief = session.thiefCar.Get();
-            const game::VehicleThiefAI* ai = thief != nullptr ? thief->thiefAI.Get() : nullptr;
+            const game::VehicleThiefAI* ai =
+                thief != nullptr ? thief->GetComponent<game::VehicleThiefAI>() : nullptr;
             return ai != nullptr && ai->thiefState == game::VehicleThiefAI::State::Escaping && !ShowsResult(session);
         }
         default:

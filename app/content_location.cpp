@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 // The files without which the game has no cars; the rest of the content is checked as it loads.
 constexpr const char* kRequiredFiles[] = {"data/cars.json", "data/game_settings.json"};
+// The folder of navigation meshes baked with the game, in the content folder or beside the executable.
+constexpr const char* kNavigationFolder = "navigation";
 
 // The absolute, tidied form of `path` (relative to the working folder), as far as it resolves.
 fs::path Absolute(const fs::path& path) {
@@ -61,12 +63,31 @@ ContentLocation::Search ContentLocation::ForThisProcess(const std::string& overr
         search.candidates.push_back(dir / "content");
         search.candidates.push_back(dir / SIRENLINE_INSTALLED_CONTENT);
         search.candidates.push_back(dir / SIRENLINE_CONTENT_FROM_BUILD);
+        search.navigationCandidates.push_back(dir / kNavigationFolder);
     }
     search.candidates.emplace_back(SIRENLINE_CONTENT_DIR);
     return search;
 }
 
 ContentLocation ContentLocation::Find(const Search& search) {
+    ContentLocation found = FindFolder(search);
+    if (found.folder.empty()) {
+        return found;
+    }
+    std::vector<fs::path> candidates{found.folder / kNavigationFolder};
+    candidates.insert(candidates.end(), search.navigationCandidates.begin(), search.navigationCandidates.end());
+    for (const fs::path& candidate : candidates) {
+        const fs::path folder = Absolute(candidate);
+        std::error_code ec;
+        if (fs::is_directory(folder, ec) &&
+            std::find(found.navigation.begin(), found.navigation.end(), folder) == found.navigation.end()) {
+            found.navigation.push_back(folder);
+        }
+    }
+    return found;
+}
+
+ContentLocation ContentLocation::FindFolder(const Search& search) {
     ContentLocation found;
     const auto given = [&found](const std::string& where, const std::string& path) {
         const fs::path folder = Absolute(path);

@@ -17,6 +17,10 @@ std::string CheckContentFolder(const std::filesystem::path& folder);
 /// the installed layout (`bin/sirenline` with `share/sirenline/content`), the checkout the
 /// executable was built in, found from the executable's folder (so a moved checkout still works),
 /// and last that checkout at the path it was built at.
+///
+/// Navigation meshes baked when the game was built sit in `navigation/` of the content folder
+/// (installed or copied with the game) or, in a build tree, in `navigation/` beside the
+/// executable; both are outside data, which the city checks before use.
 class ContentLocation {
 public:
     /// What the search starts from.
@@ -27,6 +31,8 @@ public:
         std::string environment;
         /// Folders to try in order when no override is given.
         std::vector<std::filesystem::path> candidates;
+        /// Folders of shipped navigation meshes to try after the content folder's own.
+        std::vector<std::filesystem::path> navigationCandidates;
     };
 
     /// The search of this process: the executable's folder from /proc/self/exe and the paths
@@ -40,6 +46,13 @@ public:
     std::filesystem::path folder;
     /// Empty on success; otherwise what was tried and how to point at the content.
     std::string error;
+    /// The folders of shipped navigation meshes that exist (absolute, no repeats): the content
+    /// folder's `navigation/`, then the navigation candidates; empty when no content was found.
+    std::vector<std::filesystem::path> navigation;
+
+private:
+    // Find without the navigation folders.
+    static ContentLocation FindFolder(const Search& search);
 };
 
 }  // namespace app

@@ -139,6 +139,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
     auto lastFrameEnd = wallStart;
+    bool sessionReady = false;
     const double clockStart = runtime.clock().Now();
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
@@ -157,6 +158,13 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         summary.frameTimes.Add(std::chrono::duration<double, std::milli>(frameEnd - lastFrameEnd).count());
         lastFrameEnd = frameEnd;
         summary.probe.Sample(engine::Time::deltaTime);
+        if (!sessionReady && summary.probe.sessionReady()) {
+            // The start-up cost up to the session's first playable frame, for the log.
+            sessionReady = true;
+            engine::LogInfo("run: first frame of the {} session with its city, {:.0f} ms into the run",
+                            summary.probe.sessionMode(),
+                            std::chrono::duration<double, std::milli>(frameEnd - wallStart).count());
+        }
     }
     engine::LogInfo("run: frame times p50 {:.2f} ms, p99 {:.2f} ms over {} frames{}",
                     summary.frameTimes.Percentile(0.5), summary.frameTimes.Percentile(0.99),
@@ -317,6 +325,7 @@ int RunGame(const LaunchOptions& options) {
     }
     content::ContentOptions request;
     request.dataDir = content.folder / "data";
+    request.navigationDirs = content.navigation;
     request.mode = options.mode;
     request.autopilot = options.autopilot;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
@@ -346,9 +355,14 @@ int RunGame(const LaunchOptions& options) {
     }
     folderLock.lock->HoldUntilExit();
     engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::Log::OpenFile((dataDir / "sirenline.log").string());
+    // A bench measures one thread: its few lines are written through instead of by a flusher thread.
+    engine::Log::OpenFile((dataDir / "sirenline.log").string(),
+                          options.bench ? engine::Log::FileFlush::EveryLine : engine::Log::FileFlush::Background);
     engine::LogInfo("start: sirenline {} data {} content {} headless {}", engine::Application::Version(),
                     dataDir.string(), content.folder.string(), options.headless);
+    for (const std::filesystem::path& folder : content.navigation) {
+        engine::LogInfo("start: navigation meshes shipped with the game in {}", folder.string());
+    }
 
     RunSummary summary;
     summary.seed = options.seed.value_or(SeedFromClock());

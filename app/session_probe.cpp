@@ -54,7 +54,8 @@ bool SessionProbe::ChaseRunning(const game::Gameplay& session) {
     }
     if (session.gameMode == game::AppConst::GameMode::Police) {
         const game::Car* thief = session.thiefCar.Get();
-        const game::VehicleThiefAI* ai = thief != nullptr ? thief->thiefAI.Get() : nullptr;
+        const game::VehicleThiefAI* ai =
+            thief != nullptr ? thief->GetComponent<game::VehicleThiefAI>() : nullptr;
         return ai != nullptr && ai->thiefState == game::VehicleThiefAI::State::Escaping;
     }
     return false;
@@ -79,6 +80,8 @@ void SessionProbe::Sample(double frameSeconds) {
             baseline_ = latest_ = Read(*session);
         }
     }
+    sessionReady_ = session != nullptr &&
+                    engine::SceneManager::GetSceneByName(game::AppConst::citySceneName).isLoaded();
     if (session != nullptr) {
         latest_ = Read(*session);
         opponentLevel_ = session->opponentLevel;

@@ -48,6 +48,9 @@ public:
     /// The mode word ("thief", "police", ...) of the last session sampled; empty when no session
     /// ran (the start-up scene or the test ground).
     [[nodiscard]] const std::string& sessionMode() const noexcept { return sessionMode_; }
+    /// True when the last sample found a session whose city has loaded: its first playable
+    /// frame has run (the loading panel may still show).
+    [[nodiscard]] bool sessionReady() const noexcept { return sessionReady_; }
     /// The chases of the run so far.
     [[nodiscard]] const ChaseLedger& chases() const noexcept { return chases_; }
     /// The stand-still spells of the run so far.
@@ -75,6 +78,7 @@ private:
     Totals baseline_;
     Totals latest_;
     Totals closed_;
+    bool sessionReady_ = false;
     bool creditsStartKnown_ = false;
     std::int64_t creditsStart_ = 0;
     std::int64_t creditsLatest_ = 0;

@@ -93,7 +93,7 @@ public:
         runtime_->AddSystem(physics_.get());
         engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("AIBench"));
         content::RegisterContent(content::ContentOptions{});
-        city_ = content::CityScene::Build(content::CityScene::kSeed, folder_ / "navcache");
+        city_ = content::CityScene::Build(content::CityGeneratorParameters{}, folder_ / "navcache");
     }
     ~CityWorld() {
         game::GameSettings::DestroyInstance();

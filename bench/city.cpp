@@ -1,6 +1,7 @@
 // City generation and loading: the layout alone, the layout with every scene object, and the
 // whole city scene build (layout, objects, car and walker navigation meshes from a warm disk
-// cache), which must stay under one second. Also a cold navigation bake for reference.
+// cache), which must stay under one second. Also a cold navigation bake for reference, and
+// both meshes read from the folder the build ships (a first start).
 //
 // The benchmark executables link the engine only, so the city's sources (which need nothing
 // else) are compiled into this one; its scene registration, which needs the content library,
@@ -23,6 +24,7 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh_build_settings.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -133,5 +135,25 @@ void BM_CityNavigationCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CityNavigationCold)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+#ifdef SIRENLINE_SHIPPED_NAVIGATION
+// Both meshes from the folder the build ships, into an empty data folder: a first start's cost.
+void BM_CityNavigationShipped(benchmark::State& state) {
+    const content::CityLayout city = content::CityLayout::Generate(kSeed);
+    const std::filesystem::path folder = FreshFolder();
+    World world;
+    for (auto _ : state) {
+        const content::CityNavigation::Status status =
+            content::CityNavigation::Load(city, folder, {SIRENLINE_SHIPPED_NAVIGATION});
+        const bool walkers = engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType);
+        if (!status.loaded || status.shipped != 1 || !walkers) {
+            state.SkipWithError("the shipped meshes were not used");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CityNavigationShipped)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

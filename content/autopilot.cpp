@@ -13,6 +13,7 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
 
 namespace content {
@@ -39,7 +40,7 @@ const game::VehicleAI* TemplateDriver(const game::Car& car) {
     if (!setting) {
         return nullptr;
     }
-    const game::Car* carTemplate = game::GameSettings::GetCarPrefab(setting->name);
+    const game::Car* carTemplate = game::CarPrefabs::GetCarPrefab(setting->name);
     return carTemplate != nullptr ? carTemplate->GetComponent<game::VehicleNetworkTestAI>() : nullptr;
 }
 

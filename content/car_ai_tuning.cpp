@@ -164,14 +164,7 @@ void CarAiTuning::ApplyTo(game::VehicleAI& ai, bool roleDriver) const {
         ai.tireFriction = controller->tireFriction;
         ai.antiRoll = controller->antiRoll;
         ai.forceCurveShape = controller->forceCurveShape;
-        ai.tractionControl = controller->tractionControl;
-        ai.tractionControlRatio = controller->tractionControlRatio;
-        ai.brakeAssist = controller->brakeAssist;
-        ai.brakeAssistRatio = controller->brakeAssistRatio;
-        ai.steeringLimit = controller->steeringLimit;
-        ai.steeringLimitRatio = controller->steeringLimitRatio;
-        ai.steeringAssist = controller->steeringAssist;
-        ai.steeringAssistRatio = controller->steeringAssistRatio;
+        ai.aids = controller->aids;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/car_meshes.hpp"
 #include "content/content_registry.hpp"
 #include "content/test_ground.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -26,7 +27,6 @@
 #include "engine/render/glow_sprite.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/render/material.hpp"
-#include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/vehicle/vehicle_audio.hpp"
@@ -44,29 +44,49 @@
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/ai/vehicle_race_driver_ai.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/map_marker.hpp"
 #include "game/online/car_photon_view_controller.hpp"
 #include "game/online/photon_view.hpp"
+#include "game/ui/map_marker.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_child_names.hpp"
+#include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/rigidbody_drag_modifier.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 namespace content {
 namespace {
 
-using engine::Color32;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-// Everything one template build needs about its car.
+// Everything one template build needs about its car. The meshes are built on the first build
+// and then shared by every copy (`meshes` is shared by the copies of the factory).
 struct CarRecipe {
     CarTuning tuning;
     bool police = false;
+    std::shared_ptr<std::shared_ptr<const CarMeshes>> meshes = std::make_shared<std::shared_ptr<const CarMeshes>>();
+
+    const CarMeshes& Meshes() const {
+        if (*meshes == nullptr) {
+            *meshes = CarMeshes::Build(tuning, CarBodyFrame::Of(tuning), police);
+        }
+        return **meshes;
+    }
+};
+
+// One build: the car, its meshes and the parts of the role it is built for.
+struct CarBuild {
+    const CarRecipe& recipe;
+    const CarMeshes& meshes;
+    const game::CarRoleParts& parts;
+    CarBodyFrame f;
 };
 
 // The template parts the Car is wired to, collected while they are built.
 struct CarParts {
+    engine::Ref<engine::GameObject> interior;
+    engine::Ref<Transform> steeringWheel;
     engine::Ref<engine::Camera> rearViewCamera;
     std::vector<engine::Ref<engine::GlowSprite>> brakeLights;
     std::vector<engine::Ref<engine::GlowSprite>> policeLights;
@@ -76,42 +96,38 @@ struct CarParts {
     engine::Ref<Transform> positionSensorTransform;
 };
 
-// Body proportions in the car's frame (origin at wheel attachment height, +Z forward).
-// Height of the wheel attachment (the car's origin) above the ground at rest, metres.
-constexpr float kRestAttachmentHeight = 0.45f;
+constexpr float kRestAttachmentHeight = CarBodyFrame::kRestAttachmentHeight;
+// Screen-relative transition heights of the full set of levels of detail.
+constexpr float kFullLodHeights[kCarLodLevels] = {0.5f, 0.25f, 0.1f, 0.04f, 0.01f};
 
-struct BodyFrame {
-    float length;
-    float width;
-    float bottom;    // underside of the body, metres
-    float beltLine;  // top of the lower body
-    float roof;      // top of the cabin
-    float cabinLength;
-    float cabinOffset;  // cabin centre along Z
-    float wheelbase;
-    float track;
-    float wheelRadius;
+// The levels of detail a build carries, by the full set's level index, and their heights.
+struct LodPlan {
+    std::vector<int> levels;
+    std::vector<float> heights;
+
+    static LodPlan Of(const game::CarRoleParts& parts) {
+        LodPlan plan;
+        if (parts.lodLevels.empty()) {
+            for (int level = 0; level < kCarLodLevels; ++level) {
+                plan.levels.push_back(level);
+                plan.heights.push_back(kFullLodHeights[level]);
+            }
+            return plan;
+        }
+        for (std::size_t k = 0; k < parts.lodLevels.size(); ++k) {
+            const int level = parts.lodLevels[k];
+            if (level < 0 || level >= kCarLodLevels) {
+                continue;
+            }
+            plan.levels.push_back(level);
+            plan.heights.push_back(k < parts.lodHeights.size() ? parts.lodHeights[k] : kFullLodHeights[level]);
+        }
+        return plan;
+    }
 };
 
-BodyFrame FrameOf(const CarTuning& t) {
-    BodyFrame f{};
-    f.length = t.length;
-    f.width = t.width;
-    f.bottom = -0.2f;
-    f.roof = t.height - kRestAttachmentHeight;
-    const bool tallCabin = t.shape == "van" || t.shape == "suv";
-    f.beltLine = tallCabin ? f.bottom + (f.roof - f.bottom) * 0.5f : f.bottom + (f.roof - f.bottom) * 0.55f;
-    f.cabinLength = t.shape == "van" ? t.length * 0.8f : (t.shape == "super" ? t.length * 0.38f : t.length * 0.5f);
-    f.cabinOffset = t.shape == "van" ? -t.length * 0.08f : (t.shape == "hatch" ? -t.length * 0.08f : -t.length * 0.04f);
-    f.wheelbase = t.length * 0.6f;
-    f.track = t.width * 0.84f;
-    f.wheelRadius = t.shape == "van" || t.shape == "suv" ? 0.36f : 0.33f;
-    return f;
-}
-
-Color32 ToColor32(const std::array<float, 3>& c, float scale = 1.0f) {
-    return Color32(engine::Color(c[0] * scale, c[1] * scale, c[2] * scale, 1.0f));
-}
+// Renderer objects of one car by kept level (position in LodPlan::levels), for the LOD group.
+using LodRenderers = std::array<std::vector<engine::Ref<engine::MeshRenderer>>, kCarLodLevels>;
 
 std::shared_ptr<engine::Material> SharedMaterial(bool lit) {
     static std::shared_ptr<engine::Material> litMaterial = engine::Material::Create(engine::Color::white, true, "CarLit");
@@ -127,128 +143,52 @@ engine::MeshRenderer* AddRenderer(GameObject* object, std::shared_ptr<engine::Me
     return renderer;
 }
 
-// The body shell at one level of detail: level 0 has every detail, level 4 is one box with the
-// wheels baked in.
-std::shared_ptr<engine::Mesh> BuildBodyMesh(const CarRecipe& recipe, const BodyFrame& f, int level) {
-    engine::MeshBuilder b;
-    const Color32 paint = ToColor32(recipe.tuning.color);
-    const Color32 glass{40, 55, 70, 255};
-    const Color32 trim{30, 30, 32, 255};
-    if (level == 4) {
-        b.SetColor(paint).AddBox({0.0f, (f.bottom + f.roof) * 0.5f, 0.0f}, {f.width, f.roof - f.bottom, f.length});
-        b.SetColor(trim).AddBox({0.0f, 0.0f, 0.0f}, {f.width + 0.05f, f.wheelRadius * 2.0f, f.wheelbase + 0.7f});
-        return b.Build("Body_LOD4");
-    }
-    const float beltHeight = f.beltLine - f.bottom;
-    b.SetColor(paint).AddBox({0.0f, f.bottom + beltHeight * 0.5f, 0.0f}, {f.width, beltHeight, f.length});
-    const float cabinHeight = f.roof - f.beltLine;
-    b.AddBox({0.0f, f.beltLine + cabinHeight * 0.5f, f.cabinOffset},
-             {f.width * 0.86f, cabinHeight, f.cabinLength});
-    if (level <= 2) {
-        // Windows: a band just proud of the cabin sides, front and back.
-        b.SetColor(glass);
-        const float windowY = f.beltLine + cabinHeight * 0.5f;
-        b.AddBox({0.0f, windowY, f.cabinOffset}, {f.width * 0.87f, cabinHeight * 0.6f, f.cabinLength * 0.9f});
-        b.AddBox({0.0f, windowY, f.cabinOffset}, {f.width * 0.8f, cabinHeight * 0.65f, f.cabinLength + 0.02f});
-    }
-    if (recipe.police && level <= 2) {
-        // Livery: a white door band on both sides.
-        b.SetColor(Color32{235, 235, 235, 255});
-        b.AddBox({0.0f, f.bottom + beltHeight * 0.55f, 0.0f}, {f.width + 0.02f, beltHeight * 0.35f, f.length * 0.5f});
-    }
-    if (level <= 1) {
-        b.SetColor(trim);
-        b.AddBox({0.0f, f.bottom + 0.08f, f.length * 0.5f}, {f.width * 0.98f, 0.16f, 0.12f});
-        b.AddBox({0.0f, f.bottom + 0.08f, -f.length * 0.5f}, {f.width * 0.98f, 0.16f, 0.12f});
-    }
-    if (level == 0) {
-        const float lampY = f.bottom + beltHeight * 0.7f;
-        b.SetColor(Color32{250, 245, 220, 255});
-        for (float side : {-1.0f, 1.0f}) {
-            b.AddBox({side * f.width * 0.33f, lampY, f.length * 0.5f}, {0.35f, 0.12f, 0.04f});
-        }
-        b.SetColor(Color32{150, 20, 20, 255});
-        for (float side : {-1.0f, 1.0f}) {
-            b.AddBox({side * f.width * 0.36f, lampY, -f.length * 0.5f}, {0.3f, 0.12f, 0.04f});
-        }
-        b.SetColor(paint);
-        for (float side : {-1.0f, 1.0f}) {
-            b.AddBox({side * (f.width * 0.5f + 0.06f), f.beltLine + 0.05f, f.cabinOffset + f.cabinLength * 0.45f},
-                     {0.12f, 0.1f, 0.16f});
-        }
-    }
-    return b.Build("Body_LOD" + std::to_string(level));
-}
-
-std::shared_ptr<engine::Mesh> BuildWheelMesh(float radius, int level) {
-    static constexpr int kSegments[] = {20, 14, 10, 6};
-    static constexpr float kWidth = 0.24f;
-    engine::MeshBuilder b;
-    b.SetColor(Color32{25, 25, 25, 255}).AddCylinder({0.0f, -kWidth * 0.5f, 0.0f}, radius, kWidth, kSegments[level]);
-    if (level <= 1) {
-        b.SetColor(Color32{170, 170, 175, 255})
-            .AddCylinder({0.0f, -kWidth * 0.5f - 0.01f, 0.0f}, radius * 0.6f, kWidth + 0.02f, kSegments[level]);
-    }
-    return b.Build("Wheel_LOD" + std::to_string(level));
-}
-
-// Renderer objects of one car, by level of detail, for the LOD group.
-using LodRenderers = std::array<std::vector<engine::Ref<engine::MeshRenderer>>, kCarLodLevels>;
-
 std::vector<engine::Ref<Transform>> BuildWheels(GameObject* root, const engine::VehicleSetup& setup,
-                                                const BodyFrame& f, LodRenderers& lods) {
+                                                const CarBuild& build, const LodPlan& plan, LodRenderers& lods) {
     GameObject* wheels = GameObject::Create("Wheels", root->transform());
     std::vector<engine::Ref<Transform>> models;
     for (const engine::Wheel& wheel : setup.wheels) {
         GameObject* pivot = GameObject::Create(wheel.name, wheels->transform());
         pivot->transform()->SetLocalPosition(wheel.position - Vector3{0.0f, wheel.suspensionDistance * 0.5f, 0.0f});
-        for (int level = 0; level < kCarLodLevels - 1; ++level) {
+        for (std::size_t k = 0; k < plan.levels.size(); ++k) {
+            const int level = plan.levels[k];
+            if (level >= kCarLodLevels - 1) {
+                continue;
+            }
             GameObject* model = GameObject::Create("LOD" + std::to_string(level), pivot->transform());
             // The cylinder's axis (+Y) becomes the axle (X).
             model->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
-            lods[static_cast<std::size_t>(level)].emplace_back(AddRenderer(model, BuildWheelMesh(f.wheelRadius, level)));
+            lods[k].emplace_back(AddRenderer(model, build.meshes.wheel[static_cast<std::size_t>(level)]));
         }
         models.emplace_back(pivot->transform());
     }
     return models;
 }
 
-void BuildBody(GameObject* root, const CarRecipe& recipe, const BodyFrame& f, LodRenderers& lods) {
+void BuildBody(GameObject* root, const CarBuild& build, const LodPlan& plan, LodRenderers& lods) {
     GameObject* body = GameObject::Create("Body", root->transform());
-    for (int level = 0; level < kCarLodLevels; ++level) {
+    std::vector<engine::LODGroup::LOD> levels;
+    for (std::size_t k = 0; k < plan.levels.size(); ++k) {
+        const int level = plan.levels[k];
         GameObject* shell = GameObject::Create("LOD" + std::to_string(level), body->transform());
-        lods[static_cast<std::size_t>(level)].emplace_back(AddRenderer(shell, BuildBodyMesh(recipe, f, level)));
+        lods[k].emplace_back(AddRenderer(shell, build.meshes.body[static_cast<std::size_t>(level)]));
+        levels.push_back({plan.heights[k], lods[k]});
     }
     auto* group = body->AddComponent<engine::LODGroup>();
-    static constexpr float kHeights[kCarLodLevels] = {0.5f, 0.25f, 0.1f, 0.04f, 0.01f};
-    std::vector<engine::LODGroup::LOD> levels;
-    for (int level = 0; level < kCarLodLevels; ++level) {
-        levels.push_back({kHeights[level], lods[static_cast<std::size_t>(level)]});
-    }
-    group->size = f.length;
+    group->size = build.f.length;
     group->SetLODs(std::move(levels));
 }
 
-GameObject* BuildInterior(GameObject* root, const BodyFrame& f, engine::Ref<Transform>& steeringWheel) {
+void BuildInterior(GameObject* root, const CarBuild& build, CarParts& car) {
+    const CarBodyFrame& f = build.f;
     GameObject* interior = GameObject::Create("Interior", root->transform());
-    engine::MeshBuilder cabin;
-    const float floorY = f.bottom + 0.15f;
-    cabin.SetColor(Color32{45, 45, 50, 255})
-        .AddBox({0.0f, f.beltLine - 0.05f, f.cabinOffset + f.cabinLength * 0.42f}, {f.width * 0.8f, 0.2f, 0.35f});
-    cabin.SetColor(Color32{70, 60, 55, 255});
-    for (float side : {-1.0f, 1.0f}) {
-        cabin.AddBox({side * f.width * 0.2f, floorY + 0.25f, f.cabinOffset}, {0.5f, 0.15f, 0.5f});
-        cabin.AddBox({side * f.width * 0.2f, floorY + 0.6f, f.cabinOffset - 0.25f}, {0.5f, 0.6f, 0.12f});
-    }
-    AddRenderer(interior, cabin.Build("Interior"));
+    AddRenderer(interior, build.meshes.interior);
     GameObject* wheel = GameObject::Create("SteeringWheel", interior->transform());
     wheel->transform()->SetLocalPosition({-f.width * 0.2f, f.beltLine + 0.12f, f.cabinOffset + f.cabinLength * 0.3f});
     wheel->transform()->SetLocalRotation(engine::Quaternion::Euler(-70.0f, 0.0f, 0.0f));
-    engine::MeshBuilder ring;
-    ring.SetColor(Color32{20, 20, 20, 255}).AddCylinder({0.0f, -0.02f, 0.0f}, 0.18f, 0.04f, 16);
-    AddRenderer(wheel, ring.Build("SteeringWheel"));
-    steeringWheel = wheel->transform();
-    return interior;
+    AddRenderer(wheel, build.meshes.steeringWheel);
+    car.interior = interior;
+    car.steeringWheel = wheel->transform();
 }
 
 engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 position, engine::Color color,
@@ -262,24 +202,21 @@ engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 
     return glow;
 }
 
-void BuildLights(GameObject* root, const CarRecipe& recipe, const BodyFrame& f, CarParts& car) {
-    GameObject* brake = GameObject::Create("BrakeLigths", root->transform());
+void BuildBrakeLights(GameObject* root, const CarBodyFrame& f, CarParts& car) {
+    GameObject* brake = GameObject::Create(std::string(game::CarChildNames::brakeLights), root->transform());
     const float lampY = f.bottom + (f.beltLine - f.bottom) * 0.7f;
     for (float side : {-1.0f, 1.0f}) {
         car.brakeLights.emplace_back(AddGlow(brake->transform(), side < 0.0f ? "Left" : "Right",
                                              {side * f.width * 0.36f, lampY, -f.length * 0.5f - 0.05f},
                                              engine::Color(1.0f, 0.08f, 0.05f, 1.0f), 0.6f));
     }
-    if (!recipe.police) {
-        return;
-    }
+}
+
+void BuildLightBar(GameObject* root, const CarBuild& build, CarParts& car) {
+    const CarBodyFrame& f = build.f;
     GameObject* bar = GameObject::Create("LightBar", root->transform());
     bar->transform()->SetLocalPosition({0.0f, f.roof + 0.06f, f.cabinOffset});
-    engine::MeshBuilder mesh;
-    mesh.SetColor(Color32{20, 20, 25, 255}).AddBox({0.0f, 0.0f, 0.0f}, {f.width * 0.7f, 0.08f, 0.25f});
-    mesh.SetColor(Color32{220, 20, 20, 255}).AddBox({-f.width * 0.18f, 0.07f, 0.0f}, {f.width * 0.3f, 0.08f, 0.2f});
-    mesh.SetColor(Color32{20, 60, 230, 255}).AddBox({f.width * 0.18f, 0.07f, 0.0f}, {f.width * 0.3f, 0.08f, 0.2f});
-    car.policeRenderersHideOnAttachCamera.emplace_back(AddRenderer(bar, mesh.Build("LightBar"), false));
+    car.policeRenderersHideOnAttachCamera.emplace_back(AddRenderer(bar, build.meshes.lightBar, false));
     GameObject* lights = GameObject::Create("PoliceLights", bar->transform());
     car.policeLights.emplace_back(AddGlow(lights->transform(), "Red", {-f.width * 0.18f, 0.12f, 0.0f},
                                           engine::Color(1.0f, 0.1f, 0.1f, 1.0f), 1.4f));
@@ -302,13 +239,13 @@ engine::AudioSource* AddSound(Transform* parent, const std::string& name, engine
 
 // The engine and tyre sounds are VehicleAudio's own; "Audio" holds the siren of a police car.
 void BuildAudio(GameObject* root, const CarRecipe& recipe, CarParts& car) {
-    GameObject* audio = GameObject::Create("Audio", root->transform());
+    GameObject* audio = GameObject::Create(std::string(game::CarChildNames::audio), root->transform());
     if (recipe.police) {
         car.policeSiren = AddSound(audio->transform(), "Siren", engine::ClipSynth::Sound::Siren, false, 0.7f);
     }
 }
 
-void BuildCameras(GameObject* root, const BodyFrame& f, CarParts& car) {
+void BuildRearViewCamera(GameObject* root, const CarBodyFrame& f, CarParts& car) {
     GameObject* rear = GameObject::Create("RearViewCamera", root->transform());
     rear->transform()->SetLocalPosition({0.0f, f.roof + 0.1f, f.cabinOffset - f.cabinLength * 0.5f});
     rear->transform()->SetLocalRotation(engine::Quaternion::Euler(5.0f, 180.0f, 0.0f));
@@ -318,23 +255,29 @@ void BuildCameras(GameObject* root, const BodyFrame& f, CarParts& car) {
     camera->depth = 5.0f;
     camera->SetEnabled(false);
     car.rearViewCamera = camera;
+}
 
-    GameObject* pivot = GameObject::Create("DriverFrontPivot", root->transform());
+void BuildDriverPivot(GameObject* root, const CarBodyFrame& f) {
+    GameObject* pivot = GameObject::Create(std::string(game::CarChildNames::driverFrontPivot), root->transform());
     pivot->transform()->SetLocalPosition({-f.width * 0.2f, f.beltLine + 0.45f, f.cabinOffset + 0.1f});
 }
 
-void BuildMarkers(GameObject* root, const BodyFrame& f, CarParts& car) {
+void BuildEngineSmoke(GameObject* root, const CarBodyFrame& f, CarParts& car) {
     GameObject* smoke = GameObject::Create("EngineSmoke", root->transform());
     smoke->transform()->SetLocalPosition({0.0f, f.beltLine, f.length * 0.38f});
     auto* particles = smoke->AddComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
     particles->emissionRate = 18.0f;
     car.engineDamageParticleSystem = particles;
+}
 
+void BuildPositionSensor(GameObject* root, const CarBodyFrame& f, CarParts& car) {
     GameObject* sensor = GameObject::Create("PositionSensor", root->transform());
     sensor->transform()->SetLocalPosition({0.0f, 0.0f, f.length * 0.5f});
     car.positionSensorTransform = sensor->transform();
+}
 
+void BuildNavigationAgent(GameObject* root, const CarBodyFrame& f) {
     // The planner's radius is the clearance the car mesh is baked with. Its height is the car's own
     // (ground to roof): line-of-sight tests aim at half of it, which must stay below a low car's roof.
     GameObject* agent = GameObject::Create("NavAgent", root->transform());
@@ -344,7 +287,7 @@ void BuildMarkers(GameObject* root, const BodyFrame& f, CarParts& car) {
     agent->AddComponent<game::VehicleNavMeshAgent>();
 }
 
-engine::VehicleSetup SetupOf(const CarTuning& t, const BodyFrame& f) {
+engine::VehicleSetup SetupOf(const CarTuning& t, const CarBodyFrame& f) {
     engine::VehicleSetup setup = t.carClass == "A"   ? engine::VehicleSetup::ClassA()
                                  : t.carClass == "B" ? engine::VehicleSetup::ClassB()
                                                      : engine::VehicleSetup::ClassC();
@@ -369,7 +312,7 @@ void SetLayerRecursively(Transform* transform, int layer) {
     }
 }
 
-void AddPhysics(GameObject* root, const BodyFrame& f) {
+void AddPhysics(GameObject* root, const CarBodyFrame& f) {
     auto* hull = root->AddComponent<engine::BoxCollider>();
     // The hull stops above the wheel attachment points so that suspension rays start outside it.
     hull->SetSize({f.width, f.beltLine - 0.06f, f.length});
@@ -379,16 +322,31 @@ void AddPhysics(GameObject* root, const BodyFrame& f) {
     cabin->SetCenter({0.0f, (f.roof + f.beltLine) * 0.5f, f.cabinOffset});
 }
 
-// The parts of every role a car can take; Car::SetMode removes what a role does not use.
-void AddRoleParts(GameObject* root) {
-    root->AddComponent<game::MapMarker>();
-    root->AddComponent<game::VehiclePoliceAI>();
-    root->AddComponent<game::VehicleThiefAI>();
-    root->AddComponent<game::VehicleRaceDriverAI>();
-    root->AddComponent<game::VehicleNetworkTestAI>();
-    root->AddComponent<game::VehicleHealth>();
-    root->AddComponent<game::PhotonView>();
-    root->AddComponent<game::CarPhotonViewController>();
+// The role drivers, hit points, minimap marker and network parts the role uses, and the drag
+// modifier every car has.
+void AddRoleComponents(GameObject* root, const game::CarRoleParts& parts) {
+    if (parts.mapMarker) {
+        root->AddComponent<game::MapMarker>();
+    }
+    if (parts.policeAI) {
+        root->AddComponent<game::VehiclePoliceAI>();
+    }
+    if (parts.thiefAI) {
+        root->AddComponent<game::VehicleThiefAI>();
+    }
+    if (parts.raceDriverAI) {
+        root->AddComponent<game::VehicleRaceDriverAI>();
+    }
+    if (parts.networkTestAI) {
+        root->AddComponent<game::VehicleNetworkTestAI>();
+    }
+    if (parts.health) {
+        root->AddComponent<game::VehicleHealth>();
+    }
+    if (parts.network) {
+        root->AddComponent<game::PhotonView>();
+        root->AddComponent<game::CarPhotonViewController>();
+    }
     auto* drag = root->AddComponent<game::RigidbodyDragModifier>();
     drag->mask =
         engine::LayerMask::Of(0) | engine::LayerMask::Of(kBuildingLayer) | engine::LayerMask::Of(kVehicleLayer);
@@ -403,45 +361,97 @@ void ApplyAiTuning(GameObject* root, const CarAiTuning& tuning) {
     }
 }
 
-GameObject* BuildCar(const CarRecipe& recipe) {
-    const BodyFrame f = FrameOf(recipe.tuning);
-    GameObject* root = GameObject::Create(recipe.tuning.name);
+// The vehicle package's components: physics, controller, sounds, damage, tyre marks and the
+// in-car view; the visuals turn the wheel models (and the steering wheel when there is one).
+engine::VehicleVisuals* AddVehicleComponents(GameObject* root, const CarBuild& build,
+                                             const engine::VehicleSetup& setup) {
+    const game::CarRoleParts& parts = build.parts;
+    const CarBodyFrame& f = build.f;
     root->AddComponent<engine::Rigidbody>();
     AddPhysics(root, f);
-    const engine::VehicleSetup setup = SetupOf(recipe.tuning, f);
-    auto* controller = root->AddComponent<engine::VehicleController>();
-    controller->ApplySetup(setup);
-    root->AddComponent<engine::VehicleAudio>();
-    root->AddComponent<engine::VehicleDamage>();
-    root->AddComponent<engine::VehicleRigidbodyPause>();
-    root->AddComponent<engine::VehicleTireEffects>();
+    root->AddComponent<engine::VehicleController>()->ApplySetup(setup);
+    if (parts.vehicleAudio) {
+        root->AddComponent<engine::VehicleAudio>();
+    }
+    if (parts.damage) {
+        root->AddComponent<engine::VehicleDamage>();
+    }
+    if (parts.rigidbodyPause) {
+        root->AddComponent<engine::VehicleRigidbodyPause>();
+    }
+    if (parts.vehicleAudio) {
+        root->AddComponent<engine::VehicleTireEffects>();
+    }
     root->AddComponent<engine::VehicleSkidMarks>();
     root->AddComponent<engine::VehicleTireSmoke>();
+    if (!parts.viewParts) {
+        return nullptr;
+    }
     auto* view = root->AddComponent<engine::VehicleViewConfig>();
     view->lookAtPoint = {0.0f, f.beltLine, 0.0f};
     view->driverView = {-f.width * 0.2f, f.beltLine + 0.45f, f.cabinOffset + 0.1f};
     view->viewDistance = f.length * 1.35f;
     view->viewHeight = f.roof + 0.9f;
-    auto* visuals = root->AddComponent<engine::VehicleVisuals>();
+    return root->AddComponent<engine::VehicleVisuals>();
+}
+
+// The named children, cameras, lights and markers the role uses, in the template's order.
+void BuildChildren(GameObject* root, const CarBuild& build, CarParts& car) {
+    const game::CarRoleParts& parts = build.parts;
+    const CarBodyFrame& f = build.f;
+    if (parts.interior) {
+        BuildInterior(root, build, car);
+    }
+    if (parts.brakeLights) {
+        BuildBrakeLights(root, f, car);
+    }
+    if (build.recipe.police) {
+        BuildLightBar(root, build, car);
+    }
+    if (parts.audioChild) {
+        BuildAudio(root, build.recipe, car);
+    }
+    if (parts.rearViewCamera) {
+        BuildRearViewCamera(root, f, car);
+    }
+    if (parts.driverFrontPivot) {
+        BuildDriverPivot(root, f);
+    }
+    if (parts.engineSmoke) {
+        BuildEngineSmoke(root, f, car);
+    }
+    BuildPositionSensor(root, f, car);
+    if (parts.navigationAgent) {
+        BuildNavigationAgent(root, f);
+    }
+}
+
+// The car in `role` (None: with the parts of every role, as the template itself).
+GameObject* BuildCar(const CarRecipe& recipe, game::Car::Mode role) {
+    const game::CarRoleParts parts = game::CarRoleParts::Of(role);
+    const CarBuild build{recipe, recipe.Meshes(), parts, CarBodyFrame::Of(recipe.tuning)};
+    GameObject* root = GameObject::Create(recipe.tuning.name);
+    const engine::VehicleSetup setup = SetupOf(recipe.tuning, build.f);
+    engine::VehicleVisuals* visuals = AddVehicleComponents(root, build, setup);
 
     CarParts car;
     LodRenderers lods;
-    visuals->wheelModels = BuildWheels(root, setup, f, lods);
-    BuildBody(root, recipe, f, lods);
-    engine::Ref<Transform> steeringWheel;
-    GameObject* interior = BuildInterior(root, f, steeringWheel);
-    visuals->steeringWheel = steeringWheel;
-    BuildLights(root, recipe, f, car);
-    BuildAudio(root, recipe, car);
-    BuildCameras(root, f, car);
-    BuildMarkers(root, f, car);
-    AddRoleParts(root);
+    const LodPlan plan = LodPlan::Of(parts);
+    std::vector<engine::Ref<Transform>> wheelModels = BuildWheels(root, setup, build, plan, lods);
+    BuildBody(root, build, plan, lods);
+    BuildChildren(root, build, car);
+    if (visuals != nullptr) {
+        visuals->wheelModels = std::move(wheelModels);
+        visuals->steeringWheel = car.steeringWheel;
+    }
+    AddRoleComponents(root, parts);
     ApplyAiTuning(root, recipe.tuning.ai);
     SetLayerRecursively(root->transform(), kVehicleLayer);
 
     // Added last: the car finds its package components when it is created.
     auto* component = root->AddComponent<game::Car>();
-    component->carInterior = interior;
+    component->partsBuiltFor = role;
+    component->carInterior = car.interior;
     component->hideMeshInInteriorCam = true;
     component->rearViewCamera = car.rearViewCamera;
     component->brakeLights = std::move(car.brakeLights);
@@ -451,6 +461,13 @@ GameObject* BuildCar(const CarRecipe& recipe) {
     component->engineDamageParticleSystem = car.engineDamageParticleSystem;
     component->positionSensorTransform = car.positionSensorTransform;
     return root;
+}
+
+// The role a copy is asked for (InstantiateContext::variant); anything else builds every part.
+game::Car::Mode RoleOfVariant(int variant) {
+    return variant >= static_cast<int>(game::Car::Mode::None) && variant <= static_cast<int>(game::Car::Mode::Race)
+               ? static_cast<game::Car::Mode>(variant)
+               : game::Car::Mode::None;
 }
 
 std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file) {
@@ -507,7 +524,9 @@ void RegisterCarTemplates(const ContentOptions& options) {
             }
             names.push_back(recipe.tuning.name);
             engine::Resources::Register(kCarTemplatePrefix + recipe.tuning.name,
-                                        [recipe](const engine::InstantiateContext&) { return BuildCar(recipe); });
+                                        [recipe](const engine::InstantiateContext& context) {
+                                            return BuildCar(recipe, RoleOfVariant(context.variant));
+                                        });
         }
     }
     RegisterTestGround(!options.car.empty() ? options.car : (names.empty() ? std::string() : names.front()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/car_meshes.hpp"
 #include "content/car_tuning.hpp"
 
 namespace content {
@@ -12,8 +13,6 @@ inline constexpr int kVehicleLayer = 8;
 inline constexpr int kBuildingLayer = 9;
 /// Resource path prefix of the car templates: "Game/Cars/" + catalogue name.
 inline constexpr const char* kCarTemplatePrefix = "Game/Cars/";
-/// Levels of detail of every car's body and wheels.
-inline constexpr int kCarLodLevels = 5;
 
 /// Names the layers "Vehicle" (8) and "Building" (9) unless a layer of that name exists.
 void DefineContentLayers();
@@ -27,7 +26,8 @@ void DefineContentLayers();
 /// and siren sounds under "Audio", engine smoke, a rear-view camera (disabled), the named
 /// children "BrakeLigths", "DriverFrontPivot" and "Audio", a navigation-agent child, the
 /// rigid body, colliders, vehicle controller and package components, and the Car wired to
-/// them. Every AI driver takes the car's AI settings (CarAiTuning); the role drivers override
+/// them. A copy asked for a role (`Car::InstantiateCar`) is built with just the parts of
+/// `game::CarRoleParts::Of` that role, and every copy shares its car's meshes. Every AI driver takes the car's AI settings (CarAiTuning); the role drivers override
 /// the controller with its own handling, so that the modes' opponent levels reach it. Main
 /// thread only.
 void RegisterCarTemplates(const ContentOptions& options);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/car_tuning.hpp"
+#include "content/city/city_generator_parameters.hpp"
+#include "content/mode_tuning_file.hpp"
 #include "engine/core/file_text.hpp"
 #include "engine/localization/term_table.hpp"
 #include "game/settings/game_settings_file.hpp"
@@ -71,6 +74,12 @@ std::optional<std::string> CheckContent(const std::filesystem::path& dataDir) {
         },
         problems);
     CheckFile(dataDir / "security.json", PassPhraseProblem, problems);
+    for (std::string& problem : LoadCityGenerator(dataDir / "city_generator.json").problems) {
+        problems.push_back(std::move(problem));
+    }
+    for (std::string& problem : ModeTuningFile::Load(dataDir / "mode_tuning.json").problems) {
+        problems.push_back(std::move(problem));
+    }
     if (problems.empty()) {
         return std::nullopt;
     }

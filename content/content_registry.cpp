@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/car_templates.hpp"
+#include "content/city/city_generator_parameters.hpp"
 #include "content/city/city_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
@@ -76,6 +77,17 @@ engine::GameObject* BuildAppManager(const engine::InstantiateContext&) {
     return root;
 }
 
+// The city of `<dataDir>/city_generator.json`; an unusable file is logged and the default city
+// stands (CheckContent keeps the game from starting with one).
+CityGeneratorParameters LoadCityParameters(const std::filesystem::path& dataDir) {
+    const CityGeneratorFile file = LoadCityGenerator(dataDir / "city_generator.json");
+    if (!file.problems.empty()) {
+        engine::LogError("content: the city generator file is unusable; building the default city:\n{}",
+                         file.ProblemText());
+    }
+    return file.parameters;
+}
+
 }  // namespace
 
 std::filesystem::path ContentOptions::DefaultDataDir() { return std::filesystem::path(SIRENLINE_CONTENT_DIR) / "data"; }
@@ -96,8 +108,9 @@ void RegisterContent(const ContentOptions& options) {
                                 });
     RegisterUiTemplates();
     RegisterCarTemplates(options);
-    RegisterCity(options);
-    RegisterGameScene(options);
+    const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
+    RegisterCity(city, options.navigationDirs);
+    RegisterGameScene(options, city);
 }
 
 }  // namespace content

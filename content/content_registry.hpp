@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -23,6 +24,10 @@ struct ContentOptions {
     bool developmentTools = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
+    /// Folders of navigation meshes baked when the game was built, tried in order before the
+    /// data folder's cache (the city reads only files that are sound and of its own layout);
+    /// empty = none.
+    std::vector<std::filesystem::path> navigationDirs;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();
@@ -38,7 +43,9 @@ inline constexpr const char* kStartSceneName = "StartScene";
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
 /// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
 /// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
-/// missing or bad file is logged: the default phrase stays, texts show their keys). Install the
+/// missing or bad file is logged: the default phrase stays, texts show their keys), and the
+/// city's parameters from `<dataDir>/city_generator.json` (a bad file is logged: the default
+/// city stands) for "CityScene" and the markers of "GameScene". Install the
 /// save store before: the localization layer reads the saved language from it. Registering
 /// again replaces the builders and templates (needed after an engine reset). Main thread only.
 void RegisterContent(const ContentOptions& options);

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 
 namespace content {
 namespace {
@@ -49,23 +50,24 @@ bool LaunchCar::Select(std::string_view carName) {
 
 void LaunchCar::SelectDefaultFor(game::AppConst::GameMode mode) {
     using Mode = game::AppConst::GameMode;
-    try {
-        std::shared_ptr<game::GameSettings::CarGameSetting> first;
-        if (mode == Mode::Thief && game::GameSettings::GetSelectedCivilCarPrefab() == nullptr) {
-            first = game::GameSettings::GetFirstCivilCarSetting(true);
-        } else if (mode == Mode::Police && game::GameSettings::GetSelectedPoliceCarPrefab() == nullptr) {
-            first = game::GameSettings::GetFirstPoliceCarSetting(true);
-        } else if (mode != Mode::Thief && mode != Mode::Police && mode != Mode::None &&
-                   game::GameSettings::GetSelectedCarPrefab() == nullptr) {
-            first = game::GameSettings::GetFirstCarSetting(true);
-        }
-        if (first) {
-            Select(first->name);
-        }
-    } catch (const std::exception& error) {
-        engine::LogError("launch: no car to preselect for mode '{}': {}", game::AppConst::GameModeName(mode),
-                         error.what());
+    std::optional<game::GameSettings::CarSettingResult> first;
+    if (mode == Mode::Thief && game::CarPrefabs::GetSelectedCivilCarPrefab() == nullptr) {
+        first = game::GameSettings::GetFirstCivilCarSetting(true);
+    } else if (mode == Mode::Police && game::CarPrefabs::GetSelectedPoliceCarPrefab() == nullptr) {
+        first = game::GameSettings::GetFirstPoliceCarSetting(true);
+    } else if (mode != Mode::Thief && mode != Mode::Police && mode != Mode::None &&
+               game::CarPrefabs::GetSelectedCarPrefab() == nullptr) {
+        first = game::GameSettings::GetFirstCarSetting(true);
     }
+    if (!first) {
+        return;
+    }
+    if (!*first) {
+        engine::LogError("launch: no car to preselect for mode '{}': {}", game::AppConst::GameModeName(mode),
+                         first->error());
+        return;
+    }
+    Select(first->value()->name);
 }
 
 void LaunchCar::RestoreSaved() {

@@ -28,8 +28,12 @@ engine::Routine StartupLauncher::HandOver() {
         engine::LogInfo("start: random seed {}", *seed);
     }
     // Every mode and the credits default need the catalogue merged with the saved car
-    // states; creating it here also records a fresh player's cars on the first start.
-    game::GameSettings::instance();
+    // states; creating it here also records a fresh player's cars on the first start. Without
+    // a usable catalogue there is no game to start.
+    if (const engine::Expected<game::GameSettings*> settings = game::GameSettings::instance(); !settings) {
+        engine::LogError("start: no game without a car catalogue: {}", settings.error());
+        co_return;
+    }
     handedOver_ = true;
     const bool testDrive = !car.empty() && engine::SceneManager::IsRegistered(kTestGroundSceneName);
     if (mode == game::AppConst::GameMode::None && testDrive) {

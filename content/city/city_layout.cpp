@@ -12,40 +12,38 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
+using Parameters = CityGeneratorParameters;
+
 constexpr int kMid = CityLayout::kLines / 2;
-constexpr float kMinPieceArea = 40.0f;
-// Gap between a lot's pavement edge and its buildings, metres.
-constexpr float kSetback = 1.0f;
-constexpr float kLightSpacing = 50.0f;
-constexpr float kCrossingDepth = 3.0f;
-constexpr float kDiagonalWidth = 16.0f;
 
 bool IsMainLine(int index) {
     return index % 3 == 0;
 }
 
-// Street positions from -kRingHalf to +kRingHalf with 0 in the middle and uneven spacing.
-void MakeLines(CityRandom& random, std::vector<float>& positions, std::vector<float>& widths) {
+// Street positions from -ringHalf to +ringHalf with 0 in the middle and uneven spacing.
+void MakeLines(const Parameters::Streets& streets, CityRandom& random, std::vector<float>& positions,
+               std::vector<float>& widths) {
     positions.assign(CityLayout::kLines, 0.0f);
     for (int side : {-1, 1}) {
         float weights[kMid];
         float total = 0.0f;
         for (float& weight : weights) {
-            weight = random.Range(0.8f, 1.2f);
+            weight = random.Range(streets.spacingWeightMin, streets.spacingWeightMax);
             total += weight;
         }
         float at = 0.0f;
         for (int k = 1; k <= kMid; ++k) {
-            at += CityLayout::kRingHalf * weights[k - 1] / total;
+            at += streets.ringHalf * weights[k - 1] / total;
             positions[static_cast<std::size_t>(kMid + side * k)] =
-                k == kMid ? side * CityLayout::kRingHalf : side * at;
+                k == kMid ? side * streets.ringHalf : side * at;
         }
     }
     widths.resize(CityLayout::kLines);
     for (int k = 0; k < CityLayout::kLines; ++k) {
-        widths[static_cast<std::size_t>(k)] = IsMainLine(k)
-                                                  ? 18.0f + 2.0f * static_cast<float>(random.Range(0, 3))
-                                                  : 10.0f + 2.0f * static_cast<float>(random.Range(0, 2));
+        const float narrowest = IsMainLine(k) ? streets.mainRoadWidth : streets.sideStreetWidth;
+        const int steps = IsMainLine(k) ? streets.mainRoadWidthSteps : streets.sideStreetWidthSteps;
+        widths[static_cast<std::size_t>(k)] =
+            narrowest + streets.widthStep * static_cast<float>(random.Range(0, steps));
     }
 }
 
@@ -70,7 +68,8 @@ void MakeRoads(CityLayout& city) {
     const int diagonals[][4] = {{3, 0, 9, last}, {0, 9, last, 3},    {0, 3, 3, 0},
                                 {9, 0, last, 3}, {last, 9, 9, last}, {3, last, 0, 9}};
     for (const auto& d : diagonals) {
-        city.roads.push_back({city.Node(d[0], d[1]), city.Node(d[2], d[3]), kDiagonalWidth, true, true});
+        city.roads.push_back({city.Node(d[0], d[1]), city.Node(d[2], d[3]),
+                              city.parameters.streets.diagonalWidth, true, true});
     }
 }
 
@@ -84,12 +83,12 @@ std::vector<CityPolygon> DiagonalCuts(const CityLayout& city, float widen) {
     return cuts;
 }
 
-CityBlock::Kind PickKind(CityRandom& random) {
+CityBlock::Kind PickKind(const Parameters::Blocks& blocks, CityRandom& random) {
     const float roll = random.Value();
-    if (roll < 0.07f) {
+    if (roll < blocks.parkShare) {
         return CityBlock::Kind::Park;
     }
-    return roll < 0.12f ? CityBlock::Kind::Plaza : CityBlock::Kind::Buildings;
+    return roll < blocks.parkShare + blocks.plazaShare ? CityBlock::Kind::Plaza : CityBlock::Kind::Buildings;
 }
 
 void MakeBlocks(CityLayout& city, CityRandom& random) {
@@ -101,7 +100,7 @@ void MakeBlocks(CityLayout& city, CityRandom& random) {
             CityBlock block;
             block.column = i;
             block.row = j;
-            block.kind = PickKind(random);
+            block.kind = PickKind(city.parameters.blocks, random);
             block.pieces.push_back(CityPolygon::Rectangle(
                 city.columns[ui] + city.columnWidths[ui] * 0.5f, city.rows[uj] + city.rowWidths[uj] * 0.5f,
                 city.columns[ui + 1] - city.columnWidths[ui + 1] * 0.5f,
@@ -109,7 +108,7 @@ void MakeBlocks(CityLayout& city, CityRandom& random) {
             for (const CityPolygon& cut : cuts) {
                 std::vector<CityPolygon> next;
                 for (const CityPolygon& piece : block.pieces) {
-                    for (CityPolygon& part : piece.Subtract(cut, kMinPieceArea)) {
+                    for (CityPolygon& part : piece.Subtract(cut, city.parameters.blocks.minPieceArea)) {
                         next.push_back(std::move(part));
                     }
                 }
@@ -121,15 +120,16 @@ void MakeBlocks(CityLayout& city, CityRandom& random) {
 }
 
 // Taller towers downtown, low houses at the edge.
-int PickFloors(CityRandom& random, Vector2 center) {
-    const float r = center.Magnitude() / 380.0f;
-    const float top = 4.0f + 22.0f * std::exp(-r * r);
-    return 2 + random.Range(0, static_cast<int>(top));
+int PickFloors(const Parameters::Buildings& buildings, CityRandom& random, Vector2 center) {
+    const float r = center.Magnitude() / buildings.downtownRadius;
+    const float top = buildings.edgeFloorSpread + buildings.downtownFloorSpread * std::exp(-r * r);
+    return buildings.minFloors + random.Range(0, static_cast<int>(top));
 }
 
 void AddBuilding(CityLayout& city, CityRandom& random, const std::vector<CityPolygon>& keepOut, float minX,
                  float minZ, float maxX, float maxZ) {
-    const float gap = random.Range(0.5f, 2.0f);
+    const Parameters::Buildings& kit = city.parameters.buildings;
+    const float gap = random.Range(kit.gapMin, kit.gapMax);
     const auto snap = [](float length) {
         return std::floor(length / CityLayout::kWindowSpacing) * CityLayout::kWindowSpacing;
     };
@@ -140,7 +140,7 @@ void AddBuilding(CityLayout& city, CityRandom& random, const std::vector<CityPol
         return;
     }
     building.center = {(minX + maxX) * 0.5f, (minZ + maxZ) * 0.5f};
-    building.floors = PickFloors(random, building.center);
+    building.floors = PickFloors(kit, random, building.center);
     building.style = random.Range(0, CityLayout::kFacadeStyles);
     const Vector2 half = building.size * 0.5f;
     const CityPolygon footprint =
@@ -159,7 +159,8 @@ void MakeBuildings(CityLayout& city, CityRandom& random, const CityBlock& block,
                    const std::vector<CityPolygon>& keepOut) {
     const auto ui = static_cast<std::size_t>(block.column);
     const auto uj = static_cast<std::size_t>(block.row);
-    const float inset = CityLayout::kSidewalk + kSetback;
+    const Parameters::Buildings& kit = city.parameters.buildings;
+    const float inset = city.parameters.streets.sidewalk + kit.setback;
     const float minX = city.columns[ui] + city.columnWidths[ui] * 0.5f + inset;
     const float maxX = city.columns[ui + 1] - city.columnWidths[ui + 1] * 0.5f - inset;
     const float minZ = city.rows[uj] + city.rowWidths[uj] * 0.5f + inset;
@@ -167,11 +168,11 @@ void MakeBuildings(CityLayout& city, CityRandom& random, const CityBlock& block,
     const bool alongX = (maxX - minX) >= (maxZ - minZ);
     const float length = alongX ? maxX - minX : maxZ - minZ;
     const float depth = alongX ? maxZ - minZ : maxX - minX;
-    const int rowsOfLots = depth > 44.0f ? 2 : 1;
+    const int rowsOfLots = depth > kit.twoRowDepth ? 2 : 1;
     float at = 0.0f;
-    while (length - at >= 12.0f) {
-        float lot = random.Range(14.0f, 30.0f);
-        if (length - at - lot < 12.0f) {
+    while (length - at >= kit.plotShortest) {
+        float lot = random.Range(kit.plotMin, kit.plotMax);
+        if (length - at - lot < kit.plotShortest) {
             lot = length - at;
         }
         for (int r = 0; r < rowsOfLots; ++r) {
@@ -189,7 +190,8 @@ void MakeBuildings(CityLayout& city, CityRandom& random, const CityBlock& block,
 
 void MakeParkTrees(CityLayout& city, CityRandom& random, const CityBlock& block) {
     for (const CityPolygon& piece : block.pieces) {
-        const CityPolygon inner = piece.Inset(CityLayout::kSidewalk + 2.0f);
+        const CityPolygon inner =
+            piece.Inset(city.parameters.streets.sidewalk + city.parameters.blocks.treeInset);
         if (inner.points.empty()) {
             continue;
         }
@@ -199,7 +201,7 @@ void MakeParkTrees(CityLayout& city, CityRandom& random, const CityBlock& block)
             lo = Vector2::Min(lo, p);
             hi = Vector2::Max(hi, p);
         }
-        for (int t = 0; t < 24; ++t) {
+        for (int t = 0; t < city.parameters.blocks.treeTries; ++t) {
             const Vector2 p{random.Range(lo.x, hi.x), random.Range(lo.y, hi.y)};
             if (inner.Contains(p)) {
                 city.trees.push_back(p);
@@ -209,7 +211,8 @@ void MakeParkTrees(CityLayout& city, CityRandom& random, const CityBlock& block)
 }
 
 void MakeLots(CityLayout& city, CityRandom& random) {
-    const std::vector<CityPolygon> keepOut = DiagonalCuts(city, CityLayout::kSidewalk + kSetback);
+    const std::vector<CityPolygon> keepOut =
+        DiagonalCuts(city, city.parameters.streets.sidewalk + city.parameters.buildings.setback);
     for (const CityBlock& block : city.blocks) {
         switch (block.kind) {
             case CityBlock::Kind::Buildings:
@@ -226,18 +229,20 @@ void MakeLots(CityLayout& city, CityRandom& random) {
 
 // Crossings on every arm of every grid junction, just outside the junction square.
 void MakeCrossings(CityLayout& city) {
+    const float depth = city.parameters.furniture.crossingDepth;
+    const float gap = city.parameters.furniture.crossingGap;
     for (int i = 0; i < CityLayout::kLines; ++i) {
         for (int j = 0; j < CityLayout::kLines; ++j) {
             const float x = city.columns[static_cast<std::size_t>(i)];
             const float z = city.rows[static_cast<std::size_t>(j)];
             const float wx = city.columnWidths[static_cast<std::size_t>(i)];
             const float wz = city.rowWidths[static_cast<std::size_t>(j)];
-            const float offX = wx * 0.5f + 1.0f + kCrossingDepth * 0.5f;
-            const float offZ = wz * 0.5f + 1.0f + kCrossingDepth * 0.5f;
-            const CityCrossing arms[] = {{{x, z + offZ}, {wx, kCrossingDepth}, true},
-                                         {{x, z - offZ}, {wx, kCrossingDepth}, true},
-                                         {{x + offX, z}, {kCrossingDepth, wz}, false},
-                                         {{x - offX, z}, {kCrossingDepth, wz}, false}};
+            const float offX = wx * 0.5f + gap + depth * 0.5f;
+            const float offZ = wz * 0.5f + gap + depth * 0.5f;
+            const CityCrossing arms[] = {{{x, z + offZ}, {wx, depth}, true},
+                                         {{x, z - offZ}, {wx, depth}, true},
+                                         {{x + offX, z}, {depth, wz}, false},
+                                         {{x - offX, z}, {depth, wz}, false}};
             const int ends[] = {j + 1 < CityLayout::kLines, j > 0, i + 1 < CityLayout::kLines, i > 0};
             for (int a = 0; a < 4; ++a) {
                 if (ends[a] != 0 && !city.IsOnDiagonal(arms[a].center, 2.0f)) {
@@ -250,17 +255,19 @@ void MakeCrossings(CityLayout& city) {
 
 // Poles on both pavements of every grid street, staggered, away from junctions and avenues.
 void MakeLights(CityLayout& city) {
-    const auto addAlong = [&city](bool alongZ, float line, float halfWidth, const std::vector<float>& cross,
-                                  const std::vector<float>& crossWidths) {
+    const Parameters::Furniture& f = city.parameters.furniture;
+    const auto addAlong = [&city, &f](bool alongZ, float line, float halfWidth,
+                                      const std::vector<float>& cross,
+                                      const std::vector<float>& crossWidths) {
         for (std::size_t m = 0; m + 1 < cross.size(); ++m) {
-            const float from = cross[m] + crossWidths[m] * 0.5f + 8.0f;
-            const float to = cross[m + 1] - crossWidths[m + 1] * 0.5f - 8.0f;
+            const float from = cross[m] + crossWidths[m] * 0.5f + f.lightJunctionClearance;
+            const float to = cross[m + 1] - crossWidths[m + 1] * 0.5f - f.lightJunctionClearance;
             int n = 0;
-            for (float at = from; at <= to; at += kLightSpacing * 0.5f, ++n) {
+            for (float at = from; at <= to; at += f.lightSpacing * 0.5f, ++n) {
                 const float side = n % 2 == 0 ? 1.0f : -1.0f;
-                const float offset = line + side * (halfWidth + 0.7f);
+                const float offset = line + side * (halfWidth + f.lightKerbOffset);
                 const Vector2 p = alongZ ? Vector2{offset, at} : Vector2{at, offset};
-                if (!city.IsOnRoad(p, 1.5f)) {
+                if (!city.IsOnRoad(p, f.lightRoadClearance)) {
                     city.lights.push_back(p);
                 }
             }
@@ -316,12 +323,13 @@ float CityBuilding::Height() const {
     return static_cast<float>(floors) * CityLayout::kFloorHeight;
 }
 
-CityLayout CityLayout::Generate(int seed) {
+CityLayout CityLayout::Generate(const CityGeneratorParameters& parameters) {
     CityLayout city;
-    city.seed = seed;
-    CityRandom random(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
-    MakeLines(random, city.columns, city.columnWidths);
-    MakeLines(random, city.rows, city.rowWidths);
+    city.seed = parameters.seed;
+    city.parameters = parameters;
+    CityRandom random(static_cast<std::uint64_t>(static_cast<std::uint32_t>(parameters.seed)));
+    MakeLines(parameters.streets, random, city.columns, city.columnWidths);
+    MakeLines(parameters.streets, random, city.rows, city.rowWidths);
     MakeRoads(city);
     MakeBlocks(city, random);
     MakeLots(city, random);
@@ -330,6 +338,12 @@ CityLayout CityLayout::Generate(int seed) {
     CityRoutes::Plan(city, random);
     MakeBounds(city);
     return city;
+}
+
+CityLayout CityLayout::Generate(int seed) {
+    CityGeneratorParameters parameters;
+    parameters.seed = seed;
+    return Generate(parameters);
 }
 
 Vector2 CityLayout::Node(int i, int j) const {
@@ -348,7 +362,7 @@ bool CityLayout::IsOnDiagonal(Vector2 point, float margin) const {
 }
 
 float CityLayout::HalfExtent() const {
-    return kRingHalf +
+    return parameters.streets.ringHalf +
            std::max({columnWidths.front(), columnWidths.back(), rowWidths.front(), rowWidths.back()}) * 0.5f;
 }
 

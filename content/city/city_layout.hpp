@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/city/city_generator_parameters.hpp"
 #include "content/city/city_polygon.hpp"
 #include "engine/math/vector2.hpp"
 #include "engine/math/vector3.hpp"
@@ -100,16 +101,13 @@ struct CityBox {
     engine::Vector3 size;
 };
 
-/// The whole procedural city as plain data, generated deterministically from a seed: street
+/// The whole procedural city as plain data, generated deterministically from a seed and the
+/// generator's parameters (CityGeneratorParameters): street
 /// grid with main roads and side streets, two diagonal avenues and a ring whose corners are cut
 /// by chamfers, lots with buildings, parks and plazas, crossings, street lights, the routes of
 /// the splines, spawn points, barricades, coin groups and the bounding volumes. Road surfaces
 /// lie at y = 0, pavements at y = kKerbHeight. The origin is a main-road junction.
 struct CityLayout {
-    /// Distance from the centre to the centre line of the outer ring, metres.
-    static constexpr float kRingHalf = 560.0f;
-    /// Pavement width along every street, metres.
-    static constexpr float kSidewalk = 3.0f;
     /// Pavement height above the road, metres.
     static constexpr float kKerbHeight = 0.15f;
     /// Storey height, metres.
@@ -118,11 +116,14 @@ struct CityLayout {
     static constexpr float kWindowSpacing = 3.0f;
     /// Number of facade styles (window patterns).
     static constexpr int kFacadeStyles = 4;
-    /// Street lines per axis; every third is a main road.
+    /// Street lines per axis; every third is a main road (the avenues, chamfers and routes
+    /// join the main-road junctions by index).
     static constexpr int kLines = 13;
 
-    /// Seed it was generated from.
+    /// Seed it was generated from (its parameters' seed).
     int seed = 0;
+    /// The parameters it was generated from.
+    CityGeneratorParameters parameters;
     /// X of the street columns, ascending (kLines entries; the middle one is 0).
     std::vector<float> columns;
     /// Full width of each column street, metres.
@@ -156,7 +157,9 @@ struct CityLayout {
     /// Trigger boxes around and below the city.
     std::vector<CityBox> bounds;
 
-    /// The city of `seed`.
+    /// The city of `parameters`.
+    static CityLayout Generate(const CityGeneratorParameters& parameters);
+    /// The city of `seed` with the default parameters otherwise.
     static CityLayout Generate(int seed);
 
     /// Junction of column `i` and row `j` (x, z).

@@ -6,9 +6,15 @@
 #include "engine/navigation/nav_area.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
+#include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/navigation/nav_mesh_cache.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace content {
@@ -62,11 +68,11 @@ std::filesystem::path CityNavigation::DefaultCacheFolder() {
     return std::filesystem::path(engine::Application::PersistentDataPath()) / "navcache";
 }
 
-CityNavigation::Status CityNavigation::Load(const CityLayout& city,
-                                            const std::filesystem::path& cacheFolder) {
+CityNavigation::Status CityNavigation::Load(const CityLayout& city, const std::filesystem::path& cacheFolder,
+                                            const std::vector<std::filesystem::path>& shipped) {
     Status status;
     auto source = std::make_shared<const engine::NavMeshSource>(Source(city));
-    engine::NavMeshCache cache(cacheFolder);
+    engine::NavMeshCache cache(cacheFolder, shipped);
     const engine::NavMeshBuildSettings car = engine::NavMeshBuildSettings::Car();
     const auto data = cache.LoadOrBake(*source, car);
     status.loaded = data && engine::NavMesh::Load(*data);
@@ -75,18 +81,21 @@ CityNavigation::Status CityNavigation::Load(const CityLayout& city,
     }
     status.baked = cache.bakeCount();
     status.cached = cache.hitCount();
+    status.shipped = cache.shippedCount();
     const int seed = city.seed;
-    engine::NavMesh::Defer(engine::NavMeshBuildSettings::kWalkerAgentType, [source, cacheFolder, seed] {
+    engine::NavMesh::Defer(engine::NavMeshBuildSettings::kWalkerAgentType, [source, cacheFolder, shipped, seed] {
         const engine::NavMeshBuildSettings walker = engine::NavMeshBuildSettings::Walker();
-        engine::NavMeshCache walkerCache(cacheFolder);
+        engine::NavMeshCache walkerCache(cacheFolder, shipped);
         const auto walkerData = walkerCache.LoadOrBake(*source, walker);
         if (!walkerData || !engine::NavMesh::Load(*walkerData)) {
             engine::LogError("city: {} mesh of seed {} not baked or not loaded; cache folder {}", walker.name, seed,
                              cacheFolder.string());
             return;
         }
-        engine::LogInfo("city: {} mesh of seed {} loaded on first use ({})", walker.name, seed,
-                        walkerCache.bakeCount() > 0 ? "baked" : "from the cache");
+        const char* from = walkerCache.bakeCount() > 0      ? "baked"
+                           : walkerCache.shippedCount() > 0 ? "shipped with the game"
+                                                            : "from the cache";
+        engine::LogInfo("city: {} mesh of seed {} loaded on first use ({})", walker.name, seed, from);
     });
     status.deferred = 1;
     if (!status.loaded) {
@@ -94,6 +103,32 @@ CityNavigation::Status CityNavigation::Load(const CityLayout& city,
                          status.error, cacheFolder.string());
     }
     return status;
+}
+
+std::string CityNavigation::Ship(const CityLayout& city, const std::filesystem::path& folder) {
+    const engine::NavMeshSource source = Source(city);
+    std::vector<std::filesystem::path> written;
+    for (const engine::NavMeshBuildSettings& settings :
+         {engine::NavMeshBuildSettings::Car(), engine::NavMeshBuildSettings::Walker()}) {
+        const std::optional<engine::NavMeshData> data = engine::NavMeshBuilder::Bake(source, settings);
+        if (!data) {
+            return fmt::format("the {} mesh of seed {} does not bake", settings.name, city.seed);
+        }
+        const std::filesystem::path path = folder / engine::NavMeshCache::FileName(source, settings);
+        std::string error;
+        if (!engine::NavMeshCache::Write(path, engine::NavMeshCache::Key(source, settings), *data, error)) {
+            return error;
+        }
+        written.push_back(path);
+    }
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".navmesh" && std::find(written.begin(), written.end(), path) == written.end()) {
+            std::filesystem::remove(path, ec);
+        }
+    }
+    return {};
 }
 
 }  // namespace content

@@ -13,8 +13,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kRouteHeight = 0.0f;
-constexpr float kCornerCut = 8.0f;
-constexpr float kRouteSpacing = 60.0f;
 constexpr float kSpawnHeight = 0.5f;
 constexpr float kCoinHeight = 1.0f;
 constexpr int kCoinsPerGroup = 8;
@@ -104,11 +102,12 @@ std::vector<Vector2> Corners(const CityLayout& city, std::initializer_list<std::
 }
 
 void PlanRoutes(CityLayout& city, CityRandom& random) {
+    const CityGeneratorParameters::Routes& routes = city.parameters.routes;
     const int last = CityLayout::kLines - 1;
     // Up the first avenue, west along the north ring, round its chamfer, south along the west
     // ring and back through the south-west chamfer.
     city.mainRoute = CityRoutes::ControlPoints(Corners(city, {{3, 0}, {9, last}, {3, last}, {0, 9}, {0, 3}}),
-                                               kRouteHeight, kCornerCut, kRouteSpacing);
+                                               kRouteHeight, routes.cornerCut, routes.pointSpacing);
     // Loops round 3 × 3 blocks between main roads, a few of the sixteen candidates.
     std::vector<std::pair<int, int>> origins;
     for (int i = 0; i + 3 <= last; i += 3) {
@@ -126,7 +125,8 @@ void PlanRoutes(CityLayout& city, CityRandom& random) {
         if (random.Chance(0.5f)) {
             std::reverse(loop.begin(), loop.end());
         }
-        city.patrolRoutes.push_back(CityRoutes::ControlPoints(loop, kRouteHeight, kCornerCut, kRouteSpacing));
+        city.patrolRoutes.push_back(
+            CityRoutes::ControlPoints(loop, kRouteHeight, routes.cornerCut, routes.pointSpacing));
     }
 }
 

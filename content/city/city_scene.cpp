@@ -2,7 +2,6 @@
 
 #include "content/car_templates.hpp"
 #include "content/city/city_meshes.hpp"
-#include "content/content_registry.hpp"
 #include "engine/core/log.hpp"
 
 #include <chrono>
@@ -17,9 +16,10 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BuildObjects(CityScene::Built& built, int seed) {
+void BuildObjects(CityScene::Built& built, const CityGeneratorParameters& parameters) {
     const Clock::time_point start = Clock::now();
-    built.layout = CityLayout::Generate(seed);
+    const int seed = parameters.seed;
+    built.layout = CityLayout::Generate(parameters);
     CityMeshes meshes;
     built.city = CityBuilder::Build(built.layout, meshes);
     built.travellers = CityTravellers::Build(built.layout);
@@ -38,42 +38,48 @@ void BuildObjects(CityScene::Built& built, int seed) {
         built.city.batches);
 }
 
-void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache) {
+void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCache,
+                    const std::vector<std::filesystem::path>& shipped) {
     const Clock::time_point start = Clock::now();
-    built.navigation = CityNavigation::Load(built.layout, navCache);
+    built.navigation = CityNavigation::Load(built.layout, navCache, shipped);
     built.navigationSeconds = SecondsSince(start);
-    engine::LogInfo("city: navigation of seed {} loaded in {:.0f} ms ({} baked, {} from the cache, {} on first use)",
-                    built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.baked,
-                    built.navigation.cached, built.navigation.deferred);
+    engine::LogInfo(
+        "city: navigation of seed {} loaded in {:.0f} ms ({} shipped with the game, {} baked, {} from the cache, "
+        "{} on first use)",
+        built.layout.seed, built.navigationSeconds * 1000.0, built.navigation.shipped, built.navigation.baked,
+        built.navigation.cached, built.navigation.deferred);
 }
 
 }  // namespace
 
-CityScene::Built CityScene::Build(int seed, const std::filesystem::path& navCache) {
+CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
+                                  const std::filesystem::path& navCache,
+                                  const std::vector<std::filesystem::path>& shipped) {
     Built built;
-    BuildObjects(built, seed);
-    LoadNavigation(built, navCache);
+    BuildObjects(built, parameters);
+    LoadNavigation(built, navCache, shipped);
     return built;
 }
 
-engine::SceneBuilder CityScene::Builder(int seed) {
+engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameters,
+                                        std::vector<std::filesystem::path> shipped) {
     // The layout passes from the first step to the second; each load starts a fresh one.
     auto built = std::make_shared<Built>();
     return engine::SceneBuilder{
-        [built, seed](engine::Scene&) {
+        [built, parameters](engine::Scene&) {
             *built = Built{};
-            BuildObjects(*built, seed);
+            BuildObjects(*built, parameters);
         },
-        [built](engine::Scene&) {
-            LoadNavigation(*built, CityNavigation::DefaultCacheFolder());
+        [built, shipped = std::move(shipped)](engine::Scene&) {
+            LoadNavigation(*built, CityNavigation::DefaultCacheFolder(), shipped);
             built->layout = CityLayout{};
         },
     };
 }
 
-void RegisterCity(const ContentOptions&) {
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped) {
     DefineContentLayers();
-    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(CityScene::kSeed));
+    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(parameters, std::move(shipped)));
 }
 
 }  // namespace content

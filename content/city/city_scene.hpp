@@ -8,23 +8,24 @@
 #include "engine/core/scene_manager.hpp"
 
 #include <filesystem>
+#include <vector>
 
 namespace content {
 
-struct ContentOptions;
-
 /// The procedural city scene "CityScene", loaded additively by the game session: the static
 /// city with its bounding volumes (CityBuilder), the objects travelling fixed loops through it
-/// (CityTravellers) and the navigation meshes (CityNavigation), all from one seed. The markers the session refers to (CityMarkers: splines, spawn points,
+/// (CityTravellers) and the navigation meshes (CityNavigation), all from one seed and the
+/// generator's parameters. The markers the session refers to (CityMarkers: splines, spawn points,
 /// barricades, coin groups) come from the scene that refers to them; the city builds them itself
 /// only when no loaded scene provides the markers of its seed, as when it is loaded alone.
 class CityScene {
 public:
     /// Scene name.
     static constexpr const char* kName = "CityScene";
-    /// Seed of the city everybody drives in; the session's random seed does not change it, so
-    /// the map stays the same and the cached navigation meshes stay valid.
-    static constexpr int kSeed = 1979;
+    /// Default seed of the city everybody drives in (content/data/city_generator.json may set
+    /// another); the session's random seed does not change it, so the map stays the same and the
+    /// cached navigation meshes stay valid.
+    static constexpr int kSeed = CityGeneratorParameters{}.seed;
 
     /// Everything one build made.
     struct Built {
@@ -46,17 +47,20 @@ public:
         double navigationSeconds = 0.0;
     };
 
-    /// Generates and builds the city of `seed` now, into the active scene (or the scene being
-    /// built), with navigation from `navCache`; the markers only when none are provided. Main
-    /// thread only.
-    static Built Build(int seed, const std::filesystem::path& navCache);
-    /// A staged scene builder: objects in the first step, navigation in the second (cache
-    /// folder CityNavigation::DefaultCacheFolder(), read when the scene loads).
-    static engine::SceneBuilder Builder(int seed);
+    /// Generates and builds the city of `parameters` now, into the active scene (or the scene
+    /// being built), with navigation from the `shipped` folders or `navCache`
+    /// (CityNavigation::Load); the markers only when none are provided. Main thread only.
+    static Built Build(const CityGeneratorParameters& parameters, const std::filesystem::path& navCache,
+                       const std::vector<std::filesystem::path>& shipped = {});
+    /// A staged scene builder: objects in the first step, navigation in the second (from the
+    /// `shipped` folders, else the cache folder CityNavigation::DefaultCacheFolder(), read when
+    /// the scene loads).
+    static engine::SceneBuilder Builder(const CityGeneratorParameters& parameters,
+                                        std::vector<std::filesystem::path> shipped = {});
 };
 
-/// Names the layers "Vehicle" and "Building" and registers "CityScene" with the seed
-/// CityScene::kSeed. Main thread only.
-void RegisterCity(const ContentOptions& options);
+/// Names the layers "Vehicle" and "Building" and registers "CityScene", generated from
+/// `parameters`, with the navigation folders `shipped`. Main thread only.
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {});
 
 }  // namespace content

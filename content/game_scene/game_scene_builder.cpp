@@ -7,6 +7,7 @@
 #include "content/city/city_scene.hpp"
 #include "content/content_registry.hpp"
 #include "content/diagnostics_overlay.hpp"
+#include "content/mode_tuning_file.hpp"
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/coin_collector.hpp"
 #include "content/game_scene/game_scene_controls.hpp"
@@ -21,6 +22,7 @@
 #include "content/game_scene/touch_control_faces.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/touch_controls.hpp"
@@ -102,10 +104,11 @@ void BuildLayout(engine::Canvas& canvas, game::Gameplay& gameplay, engine::RectT
 
 }  // namespace
 
-GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
+GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& cityParameters,
+                                                 bool developmentTools, const game::ModeTuning& tuning) {
     Result result;
     GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
-    const CityLayout city = CityLayout::Generate(CityScene::kSeed);
+    const CityLayout city = CityLayout::Generate(cityParameters);
     {
         CityMeshes meshes;
         result.markers = CityMarkers::Build(city, meshes);
@@ -120,6 +123,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
 
     auto* gameplay = GameObject::Create("Gameplay")->AddComponent<game::Gameplay>();
     result.gameplay = gameplay;
+    gameplay->ApplyModeTuning(tuning);
     gameplay->cameraController = cameraController;
     gameplay->input = input;
     BuildPlaceholders(*gameplay);
@@ -136,11 +140,19 @@ GameSceneBuilder::Result GameSceneBuilder::Build(bool developmentTools) {
     return result;
 }
 
-void RegisterGameScene(const ContentOptions& options) {
+void RegisterGameScene(const ContentOptions& options, const CityGeneratorParameters& city) {
     MarkerTemplates::Register();
-    engine::SceneManager::RegisterScene(GameSceneBuilder::kName, [dev = options.developmentTools](engine::Scene&) {
-        GameSceneBuilder::Build(dev);
-    });
+    // Read once: the start-up content check refuses a bad file, so a problem here means the
+    // check was skipped (tests, tools) and the session plays the default tuning.
+    const ModeTuningFile file = ModeTuningFile::Load(options.dataDir / "mode_tuning.json");
+    if (!file.problems.empty()) {
+        engine::LogError("content: the mode tuning is unusable, the sessions play the defaults:\n{}",
+                         file.ProblemText());
+    }
+    engine::SceneManager::RegisterScene(
+        GameSceneBuilder::kName, [dev = options.developmentTools, city, tuning = file.tuning](engine::Scene&) {
+            GameSceneBuilder::Build(city, dev, tuning);
+        });
 }
 
 }  // namespace content

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "content/city/city_generator_parameters.hpp"
 #include "content/city/city_markers.hpp"
 #include "game/core/game_scene.hpp"
+#include "game/gameplay/mode_tuning.hpp"
 
 namespace engine {
 class Canvas;
@@ -21,7 +23,7 @@ struct ContentOptions;
 /// The scene "GameScene", where a driving session runs: one game::Gameplay with every scene
 /// reference set, and around it
 ///
-/// - the city markers of CityScene::kSeed (spawn points, patrol circuits, main spline,
+/// - the markers of the city (spawn points, patrol circuits, main spline,
 ///   barricades, coin groups; see CityMarkers and GameSceneMarkers), built here so that the
 ///   session finds them in its first frame, when it places the player's car while the city
 ///   itself still loads additively;
@@ -55,13 +57,15 @@ public:
         CoinCollector* collector = nullptr;
     };
 
-    /// Builds the scene's objects into the active scene (or the scene being built), the
-    /// development tools too when asked for. Main thread only.
-    static Result Build(bool developmentTools = false);
+    /// Builds the scene's objects into the active scene (or the scene being built), with the
+    /// markers of the city of `city`, the development tools too when asked for, and the session
+    /// playing `tuning`. Main thread only.
+    static Result Build(const CityGeneratorParameters& city, bool developmentTools = false,
+                        const game::ModeTuning& tuning = {});
 };
 
-/// Registers the scene "GameScene" and the templates it copies at run time (MarkerTemplates).
-/// Main thread only.
-void RegisterGameScene(const ContentOptions& options);
+/// Registers the scene "GameScene", with the markers of the city of `city`, and the templates it
+/// copies at run time (MarkerTemplates). Main thread only.
+void RegisterGameScene(const ContentOptions& options, const CityGeneratorParameters& city);
 
 }  // namespace content

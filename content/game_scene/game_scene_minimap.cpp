@@ -14,8 +14,8 @@
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/map.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/ui/map.hpp"
+#include "game/ui/radar.hpp"
 
 namespace content {
 namespace {

@@ -4,14 +4,6 @@
 #include "engine/core/log.hpp"
 
 namespace engine {
-namespace {
-
-constexpr std::uint8_t Bit(PhaseList::Phase phase) {
-    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(phase));
-}
-
-}  // namespace
-
 Behaviour::~Behaviour() { Lifecycle::Forget(*this); }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -36,12 +28,12 @@ void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Instance()
 
 void Behaviour::StopAllRoutines() { RoutineScheduler::Instance().StopOwner(Id()); }
 
-void Behaviour::Update() { unusedPhases_ |= Bit(PhaseList::Phase::Update); }
+void Behaviour::Update() {}
 
-void Behaviour::LateUpdate() { unusedPhases_ |= Bit(PhaseList::Phase::LateUpdate); }
+void Behaviour::LateUpdate() {}
 
-void Behaviour::FixedUpdate() { unusedPhases_ |= Bit(PhaseList::Phase::FixedUpdate); }
+void Behaviour::FixedUpdate() {}
 
-void Behaviour::OnPreCull() { unusedPhases_ |= Bit(PhaseList::Phase::PreCull); }
+void Behaviour::OnPreCull() {}
 
 }  // namespace engine

@@ -18,10 +18,11 @@ struct Collision;
 /// Order per behaviour: Awake (object first active) → OnEnable → Start (before its first
 /// Update or FixedUpdate) → FixedUpdate / Update / LateUpdate / OnPreCull each frame while
 /// enabled and active → OnDisable (disabled, object deactivated, or destroyed) → OnDestroy.
-/// Only behaviours that override a per-frame hook cost anything in that phase: the base
-/// versions of FixedUpdate, Update, LateUpdate and OnPreCull take the behaviour out of their
-/// phase the first time they run, so an override must not call them. A hook that throws is
-/// logged with the object's name and the frame goes on.
+/// Only behaviours that override a per-frame hook cost anything in that phase: which of
+/// FixedUpdate, Update, LateUpdate and OnPreCull a type overrides is read from the type when
+/// `AddComponent` creates it, and the others are never listed. The base versions do nothing,
+/// so an override may call them. A hook that throws is logged with the object's name and the
+/// frame goes on.
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -79,6 +80,7 @@ protected:
     Behaviour() { isBehaviour_ = true; }
 
 private:
+    friend class GameObject;
     friend class Lifecycle;
     friend class PhaseList;
 
@@ -88,7 +90,7 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    // Bit per phase whose base hook ran: the behaviour does not take part in that phase.
+    // Bit per phase whose hook the behaviour's type does not override: it takes no part in it.
     std::uint8_t unusedPhases_ = 0;
     // Position in each phase list, -1 when not listed.
     std::array<std::int32_t, kPhaseCount> phaseSlots_{-1, -1, -1, -1};

@@ -1,9 +1,11 @@
 #include "engine/core/game_object.hpp"
 
 #include "engine/core/assert.hpp"
+#include "engine/core/behaviour.hpp"
 #include "engine/core/creation_scope.hpp"
 #include "engine/core/lifecycle.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/phase_list.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_data.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -79,10 +81,18 @@ Component* GameObject::GetComponentAt(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type,
+                        std::uint8_t skippedPhases) {
+    static_assert(static_cast<int>(PhaseList::Phase::FixedUpdate) == 0 && static_cast<int>(PhaseList::Phase::Update) == 1 &&
+                      static_cast<int>(PhaseList::Phase::LateUpdate) == 2 &&
+                      static_cast<int>(PhaseList::Phase::PreCull) == 3,
+                  "detail::PhasesNotOverridden numbers its bits in the order of the phases");
     Component* added = component.get();
     added->gameObject_ = this;
     added->type_ = &type;
+    if (added->IsBehaviour()) {
+        static_cast<Behaviour*>(added)->unusedPhases_ = skippedPhases;
+    }
     components_.push_back(std::move(component));
     Lifecycle::ComponentAdded(*added);
 }

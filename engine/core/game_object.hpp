@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Transform;
 struct SceneData;
 struct TemplateSource;
@@ -135,7 +137,8 @@ private:
     explicit GameObject(std::string objectName);
     ~GameObject() override;
 
-    void Attach(std::unique_ptr<Component> component, const std::type_info& type);
+    // `skippedPhases`: for a behaviour, the bit per per-frame phase its type does not override.
+    void Attach(std::unique_ptr<Component> component, const std::type_info& type, std::uint8_t skippedPhases);
     [[nodiscard]] GameObject* Parent() const;
     // Lifecycle state of the subtree: sets the scene of this object and all descendants.
     void SetSceneRecursive(SceneData* scene);
@@ -144,6 +147,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
     std::shared_ptr<const TemplateSource> source_;
+    // The InstantiateContext::variant the factory built this object in.
+    int templateVariant_ = 0;
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
@@ -155,6 +160,28 @@ private:
 };
 
 namespace detail {
+
+// Bit per per-frame hook (in the order of `PhaseList::Phase`: FixedUpdate, Update, LateUpdate,
+// OnPreCull) that behaviour type T inherits unchanged from `Behaviour`. Decided from T's type,
+// so an override that calls a base version which itself overrides nothing keeps its phase.
+template <class T>
+constexpr std::uint8_t PhasesNotOverridden() {
+    using Hook = void (Behaviour::*)();
+    unsigned bits = 0;
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Hook>) {
+        bits |= 1U << 0U;
+    }
+    if constexpr (std::is_same_v<decltype(&T::Update), Hook>) {
+        bits |= 1U << 1U;
+    }
+    if constexpr (std::is_same_v<decltype(&T::LateUpdate), Hook>) {
+        bits |= 1U << 2U;
+    }
+    if constexpr (std::is_same_v<decltype(&T::OnPreCull), Hook>) {
+        bits |= 1U << 3U;
+    }
+    return static_cast<std::uint8_t>(bits);
+}
 
 // Only these types can match the Transform at index 0, so other look-ups skip it.
 template <class U>
@@ -184,9 +211,13 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
+    std::uint8_t skippedPhases = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        skippedPhases = detail::PhasesNotOverridden<T>();
+    }
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* added = component.get();
-    Attach(std::move(component), typeid(T));
+    Attach(std::move(component), typeid(T), skippedPhases);
     return added;
 }
 

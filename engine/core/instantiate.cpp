@@ -14,4 +14,9 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
     return Resources::Copy(original, parent, false, &position, &rotation);
 }
 
+GameObject* InstantiateVariant(const GameObject* original, int variant, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    return Resources::Copy(original, parent, false, &position, &rotation, variant);
+}
+
 }  // namespace engine

@@ -21,6 +21,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool inst
 /// Same at a world position (metres) and rotation, as the last child of `parent` when given.
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+/// Same at a world pose, built by the factory in the form `variant` (InstantiateContext::variant),
+/// which later copies of the copy keep.
+GameObject* InstantiateVariant(const GameObject* original, int variant, Vector3 position, Quaternion rotation,
+                               Transform* parent = nullptr);
 
 namespace detail {
 

@@ -71,7 +71,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, FileFlush flush) {
     try {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
@@ -79,12 +79,14 @@ bool Log::OpenFile(const std::string& path) {
         auto logger = std::make_shared<spdlog::logger>("engine", sink);
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         logger->set_level(spdlog::level::trace);
-        logger->flush_on(spdlog::level::warn);
-        // A background flush bounds what a crash loses without a write per line; the log is a few
-        // lines a second, but a debug run writes many more.
+        logger->flush_on(flush == FileFlush::EveryLine ? spdlog::level::trace : spdlog::level::warn);
         spdlog::drop(kFileLoggerName);
         spdlog::register_logger(logger);
-        spdlog::flush_every(std::chrono::seconds(1));
+        if (flush == FileFlush::Background) {
+            // A background flush bounds what a crash loses without a write per line; the log is
+            // a few lines a second, but a debug run writes many more.
+            spdlog::flush_every(std::chrono::seconds(1));
+        }
         State().file = std::move(logger);
         State().filePath = path;
         return true;

@@ -14,15 +14,24 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Off = 4 };
 /// Lines go to a rotating file in the data folder once `Log::OpenFile` ran, and to stderr
 /// at Warn and above (or at every level with `SetLevel(LogLevel::Debug)` and `SetEcho(true)`).
 /// The file is flushed at every warning and at least once a second, so a crash loses at most
-/// the last second of lines.
+/// the last second of lines; or, for a run that must stay on one thread, after every line.
 class Log {
 public:
+    /// When lines reach the file.
+    enum class FileFlush {
+        /// At every warning, and once a second by a background thread.
+        Background,
+        /// After every line, on the writing thread; no thread is started.
+        EveryLine,
+    };
+
     /// Writes one line at `level`; safe before any configuration (stderr only).
     static void Write(LogLevel level, std::string_view message);
     /// True when lines at `level` are kept, so callers can skip formatting dropped ones.
     static bool Enabled(LogLevel level);
-    /// Sends lines to `path` as well (folders created); returns false when it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    /// Sends lines to `path` as well (folders created), flushed as `flush` says; returns false
+    /// when it cannot be opened.
+    static bool OpenFile(const std::string& path, FileFlush flush = FileFlush::Background);
     /// True once `OpenFile` succeeded.
     static bool FileOpen();
     /// The file lines go to; empty while none is open.

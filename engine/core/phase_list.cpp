@@ -53,7 +53,6 @@ void PhaseList::Dispatch() {
         Compact();
     }
     ++dispatching_;
-    const auto unusedBit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(phase_));
     const std::size_t count = items_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = items_[i];
@@ -61,10 +60,6 @@ void PhaseList::Dispatch() {
             continue;
         }
         Call(*behaviour);
-        // The slot is cleared when the hook disabled or destroyed its own behaviour.
-        if (items_[i] == behaviour && (behaviour->unusedPhases_ & unusedBit) != 0) {
-            Remove(*behaviour);
-        }
     }
     --dispatching_;
 }

@@ -25,8 +25,7 @@ public:
     void Add(Behaviour& behaviour);
     /// Removes `behaviour`; not listed is ignored.
     void Remove(Behaviour& behaviour);
-    /// Calls the phase's hook on every listed behaviour; a behaviour whose hook is the base
-    /// version leaves the list, and a throwing hook is logged.
+    /// Calls the phase's hook on every listed behaviour; a throwing hook is logged.
     void Dispatch();
     /// Listed behaviours (holes not counted).
     [[nodiscard]] std::size_t Count() const noexcept { return items_.size() - holes_; }

@@ -36,12 +36,13 @@ void DropTemplate(std::string_view path) {
 }
 
 // Runs the factory inside a dormant scope aimed at `scene` (nullptr: a template).
-GameObject* Build(const std::shared_ptr<const TemplateSource>& source, SceneData* scene, bool buildingTemplate) {
+GameObject* Build(const std::shared_ptr<const TemplateSource>& source, SceneData* scene, bool buildingTemplate,
+                  int variant) {
     GameObject* root = nullptr;
     {
         const CreationScope scope(scene, true);
         try {
-            root = source->factory(InstantiateContext{source->path, buildingTemplate});
+            root = source->factory(InstantiateContext{source->path, buildingTemplate, variant});
         } catch (const std::exception& e) {
             LogError("template factory '{}' threw: {}", source->path, e.what());
             return nullptr;
@@ -83,7 +84,7 @@ GameObject* Resources::Load(std::string_view path) {
         LogDebug("Resources::Load: nothing is registered at '{}'", path);
         return nullptr;
     }
-    GameObject* root = Build(entry->second, nullptr, true);
+    GameObject* root = Build(entry->second, nullptr, true, 0);
     if (root == nullptr) {
         return nullptr;
     }
@@ -105,7 +106,7 @@ void Resources::Reset() {
 }
 
 GameObject* Resources::Copy(const GameObject* original, Transform* parent, bool worldSpace, const Vector3* position,
-                            const Quaternion* rotation) {
+                            const Quaternion* rotation, std::optional<int> variant) {
     if (original == nullptr) {
         LogError("Instantiate: nothing to copy");
         return nullptr;
@@ -120,11 +121,13 @@ GameObject* Resources::Copy(const GameObject* original, Transform* parent, bool 
     if (parent != nullptr) {
         scene = parent->gameObject()->scene_;
     }
-    GameObject* copy = Build(original->source_, scene, false);
+    const int form = variant.value_or(original->templateVariant_);
+    GameObject* copy = Build(original->source_, scene, false, form);
     if (copy == nullptr) {
         return nullptr;
     }
     copy->source_ = original->source_;
+    copy->templateVariant_ = form;
     copy->name = original->name + "(Clone)";
     copy->activeSelf_ = original->activeSelf_;
     const Transform* from = original->transform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct InstantiateContext {
     std::string_view path;
     /// True while building the template itself (Resources::Load); false for a copy (Instantiate).
     bool buildingTemplate = false;
+    /// Which form of the template to build: 0 is the template's own form; other values mean
+    /// what the registrant defines (a car's role). A copy of a copy is built in the same form.
+    int variant = 0;
 };
 
 /// Builds one object hierarchy with GameObject::Create / AddComponent and returns its root.
@@ -57,9 +61,10 @@ public:
     static void Reset();
 
     /// Engine-internal (Instantiate): a fresh copy of `original` placed as asked, awake unless
-    /// made inside a dormant build; nullptr with an error when `original` is not factory-made.
+    /// made inside a dormant build, in the form `variant` (empty: the form `original` was built
+    /// in); nullptr with an error when `original` is not factory-made.
     static GameObject* Copy(const GameObject* original, Transform* parent, bool worldSpace, const Vector3* position,
-                            const Quaternion* rotation);
+                            const Quaternion* rotation, std::optional<int> variant = std::nullopt);
 };
 
 template <class T>

@@ -179,7 +179,8 @@ std::uint64_t Checksum(std::span<const unsigned char> bytes) {
 
 }  // namespace
 
-NavMeshCache::NavMeshCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+NavMeshCache::NavMeshCache(std::filesystem::path folder, std::vector<std::filesystem::path> shipped)
+    : folder_(std::move(folder)), shipped_(std::move(shipped)) {}
 
 std::uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildSettings& s) {
     Fnv1a64 hash;
@@ -201,9 +202,13 @@ std::uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildS
     return hash.value();
 }
 
+std::string NavMeshCache::FileName(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+    return fmt::format("{}-{:016x}.navmesh", SafeName(settings.name), Key(source, settings));
+}
+
 std::filesystem::path NavMeshCache::FileFor(const NavMeshSource& source,
                                             const NavMeshBuildSettings& settings) const {
-    return folder_ / fmt::format("{}-{:016x}.navmesh", SafeName(settings.name), Key(source, settings));
+    return folder_ / FileName(source, settings);
 }
 
 std::vector<unsigned char> NavMeshCache::Seal(std::uint64_t key, std::span<const unsigned char> payload) {
@@ -311,10 +316,30 @@ std::optional<NavMeshData> NavMeshCache::Read(const std::filesystem::path& path,
     return Decode(*bytes, key, settings, error);
 }
 
+std::optional<NavMeshData> NavMeshCache::ReadShipped(const std::string& name, std::uint64_t key,
+                                                     const NavMeshBuildSettings& settings) {
+    for (const std::filesystem::path& shipped : shipped_) {
+        const std::filesystem::path path = shipped / name;
+        std::string error;
+        if (std::optional<NavMeshData> data = Read(path, key, settings, error)) {
+            ++shippedCount_;
+            return data;
+        }
+        if (error != "missing") {
+            ++rejectedCount_;
+            LogWarn("navmesh shipped with the game {}: {}; not used", path.string(), error);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<NavMeshData> NavMeshCache::LoadOrBake(const NavMeshSource& source,
                                                     const NavMeshBuildSettings& settings) {
     const std::uint64_t key = Key(source, settings);
     const std::filesystem::path path = FileFor(source, settings);
+    if (std::optional<NavMeshData> shipped = ReadShipped(path.filename().string(), key, settings)) {
+        return shipped;
+    }
     std::string readError;
     if (std::optional<NavMeshData> cached = Read(path, key, settings, readError)) {
         ++hitCount_;

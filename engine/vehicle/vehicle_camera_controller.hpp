@@ -40,8 +40,10 @@ public:
     /// Attached-mode pivot; empty = the target's descendant named driverPivotName, else the
     /// VehicleViewConfig driver view point with the car's rotation.
     Ref<Transform> driverPivot;
+    /// The attached-mode pivot's name that vehicles carry unless configured otherwise.
+    static constexpr const char* kDefaultDriverPivotName = "DriverFrontPivot";
     /// Name of the target's descendant used as the attached-mode pivot.
-    std::string driverPivotName = "DriverFrontPivot";
+    std::string driverPivotName = kDefaultDriverPivotName;
 
     /// Current mode.
     [[nodiscard]] Mode mode() const noexcept { return mode_; }

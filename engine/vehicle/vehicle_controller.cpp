@@ -328,20 +328,20 @@ float VehicleController::UpdateSteering(const Frame& frame) const {
     const float input = Mathf::Clamp(Finite(steerInput) ? steerInput : 0.0f, -1.0f, 1.0f);
     const float absSpeed = std::fabs(speed_);
     float limit = maxSteerAngle_;
-    if (steeringLimit && absSpeed > kAidMinSpeed) {
+    if (aids.steeringLimit && absSpeed > kAidMinSpeed) {
         // The angle that already asks the front tyres for all their grip, plus their peak slip.
         const float grip = Mathf::Max(tireFriction, 0.1f) * kGravity;
         const float useful =
             std::atan(wheelbase_ * grip / (absSpeed * absSpeed)) * Mathf::Rad2Deg + tireModel.peakSlipAngle;
-        limit = Mathf::Lerp(maxSteerAngle_, Mathf::Min(useful, maxSteerAngle_), steeringLimitRatio);
+        limit = Mathf::Lerp(maxSteerAngle_, Mathf::Min(useful, maxSteerAngle_), aids.steeringLimitRatio);
     }
     float angle = input * limit;
-    if (steeringAssist && speed_ > kAidMinSpeed && frame.body != nullptr) {
+    if (aids.steeringAssist && speed_ > kAidMinSpeed && frame.body != nullptr) {
         const Vector3 velocity = Vector3::ProjectOnPlane(frame.body->velocity(), frame.up);
         const Vector3 heading = Vector3::ProjectOnPlane(frame.forward, frame.up);
         const float slide = Vector3::SignedAngle(heading, velocity, frame.up);
         const float excess = Mathf::Max(std::fabs(slide) - kAssistDeadband, 0.0f);
-        angle += std::copysign(excess, slide) * Mathf::Clamp01(steeringAssistRatio);
+        angle += std::copysign(excess, slide) * Mathf::Clamp01(aids.steeringAssistRatio);
     }
     return Mathf::Clamp(angle, -maxSteerAngle_, maxSteerAngle_);
 }
@@ -391,8 +391,8 @@ void VehicleController::SolveWheel(std::size_t index, const Frame& frame, float 
                         handbrake * maxHandbrakeForce_;
     demand.resistanceForce =
         (rollingResistance_ + (surface != nullptr ? surface->rollingResistance : 0.0f)) * suspensionForce;
-    demand.antiLock = brakeAssist && handbrake <= 0.0f ? Mathf::Clamp01(brakeAssistRatio) : 0.0f;
-    demand.tractionControl = tractionControl ? Mathf::Clamp01(tractionControlRatio) : 0.0f;
+    demand.antiLock = aids.brakeAssist && handbrake <= 0.0f ? Mathf::Clamp01(aids.brakeAssistRatio) : 0.0f;
+    demand.tractionControl = aids.tractionControl ? Mathf::Clamp01(aids.tractionControlRatio) : 0.0f;
 
     const TireModel::Result result = tireModel.Solve(contact, demand, spin);
     wheel.slip = result.slip;

@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/physics/raycast_region.hpp"
+#include "engine/vehicle/driving_aids.hpp"
 #include "engine/vehicle/gearbox.hpp"
 #include "engine/vehicle/ground_material_manager.hpp"
 #include "engine/vehicle/tire_model.hpp"
@@ -50,22 +51,8 @@ public:
     /// Shape of the drive force fade towards the top speed, 0..1 (see VehicleSetup).
     float forceCurveShape = 0.5f;
 
-    /// Traction control: trims the drive force on wheels that would spin.
-    bool tractionControl = true;
-    /// Traction control strength, 0..1.
-    float tractionControlRatio = 1.0f;
-    /// Brake assist (anti-lock): trims the brake force on wheels that would lock.
-    bool brakeAssist = true;
-    /// Brake assist strength, 0..1.
-    float brakeAssistRatio = 1.0f;
-    /// Steering limit: lowers the steer angle with speed to what the front tyres can use.
-    bool steeringLimit = true;
-    /// Steering limit strength, 0..1.
-    float steeringLimitRatio = 0.5f;
-    /// Steering assist: counter-steers towards the direction of travel when the car slides.
-    bool steeringAssist = true;
-    /// Steering assist strength, 0..1 (degrees of counter-steer per degree of slide).
-    float steeringAssistRatio = 0.5f;
+    /// The driving aids: switches and strengths.
+    DrivingAids aids;
 
     /// When false, setup setters are refused once the controller has started.
     bool allowRuntimeSetupChanges = true;

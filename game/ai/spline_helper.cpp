@@ -1,13 +1,9 @@
 #include "game/ai/spline_helper.hpp"
 
-#include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/vector3.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
-#include "game/gameplay/gameplay.hpp"
-#include "game/util/random_helper.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,41 +17,6 @@ constexpr double kMinLengthProduct = 1e-15;
 constexpr float kRadToDeg = 57.29578f;
 
 }  // namespace
-
-bool SplineHelper::ClaimFirstSpawn() {
-    Gameplay* session = Gameplay::_instance();
-    if (session == nullptr || session->spawn1) {
-        return false;
-    }
-    session->spawn1 = true;
-    return true;
-}
-
-void SplineHelper::Reset() {}
-
-engine::SplineControlPoint* SplineHelper::RandomControlPoint(engine::Spline* spline) {
-    if (spline == nullptr) {
-        engine::LogWarn("SplineHelper: no spline to pick a spawn control point from");
-        return nullptr;
-    }
-    const int count = spline->ControlPointCount();
-    if (count == 0) {
-        engine::LogWarn("SplineHelper: spline '{}' has no control points to spawn at", spline->Name());
-        return nullptr;
-    }
-    if (ClaimFirstSpawn()) {
-        if (!engine::PlayerPrefs::SetInt(FIRST_SPAWN_KEY, 1)) {
-            engine::LogWarn("SplineHelper: could not write '{}'", FIRST_SPAWN_KEY);
-        }
-        if (count > FIRST_SPAWN_INDEX) {
-            return spline->ControlPointAt(FIRST_SPAWN_INDEX);
-        }
-        engine::LogError(
-            "SplineHelper: spline '{}' has {} control points, the first spawn needs {}; picking at random",
-            spline->Name(), count, FIRST_SPAWN_INDEX + 1);
-    }
-    return spline->ControlPointAt(RandomHelper::Range(0, count));
-}
 
 float SplineHelper::AngleTo(const engine::Spline* spline, const engine::SplineControlPoint* controlPoint,
                             float tf, int direction) {

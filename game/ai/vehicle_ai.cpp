@@ -77,6 +77,8 @@ float VehicleAI::CornerAngle() const {
     return navigation != nullptr ? navigation->nextCornerAngle() : 0.0f;
 }
 
+void VehicleAI::FitRole(Car::Mode /*role*/, const CarRoleParts& /*keep*/) {}
+
 void VehicleAI::Awake() {
     controller = GetComponent<engine::VehicleController>();
     rb = GetComponent<engine::Rigidbody>();
@@ -121,14 +123,7 @@ void VehicleAI::CopyControllerSetup() {
     vehicle.antiRoll = antiRoll;
     vehicle.tireFriction = tireFriction;
     vehicle.forceCurveShape = forceCurveShape;
-    vehicle.tractionControl = tractionControl;
-    vehicle.tractionControlRatio = tractionControlRatio;
-    vehicle.brakeAssist = brakeAssist;
-    vehicle.brakeAssistRatio = brakeAssistRatio;
-    vehicle.steeringLimit = steeringLimit;
-    vehicle.steeringLimitRatio = steeringLimitRatio;
-    vehicle.steeringAssist = steeringAssist;
-    vehicle.steeringAssistRatio = steeringAssistRatio;
+    vehicle.aids = aids;
     vehicle.allowRuntimeSetupChanges = false;
 }
 

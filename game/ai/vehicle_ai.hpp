@@ -6,6 +6,8 @@
 #include "engine/math/animation_curve.hpp"
 #include "engine/math/ray.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/vehicle/driving_aids.hpp"
+#include "game/vehicle/car_part.hpp"
 
 namespace engine {
 class Collider;
@@ -30,7 +32,7 @@ class VehicleNavMeshAgent;
 /// A car without a navigation agent in its children cannot be driven: Awake logs the error
 /// "agent == null" and the component disables itself (`ready()` stays false). The same holds
 /// for a missing controller or rigid body.
-class VehicleAI : public engine::Behaviour {
+class VehicleAI : public engine::Behaviour, public CarPart {
 public:
     /// The driving state.
     enum class BaseState { Idle = 0, Forward = 1, Reverse = 2, BrakeToReverse = 3, SleepReverse = 4, Stop = 5 };
@@ -106,22 +108,8 @@ public:
     float antiRoll = 0.2f;
     /// Force-curve shape copied to the controller, 0..1.
     float forceCurveShape = 0.5f;
-    /// Driving aids copied to the controller (switch and strength 0..1).
-    bool tractionControl = true;
-    /// Traction control strength, 0..1.
-    float tractionControlRatio = 1.0f;
-    /// Brake assist switch.
-    bool brakeAssist = true;
-    /// Brake assist strength, 0..1.
-    float brakeAssistRatio = 1.0f;
-    /// Steering limit switch.
-    bool steeringLimit = true;
-    /// Steering limit strength, 0..1.
-    float steeringLimitRatio = 0.5f;
-    /// Steering assist switch.
-    bool steeringAssist = true;
-    /// Steering assist strength, 0..1.
-    float steeringAssistRatio = 0.5f;
+    /// Driving aids copied to the controller.
+    engine::DrivingAids aids;
 
     // State (set by code; read by the modes and subclasses).
     /// The controller on the same object.
@@ -196,6 +184,8 @@ public:
     /// True when Awake found the agent, the controller and the rigid body.
     [[nodiscard]] bool ready() const noexcept { return ready_; }
 
+    /// Stays in every role; the role AIs override it.
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
     /// Takes the controller, rigid body and agent; logs "agent == null" and disables itself without one.
     void Awake() override;
     /// Reads the top speed, configures the agent and (optionally) the controller's handling.

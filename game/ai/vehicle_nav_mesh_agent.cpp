@@ -12,6 +12,7 @@
 #include "engine/navigation/nav_mesh_path.hpp"
 #include "game/ai/nav_mesh_agent_helper.hpp"
 #include "game/util/math_helper.hpp"
+#include "game/vehicle/car.hpp"
 
 namespace game {
 
@@ -82,6 +83,14 @@ int VehicleNavMeshAgent::areaMask() const {
 void VehicleNavMeshAgent::SetAreaMask(int value) {
     if (engine::NavMeshAgent* engineAgent = agent.Get()) {
         engineAgent->areaMask = value;
+    }
+}
+
+void VehicleNavMeshAgent::FitRole(Car::Mode role, const CarRoleParts& keep) {
+    if (!keep.navigationAgent) {
+        engine::Destroy(gameObject());
+    } else if (role == Car::Mode::Player) {
+        gameObject()->SetActive(false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
 #include "game/ai/vehicle_nav_mesh_path.hpp"
+#include "game/vehicle/car_part.hpp"
 
 namespace engine {
 class NavMeshAgent;
@@ -18,7 +19,7 @@ namespace game {
 /// ground distance to the next corner and to the curve after it (degrees, positive right;
 /// metres). `Car::SetMode` deactivates its object for the player's car and removes it from
 /// remote and garage cars.
-class VehicleNavMeshAgent : public engine::Behaviour {
+class VehicleNavMeshAgent : public engine::Behaviour, public CarPart {
 public:
     /// Local position at which the object is pinned each frame (the look-ahead point), metres.
     engine::Vector3 offset;
@@ -77,6 +78,9 @@ public:
     /// `sourcePosition` into `position` (zero when none); true when found.
     bool SamplePosition(engine::Vector3 sourcePosition, float maxDistance, engine::Vector3& position) const;
 
+    /// Destroys its object on cars whose role has no navigation agent (remote, garage), and
+    /// deactivates it on the player's car (the autopilot and the test drivers wake it).
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
     /// Takes (or adds) the engine agent on this object and configures it as a pure planner.
     void Awake() override;
     /// Pins the engine agent at `offset` and recomputes the angles.

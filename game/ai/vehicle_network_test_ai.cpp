@@ -25,6 +25,12 @@ constexpr float kMaxBranchAngle = 90.0f;
 
 }  // namespace
 
+void VehicleNetworkTestAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.networkTestAI) {
+        engine::Destroy(this);
+    }
+}
+
 bool VehicleNetworkTestAI::FollowSpline(engine::Spline* route, int travelDirection) {
     if (route == nullptr) {
         engine::LogWarn("VehicleNetworkTestAI '{}': no spline to follow", gameObject()->name);

@@ -27,6 +27,9 @@ class Car;
 /// speeds m/s, times game seconds.
 class VehicleNetworkTestAI : public VehicleAI {
 public:
+    /// Stays on the player's car only.
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
+
     /// Phase.
     enum class State { FindOther = 0, FollowSpline = 1 };
 

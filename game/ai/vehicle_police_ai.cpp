@@ -28,6 +28,12 @@ const VehiclePoliceAI* movingCar = nullptr;
 
 }  // namespace
 
+void VehiclePoliceAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.policeAI) {
+        engine::Destroy(this);
+    }
+}
+
 void VehiclePoliceAI::StartChase() {
     if (policeState != State::Chase) {
         policeState = State::Chase;

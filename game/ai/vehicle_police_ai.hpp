@@ -28,6 +28,9 @@ class VehicleHealth;
 /// time.
 class VehiclePoliceAI : public VehicleAI {
 public:
+    /// Stays on police cars only.
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
+
     /// Main state; the game mode sets it.
     enum class State { Idle = 0, Patrol = 1, Chase = 2 };
     /// Patrol sub-state.

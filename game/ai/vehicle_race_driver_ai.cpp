@@ -22,6 +22,12 @@ constexpr const char* kVehicleLayerName = "Vehicle";
 
 }  // namespace
 
+void VehicleRaceDriverAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.raceDriverAI) {
+        engine::Destroy(this);
+    }
+}
+
 void VehicleRaceDriverAI::StartRace() {
     driverState = DriverState::Racing;
     Unfreeze();

@@ -26,6 +26,9 @@ class Car;
 /// and reads `currentTF` and `currentPosition`. Distances metres, speeds m/s, times game seconds.
 class VehicleRaceDriverAI : public VehicleAI {
 public:
+    /// Stays on race opponents only.
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
+
     /// Race phase.
     enum class DriverState { Grid = 0, Racing = 1, Finish = 2 };
 

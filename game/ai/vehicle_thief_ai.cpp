@@ -13,6 +13,12 @@
 
 namespace game {
 
+void VehicleThiefAI::FitRole(Car::Mode /*role*/, const CarRoleParts& keep) {
+    if (!keep.thiefAI) {
+        engine::Destroy(this);
+    }
+}
+
 void VehicleThiefAI::SetThiefState(State state) {
     thiefState = state;
     if (state == State::FindPolice) {

@@ -26,6 +26,9 @@ class Car;
 /// mesh (further than `circuitRejoinDistance` from the circuit it plans its way back to it). The game mode sets both phases and listens to `onCollision`. Distances are metres.
 class VehicleThiefAI : public VehicleAI {
 public:
+    /// Stays on the thief's car only.
+    void FitRole(Car::Mode role, const CarRoleParts& keep) override;
+
     /// Phase; the game mode sets it.
     enum class State { FindPolice = 0, Escaping = 1 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "game/core/app_const.hpp"
 #include "game/core/scene_params.hpp"
-#include "game/garage/garage.hpp"
 #include "game/settings/game_settings.hpp"
 
 namespace game {
@@ -14,6 +14,17 @@ namespace game {
 struct GarageScene : SceneParams {
     /// Name of the garage scene.
     static constexpr const char* SCENE_NAME = "GarageScene";
+
+    /// Which cars the garage offers; stored as a 32-bit signed integer. Declared with the scene
+    /// parameters that carry it, so opening the garage needs nothing of the garage itself.
+    enum class GarageMode : std::int32_t {
+        /// Every car of the catalogue.
+        Normal = 0,
+        /// Civil cars only (thief mode).
+        Civil = 1,
+        /// Police cars only (police mode).
+        Police = 2,
+    };
 
     /// A record for the garage scene with every field at its idle value.
     GarageScene() { sceneName = SCENE_NAME; }
@@ -27,7 +38,7 @@ struct GarageScene : SceneParams {
     /// The car to preselect (the tested car); none for the saved choice.
     std::shared_ptr<GameSettings::CarGameSetting> selectedCarSetting;
     /// Which cars the garage offers.
-    Garage::GarageMode garageMode = Garage::GarageMode::Normal;
+    GarageMode garageMode = GarageMode::Normal;
     /// The garage is opened to give a car away.
     bool toGift = false;
 };

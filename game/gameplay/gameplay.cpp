@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -18,8 +21,12 @@
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/barricade.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/mode_rules.hpp"
+#include "game/gameplay/police_mode_rules.hpp"
+#include "game/gameplay/session_credits.hpp"
+#include "game/gameplay/session_metrics.hpp"
 #include "game/gameplay/staminia_bar.hpp"
+#include "game/gameplay/thief_mode_rules.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_loading_panel.hpp"
@@ -29,6 +36,7 @@
 #include "game/ui/connection_loading_panel.hpp"
 #include "game/ui/fade.hpp"
 #include "game/ui/localization_helper.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
@@ -113,9 +121,10 @@ void HideSplash(const engine::Ref<AlphaTransition>& splash) {
     }
 }
 
-// Time left until `timeout` (game seconds), clamped to 0..duration.
-float Remaining(float timeout, float duration) {
-    return std::clamp(timeout - engine::Time::time, 0.0f, std::max(duration, 0.0f));
+// Time left until `timeout` (game seconds), clamped to 0..duration; `whenOff` while no timer runs.
+float Remaining(std::optional<float> timeout, float duration, float whenOff) {
+    const float until = timeout.value_or(whenOff);
+    return std::clamp(until - engine::Time::time, 0.0f, std::max(duration, 0.0f));
 }
 
 float Normalized(float remaining, float duration) {
@@ -129,7 +138,9 @@ Gameplay* Gameplay::_instance() {
 }
 
 float Gameplay::RemainingToReachAllowedMaxSpeed() const {
-    return Remaining(timeToReachAllowedMaxSpeedTimeout, timeToReachAllowedMaxSpeed);
+    // No speeding timed: the whole grace is left.
+    return Remaining(timeToReachAllowedMaxSpeedTimeout, timeToReachAllowedMaxSpeed,
+                     std::numeric_limits<float>::max());
 }
 
 float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const {
@@ -137,11 +148,20 @@ float Gameplay::remainingToReachAllowedMaxSpeedNormalized() const {
 }
 
 float Gameplay::RemainingToEscape() const {
-    return Remaining(timeToEscapeTimeout, timeToEscape);
+    // No escape timed: nothing is left to show.
+    return Remaining(timeToEscapeTimeout, timeToEscape, 0.0f);
 }
 
 float Gameplay::remainingToEscapeNormalized() const {
     return Normalized(RemainingToEscape(), timeToEscape);
+}
+
+bool Gameplay::ClaimFirstRandomSpawn() {
+    if (spawn1) {
+        return false;
+    }
+    spawn1 = true;
+    return true;
 }
 
 void Gameplay::Awake() {
@@ -191,12 +211,7 @@ void Gameplay::Awake() {
     }
     SetObjectActive(challengeManager, true);
 
-    try {
-        creditsBy100m = GameSettings::creditsByEach10Km() / 100;
-    } catch (const std::exception& e) {
-        engine::LogError("Gameplay: no credits per 100 m without a car catalogue: {}", e.what());
-        creditsBy100m = 0;
-    }
+    creditsBy100m = GameSettings::creditsByEach10Km().value_or(0) / 100;
 
     LoadingPanel::Show(1.0f);
     engine::SceneManager::sceneLoaded.Subscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);
@@ -211,30 +226,28 @@ void Gameplay::OnDisable() {
     SubscribeMode(false);
 }
 
+Gameplay::Gameplay()
+    : metrics_(std::make_unique<SessionMetrics>(*this)),
+      credits_(std::make_unique<SessionCredits>(*this)),
+      thiefRules_(std::make_unique<ThiefModeRules>(*this)),
+      policeRules_(std::make_unique<PoliceModeRules>(*this)) {}
+
+Gameplay::~Gameplay() = default;
+
 void Gameplay::SubscribeMode(bool subscribe) {
-    switch (gameMode) {
-        case AppConst::GameMode::Police: {
-            const auto bind = [subscribe, this](const engine::Ref<AlphaTransition>& screen, void (Gameplay::*handler)()) {
-                if (AlphaTransition* splash = screen.Get()) {
-                    if (subscribe) {
-                        splash->onAlphaFinish.Subscribe(this, handler);
-                    } else {
-                        splash->onAlphaFinish.Unsubscribe(this, handler);
-                    }
-                }
-            };
-            bind(thiefCatchedSplashScreen, &Gameplay::CatchingThiefSplashScreen_OnAlphaFinish);
-            bind(thiefEscapedSplashScreen, &Gameplay::EscapingThiefSplashScreen_OnAlphaFinish);
-            break;
-        }
-        case AppConst::GameMode::Thief:
-            if (!subscribe) {
-                SubscribePoliceCollisions(false);
-            }
-            break;
-        default:
-            // The car-test and room handlers belong to those sessions' own rules.
-            break;
+    // In every mode: the handler asks the mode at the time of contact (a session's mode may be
+    // set after it was enabled).
+    Car::onPlayerCarContactStay.Unsubscribe(this, &Gameplay::Car_OnPlayerCarContactStay);
+    if (subscribe) {
+        Car::onPlayerCarContactStay.Subscribe(this, &Gameplay::Car_OnPlayerCarContactStay);
+    }
+    Car::onPlayerCoinPickUp.Unsubscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
+    if (subscribe) {
+        Car::onPlayerCoinPickUp.Subscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
+    }
+    // The car-test and room handlers belong to those sessions' own rules.
+    if (ModeRules* rules = Rules()) {
+        rules->Connect(subscribe);
     }
 }
 
@@ -248,12 +261,9 @@ engine::Routine Gameplay::StartSequence() {
     }
     switch (gameMode) {
         case AppConst::GameMode::Thief:
-            SetPlayerCar();
-            ThiefModeStart();
-            break;
         case AppConst::GameMode::Police:
             SetPlayerCar();
-            PoliceModeStart();
+            Rules()->Start();
             break;
         case AppConst::GameMode::Challenge:
             SetPlayerCar();
@@ -296,18 +306,10 @@ void Gameplay::Update() {
     if (!gameSceneStarted || car == nullptr) {
         return;
     }
-    switch (gameMode) {
-        case AppConst::GameMode::CarTest:
-            CarTestModeUpdate();
-            break;
-        case AppConst::GameMode::Police:
-            PoliceModeUpdate();
-            break;
-        case AppConst::GameMode::Thief:
-            ThiefModeUpdate();
-            break;
-        default:
-            break;
+    if (ModeRules* rules = Rules()) {
+        rules->Update();
+    } else if (gameMode == AppConst::GameMode::CarTest) {
+        CarTestModeUpdate();
     }
     CollectMetrics();
 }
@@ -405,7 +407,7 @@ void Gameplay::SetCountsText() {
 void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+        manager->Init();
     }
 }
 

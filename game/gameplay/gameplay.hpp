@@ -1,6 +1,6 @@
 #pragma once
 
-#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +17,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
+#include "game/vehicle/session_view.hpp"
+#include "game/gameplay/mode_tuning.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/math_helper.hpp"
 
@@ -44,6 +46,11 @@ class ConnectionLoadingPanel;
 class Fade;
 class GameManager;
 class Map;
+class ModeRules;
+class PoliceModeRules;
+class SessionCredits;
+class SessionMetrics;
+class ThiefModeRules;
 class PhotonManager;
 class Radar;
 class RaceHUD;
@@ -55,17 +62,22 @@ class VehicleTouchInput;
 /// long-running metrics (distance, driving time, chase counters) and the credits earned on the
 /// way. Reached through `_instance()`.
 ///
-/// The class is implemented across several sources by responsibility: the session core
-/// (gameplay.cpp), metrics and units (gameplay_metrics.cpp), saving (gameplay_saving.cpp), the
-/// player's car (gameplay_player_car.cpp), credits (gameplay_credits.cpp), thief mode
-/// (gameplay_thief_mode.cpp) and police mode (gameplay_police_mode.cpp).
-class Gameplay : public engine::Behaviour {
+/// The session keeps the named state of the game scene; the rules of each mode live in their
+/// own class behind ModeRules (ThiefModeRules, PoliceModeRules), the metrics and their saving in
+/// SessionMetrics and the economy in SessionCredits. The mode operations below are the names
+/// the scene's events and the rules of the other rooms call; they pass on to the mode's rules.
+/// The session's core is gameplay.cpp, the player's car gameplay_player_car.cpp and the
+/// pass-through operations gameplay_modes.cpp. The instruments read it as a SessionView
+/// (`ThiefModeState` is the view's).
+class Gameplay : public SessionView {
 public:
     /// The running session, or nullptr when no game scene is loaded.
     static Gameplay* _instance();
 
-    /// Thief-mode phase: no chase running, or police chasing the player.
-    enum class ThiefModeState { Free = 0, Chase = 1 };
+    Gameplay();
+    ~Gameplay() override;
+    Gameplay(const Gameplay&) = delete;
+    Gameplay& operator=(const Gameplay&) = delete;
     /// Outcome of a thief-mode chase.
     enum class ThiefModeResult { Escape = 0, Catched = 1 };
     /// Kind of minimap marker a spawned car gets, choosing its template.
@@ -214,7 +226,8 @@ public:
     float progressSaveInterval = 5.0f;
     /// Game time before a failed write of the session's progress is tried again, s.
     float saveRetryInterval = 10.0f;
-    /// Set by the spline utility the first time it picks a random control point.
+    /// Set once the spline utility has made the session's first pick of a random control point
+    /// (through ClaimFirstRandomSpawn).
     bool spawn1 = false;
     /// Set by the first player-car spawn of the session.
     bool spawn2 = false;
@@ -222,8 +235,11 @@ public:
     float currenthealth = 100.0f;
     /// Stamina lost per physics step of police contact.
     float damage1 = 0.5f;
-    /// Whether the stamina gauge has been shown in the current chase.
+    /// Whether the stamina gauge has been shown in the current chase (the chase start shows it).
     bool spawnimagebool = false;
+    /// Level curves and contact damage of the chase modes (the timers and the police count are
+    /// the fields above); set with the rest of the mode tuning by ApplyModeTuning.
+    ModeTuning modeTuning;
     /// Template values nothing reads.
     float catchingRadius = 15.0f;
     float catchingTime = 3.0f;
@@ -265,10 +281,11 @@ public:
     bool restoringAfterChase = false;
     /// Read by the instruments' chase indicator; cleared by every chase check, never set.
     bool isCatching = false;
-    /// Game time (s) when speeding in sight starts the chase; the largest float while idle.
-    float timeToReachAllowedMaxSpeedTimeout = std::numeric_limits<float>::max();
-    /// Game time (s) when staying unseen ends the chase; 0 while off.
-    float timeToEscapeTimeout = 0.0f;
+    /// Game time (s) when speeding in sight starts the chase; empty while no speeding is timed.
+    std::optional<float> timeToReachAllowedMaxSpeedTimeout;
+    /// Game time (s) when staying unseen ends the chase (thief escapes in police mode); empty
+    /// while off.
+    std::optional<float> timeToEscapeTimeout;
     /// Game time (s) until which the police restore after an escape.
     float restorePoliceTimeout = 0.0f;
     /// Metrics sampling: last sampled car position and the last ground-plane step, m.
@@ -314,18 +331,52 @@ public:
 
     /// Whether the latest attempt of any session to store its progress failed; kept after the
     /// session ends so that the host can report it.
-    [[nodiscard]] static bool LastSaveFailed() { return lastSaveFailed_; }
+    [[nodiscard]] static bool LastSaveFailed();
 
     // ---- Interfaces read by other components.
+
+    /// Takes the chase modes' tuning: the police count and chase timers into their fields, the
+    /// level curves and contact damage into `modeTuning`.
+    void ApplyModeTuning(const ModeTuning& tuning);
+    /// The rules of the session's mode (by `gameMode` as it is now); nullptr for the modes
+    /// without a per-frame rule of their own.
+    [[nodiscard]] ModeRules* Rules();
+    [[nodiscard]] const ModeRules* Rules() const;
+    /// The session's metrics and their saving.
+    [[nodiscard]] SessionMetrics& metrics() const { return *metrics_; }
+    /// The session's economy.
+    [[nodiscard]] SessionCredits& credits() const { return *credits_; }
+    /// Sets `opponentLevel`, `opponentTireFriction` and `opponentForceCurveShape`.
+    void SetOpponentLevel(const LevelCurve::Point& level);
+
+    // SessionView.
+    [[nodiscard]] engine::Ref<Car> PlayerCar() const override { return playerCar; }
+    [[nodiscard]] ThiefModeState ThiefPhase() const override { return thiefModeState; }
+    [[nodiscard]] bool IsInInfringement() const override { return isInInfregement; }
+    [[nodiscard]] bool IsRestoringAfterChase() const override { return restoringAfterChase; }
+    [[nodiscard]] bool IsEscaping() const override { return isEscaping; }
+    [[nodiscard]] bool IsCatching() const override { return isCatching; }
+    [[nodiscard]] float AllowedMaxSpeed() const override { return defaultAllowedMaxSpeed; }
+    [[nodiscard]] double TotalElapsedTime() const override { return elapsedTime; }
+    [[nodiscard]] double TotalDistance() const override { return totalDistance; }
+    [[nodiscard]] float CurrentChaseElapsedTime() const override { return currentChaseElapsedTime; }
+    [[nodiscard]] float SpeedUnitFactor() const override { return unitSpeedFactor; }
+    [[nodiscard]] std::string_view SpeedUnitLabel() const override { return unitSpeedLabel; }
+    [[nodiscard]] float LengthUnitFactor() const override { return unitLengthFactor; }
+    [[nodiscard]] std::string_view LengthUnitLabel() const override { return unitLengthLabel; }
+
+    /// True the first time it is asked in this session (and marks `spawn1`): the spline utility's
+    /// first pick of a random control point takes the fixed first spawn.
+    bool ClaimFirstRandomSpawn();
 
     /// Speeding grace left, s, clamped to 0..timeToReachAllowedMaxSpeed.
     [[nodiscard]] float RemainingToReachAllowedMaxSpeed() const;
     /// RemainingToReachAllowedMaxSpeed() / timeToReachAllowedMaxSpeed, 0..1.
-    [[nodiscard]] float remainingToReachAllowedMaxSpeedNormalized() const;
+    [[nodiscard]] float remainingToReachAllowedMaxSpeedNormalized() const override;
     /// Escape time left, s, clamped to 0..timeToEscape.
     [[nodiscard]] float RemainingToEscape() const;
     /// RemainingToEscape() / timeToEscape, 0..1.
-    [[nodiscard]] float remainingToEscapeNormalized() const;
+    [[nodiscard]] float remainingToEscapeNormalized() const override;
 
     // ---- Session core (gameplay.cpp).
 
@@ -352,7 +403,7 @@ public:
     /// Writes "{won}/{chases}({percent}%)" into the mode's counters text.
     void SetCountsText();
 
-    // ---- Metrics and units (gameplay_metrics.cpp); saving (gameplay_saving.cpp).
+    // ---- Metrics and saving (SessionMetrics), units (gameplay.cpp).
 
     /// Loads total distance, driving time and the mode's chase counters.
     void LoadMetrics();
@@ -387,7 +438,7 @@ public:
     /// Applies a steering mode to the touch input and stores it.
     void SetSteeringMode(int steeringMode);
 
-    // ---- Credits (gameplay_credits.cpp).
+    // ---- Credits (SessionCredits).
 
     /// Adds a gain or loss (never taking back more than was earned since the last save, never
     /// passing INT_MAX), stores the total with the session's other totals (unless a failed save
@@ -404,7 +455,7 @@ public:
     /// a car without a marker or a session without a map logs a warning and places nothing.
     void AddMapMarker(Car& car, MarkerType markerType);
 
-    // ---- Thief mode (gameplay_thief_mode.cpp).
+    // ---- Thief mode (ThiefModeRules).
 
     void ThiefModeStart();
     void ThiefModeUpdate();
@@ -421,7 +472,13 @@ public:
     engine::Routine StartChase();
     /// One chase check: sight, barricades, the escape timer.
     engine::Routine ChaseCheck();
+    /// Ends the chase; `Catched` starts the restore wait, `Escape` does not. The values are the
+    /// opposite of what ended the chase: pass `escapeEndsChaseWith` or `captureEndsChaseWith`.
     void EndChase(ThiefModeResult result);
+    /// What an escape passes to EndChase: the value that starts the restore wait.
+    static constexpr ThiefModeResult escapeEndsChaseWith = ThiefModeResult::Catched;
+    /// What a capture passes to EndChase: the value that starts no restore wait.
+    static constexpr ThiefModeResult captureEndsChaseWith = ThiefModeResult::Escape;
     /// Ends a thief-mode chase with the player caught (stamina exhausted); outside a chase it does nothing.
     virtual void catching();
     void SetFinishedChase(ThiefModeResult result);
@@ -430,14 +487,18 @@ public:
     /// the arrows alone; the mode starts show the level they play at before any result.
     void SetLevelText(float level);
     void FindClosestSirenAndMuteOthers();
+    /// Shows the stamina gauge's parent object once per chase and sets `spawnimagebool`.
+    void ShowStaminaGauge();
     void PoliceCar_OnCollisionEnter(Car* sender, engine::Collision& collision);
+    /// A car's contact with the player's car during one physics step: in a thief-mode chase it
+    /// costs `damage1` stamina, and stamina at 0 or below refills the gauge, hides it and catches.
+    void Car_OnPlayerCarContactStay(Car* sender, Car* playerCarTouched);
+    /// A player's car picked up a coin: credits one gold coin (Addamount).
+    void Car_OnPlayerCoinPickUp(Car* sender);
     void CatchingPanel_OnFadeInFinish();
     void EscapingPanel_OnFadeInFinish();
-    /// The pending timeout that gives the police their collision handler back after a chase;
-    /// a new chase cancels it, so the handler stays off for the whole chase.
-    engine::RoutineHandle policeCollisionsRestore;
 
-    // ---- Police mode (gameplay_police_mode.cpp).
+    // ---- Police mode (PoliceModeRules).
 
     void PoliceModeStart();
     void PoliceModeUpdate();
@@ -456,51 +517,15 @@ public:
     void CarTestModeUpdate();
 
 private:
-    // Fixed level tuning.
-    static constexpr int levels = 20;
-    static constexpr float defaultPoliceMinTireFriction = 1.0f;
-    static constexpr float defaultPoliceMaxTireFriction = 2.5f;
-    static constexpr float defaultPoliceMinForceCurveShape = 0.5f;
-    static constexpr float defaultPoliceMaxForceCurveShape = 0.99999f;
-    static constexpr float defaultPoliceStartingLevel = 5.0f;
-    static constexpr float defaultThiefMinTireFriction = 1.0f;
-    static constexpr float defaultThiefMaxTireFriction = 2.5f;
-    static constexpr float defaultThiefMinForceCurveShape = 0.5f;
-    static constexpr float defaultThiefMaxForceCurveShape = 0.99999f;
-    static constexpr float defaultThiefStartingLevel = 3.0f;
-
-    /// Subscribes or unsubscribes the mode's handlers (OnEnable / OnDisable).
+    /// Connects or drops the session's and the mode's handlers (OnEnable / OnDisable).
     void SubscribeMode(bool subscribe);
-    /// Subscribes or unsubscribes PoliceCar_OnCollisionEnter on every police car.
-    void SubscribePoliceCollisions(bool subscribe);
-    /// Whether distance, the mode's chase counters or credits are not in the store yet.
-    [[nodiscard]] bool HasUnsavedProgress() const;
-    /// The shown balance, currentCredits + creditsAccum, within 0..INT_MAX.
-    [[nodiscard]] int Balance() const;
-    /// Pays the 100 m and 10 km credits of the distance marks the total has passed.
-    void AwardDistanceCredits();
-    /// Writes the mode's two chase counters where they changed; false when a write failed.
-    bool StoreCounters();
-    /// Stores the progress unless a failed write waits for its retry.
-    void StoreProgressUnlessWaiting();
-    /// Shows or hides the save-failure message and logs the change.
-    void SetSaveFailing(bool failing);
+    /// The rules of `mode`; nullptr for the modes without a per-frame rule of their own.
+    [[nodiscard]] ModeRules* RulesOf(AppConst::GameMode mode) const;
 
-    /// What the store holds of the session's totals (NaN and -1: not written by this session yet).
-    struct StoredProgress {
-        double totalDistance = std::numeric_limits<double>::quiet_NaN();
-        double elapsedTime = std::numeric_limits<double>::quiet_NaN();
-        int credits = -1;
-        int chaseCount = -1;
-        int wonCount = -1;
-    };
-    StoredProgress stored_;
-    /// Game time (s) from which the next periodic or retried write of the progress is due.
-    float nextProgressSave_ = 0.0f;
-    static inline bool lastSaveFailed_ = false;
-
-    engine::RoutineHandle chaseCheckRoutine_;
-    engine::RoutineHandle chaseStartRoutine_;
+    std::unique_ptr<SessionMetrics> metrics_;
+    std::unique_ptr<SessionCredits> credits_;
+    std::unique_ptr<ThiefModeRules> thiefRules_;
+    std::unique_ptr<PoliceModeRules> policeRules_;
     static inline engine::Ref<Gameplay> instance_;
 };
 

@@ -19,6 +19,7 @@
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
 
 namespace game {
@@ -43,19 +44,19 @@ void DestroyComponentOf(Car& car) {
 Car* ChooseTemplate(AppConst::GameMode mode) {
     switch (mode) {
         case AppConst::GameMode::CarTest:
-            return GameScene::testCarSetting ? GameSettings::GetCarPrefab(GameScene::testCarSetting->name)
-                                             : GameSettings::GetSelectedCarPrefab();
+            return GameScene::testCarSetting ? CarPrefabs::GetCarPrefab(GameScene::testCarSetting->name)
+                                             : CarPrefabs::GetSelectedCarPrefab();
         case AppConst::GameMode::Police:
         case AppConst::GameMode::Thief: {
-            Car* chosen = mode == AppConst::GameMode::Police ? GameSettings::GetSelectedPoliceCarPrefab()
-                                                            : GameSettings::GetSelectedCivilCarPrefab();
+            Car* chosen = mode == AppConst::GameMode::Police ? CarPrefabs::GetSelectedPoliceCarPrefab()
+                                                            : CarPrefabs::GetSelectedCivilCarPrefab();
             if (chosen != nullptr) {
                 PlayerPrefsObject::selectedCar(chosen->gameObject()->name);
             }
             return chosen;
         }
         default:
-            return GameSettings::GetSelectedCarPrefab();
+            return CarPrefabs::GetSelectedCarPrefab();
     }
 }
 
@@ -182,19 +183,14 @@ void Gameplay::SetPlayerCarAids() {
     if (drive == nullptr) {
         return;
     }
-    drive->tractionControlRatio = PlayerPrefsObject::tractionControl();
-    drive->brakeAssistRatio = PlayerPrefsObject::brakeAssist();
-    drive->steeringLimitRatio = PlayerPrefsObject::steeringLimit();
-    drive->steeringAssistRatio = PlayerPrefsObject::steeringAssist();
-    drive->tractionControl = drive->tractionControlRatio > 0.0f;
-    drive->brakeAssist = drive->brakeAssistRatio > 0.0f;
-    drive->steeringLimit = drive->steeringLimitRatio > 0.0f;
-    drive->steeringAssist = drive->steeringAssistRatio > 0.0f;
+    drive->aids = engine::DrivingAids::FromRatios(
+        PlayerPrefsObject::tractionControl(), PlayerPrefsObject::brakeAssist(),
+        PlayerPrefsObject::steeringLimit(), PlayerPrefsObject::steeringAssist());
 }
 
 void Gameplay::OnPaused(bool paused) {
     Car* car = playerCar.Get();
-    if (car == nullptr || !car->carPhotonViewManager) {
+    if (car == nullptr || !car->GetComponent<CarPhotonViewController>()) {
         return;
     }
     // The synchronisation component carries no pause state of its own yet.

@@ -1,12 +1,22 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/car_part.hpp"
 
 namespace game {
 
 /// The network view of a networked object: its identity in a multiplayer room and the owner of
 /// its per-tick state stream. It grows with the multiplayer work; `Car::SetMode` removes it from
 /// AI and garage cars.
-class PhotonView : public engine::Behaviour {};
+class PhotonView : public engine::Behaviour, public CarPart {
+public:
+    /// Stays on the cars whose role is networked (the player's and remote cars).
+    void FitRole(Car::Mode /*role*/, const CarRoleParts& keep) override {
+        if (!keep.network) {
+            engine::Destroy(this);
+        }
+    }
+};
 
 }  // namespace game

@@ -36,11 +36,8 @@ constexpr int policeOnly = 1;
 
 }  // namespace
 
-GameSettings* GameSettings::instance() {
-    return &Checked();
-}
-
-GameSettings& GameSettings::Checked() {
+// The instance, made on first use, or nullptr (logged with `use`) when creation stopped.
+GameSettings* GameSettings::Usable(const char* use) {
     GameSettings* settings = _instance.Get();
     if (settings == nullptr) {
         settings = Create();
@@ -48,9 +45,24 @@ GameSettings& GameSettings::Checked() {
     }
     settings->Initialize();
     if (!settings->creationError_.empty()) {
-        throw Error(settings->creationError_);
+        engine::LogWarn("GameSettings: no {} without a usable catalogue: {}", use, settings->creationError_);
+        return nullptr;
     }
-    return *settings;
+    return settings;
+}
+
+engine::Expected<GameSettings*> GameSettings::instance() {
+    GameSettings* settings = Usable("instance");
+    if (settings == nullptr) {
+        return engine::Failure{_instance->creationError_};
+    }
+    return settings;
+}
+
+template <int GameSettings::*amount>
+std::optional<int> GameSettings::Amount(const char* use) {
+    const GameSettings* settings = Usable(use);
+    return settings != nullptr ? std::optional<int>(settings->*amount) : std::nullopt;
 }
 
 GameSettings* GameSettings::Create() {
@@ -96,7 +108,7 @@ void GameSettings::Initialize() {
     std::stable_sort(carSettings.begin(), carSettings.end(),
                      [](const auto& a, const auto& b) { return a->garageOrder < b->garageOrder; });
     MergeWithSavedStates();
-    PlayerPrefsObject::startingCreditsProvider = [] { return GameSettings::startingCredits(); };
+    PlayerPrefsObject::startingCreditsProvider = [] { return GameSettings::startingCredits().value_or(0); };
 }
 
 void GameSettings::MergeWithSavedStates() {
@@ -127,69 +139,71 @@ GameSettings::PlayerPrefsCarGameSetting* GameSettings::FindSaved(std::string_vie
     return nullptr;
 }
 
-int GameSettings::startingCredits() {
-    return Checked()._startingCredits;
+std::optional<int> GameSettings::startingCredits() {
+    return Amount<&GameSettings::_startingCredits>("startingCredits");
 }
-int GameSettings::creditsByEscaping() {
-    return Checked()._creditsByEscaping;
+std::optional<int> GameSettings::creditsByEscaping() {
+    return Amount<&GameSettings::_creditsByEscaping>("creditsByEscaping");
 }
-int GameSettings::creditsByCatching() {
-    return Checked()._creditsByCatching;
+std::optional<int> GameSettings::creditsByCatching() {
+    return Amount<&GameSettings::_creditsByCatching>("creditsByCatching");
 }
-int GameSettings::creditsByLose() {
-    return Checked()._creditsByLose;
+std::optional<int> GameSettings::creditsByLose() {
+    return Amount<&GameSettings::_creditsByLose>("creditsByLose");
 }
-int GameSettings::creditsByEach10Km() {
-    return Checked()._creditsByEach10Km;
+std::optional<int> GameSettings::creditsByEach10Km() {
+    return Amount<&GameSettings::_creditsByEach10Km>("creditsByEach10Km");
 }
-int GameSettings::creditsByCollectableItemGold() {
-    return Checked()._creditsByCollectableItemGold;
+std::optional<int> GameSettings::creditsByCollectableItemGold() {
+    return Amount<&GameSettings::_creditsByCollectableItemGold>("creditsByCollectableItemGold");
 }
-int GameSettings::creditsByCollectableItemSilver() {
-    return Checked()._creditsByCollectableItemSilver;
+std::optional<int> GameSettings::creditsByCollectableItemSilver() {
+    return Amount<&GameSettings::_creditsByCollectableItemSilver>("creditsByCollectableItemSilver");
 }
-int GameSettings::creditsByRewardedVideo() {
-    return Checked()._creditsByRewardedVideo;
+std::optional<int> GameSettings::creditsByRewardedVideo() {
+    return Amount<&GameSettings::_creditsByRewardedVideo>("creditsByRewardedVideo");
 }
-int GameSettings::fbDailyShareStartReward() {
-    return Checked()._fbDailyShareStartReward;
+std::optional<int> GameSettings::fbDailyShareStartReward() {
+    return Amount<&GameSettings::_fbDailyShareStartReward>("fbDailyShareStartReward");
 }
-int GameSettings::fbDailyShareIncrement() {
-    return Checked()._fbDailyShareIncrement;
+std::optional<int> GameSettings::fbDailyShareIncrement() {
+    return Amount<&GameSettings::_fbDailyShareIncrement>("fbDailyShareIncrement");
 }
-int GameSettings::fbDailyShareLimit() {
-    return Checked()._fbDailyShareLimit;
+std::optional<int> GameSettings::fbDailyShareLimit() {
+    return Amount<&GameSettings::_fbDailyShareLimit>("fbDailyShareLimit");
 }
-int GameSettings::fbDailyShareHours() {
-    return Checked()._fbDailyShareHours;
+std::optional<int> GameSettings::fbDailyShareHours() {
+    return Amount<&GameSettings::_fbDailyShareHours>("fbDailyShareHours");
 }
-int GameSettings::fbDailyInviteStartReward() {
-    return Checked()._fbDailyInviteStartReward;
+std::optional<int> GameSettings::fbDailyInviteStartReward() {
+    return Amount<&GameSettings::_fbDailyInviteStartReward>("fbDailyInviteStartReward");
 }
-int GameSettings::fbDailyInviteIncrement() {
-    return Checked()._fbDailyInviteIncrement;
+std::optional<int> GameSettings::fbDailyInviteIncrement() {
+    return Amount<&GameSettings::_fbDailyInviteIncrement>("fbDailyInviteIncrement");
 }
-int GameSettings::fbDailyInviteLimit() {
-    return Checked()._fbDailyInviteLimit;
+std::optional<int> GameSettings::fbDailyInviteLimit() {
+    return Amount<&GameSettings::_fbDailyInviteLimit>("fbDailyInviteLimit");
 }
-int GameSettings::fbDailyInviteHours() {
-    return Checked()._fbDailyInviteHours;
+std::optional<int> GameSettings::fbDailyInviteHours() {
+    return Amount<&GameSettings::_fbDailyInviteHours>("fbDailyInviteHours");
 }
-int GameSettings::dailyRewardedVideoStartReward() {
-    return Checked()._dailyRewardedVideoStartReward;
+std::optional<int> GameSettings::dailyRewardedVideoStartReward() {
+    return Amount<&GameSettings::_dailyRewardedVideoStartReward>("dailyRewardedVideoStartReward");
 }
-int GameSettings::dailyRewardedVideoIncrement() {
-    return Checked()._dailyRewardedVideoIncrement;
+std::optional<int> GameSettings::dailyRewardedVideoIncrement() {
+    return Amount<&GameSettings::_dailyRewardedVideoIncrement>("dailyRewardedVideoIncrement");
 }
-int GameSettings::dailyRewardedVideoLimit() {
-    return Checked()._dailyRewardedVideoLimit;
+std::optional<int> GameSettings::dailyRewardedVideoLimit() {
+    return Amount<&GameSettings::_dailyRewardedVideoLimit>("dailyRewardedVideoLimit");
 }
-int GameSettings::dailyRewardedVideoHours() {
-    return Checked()._dailyRewardedVideoHours;
+std::optional<int> GameSettings::dailyRewardedVideoHours() {
+    return Amount<&GameSettings::_dailyRewardedVideoHours>("dailyRewardedVideoHours");
 }
 
 const std::vector<std::shared_ptr<GameSettings::CarGameSetting>>& GameSettings::GetCarSettings() {
-    return Checked().carSettings;
+    static const std::vector<std::shared_ptr<CarGameSetting>> none;
+    const GameSettings* settings = Usable("car catalogue");
+    return settings != nullptr ? settings->carSettings : none;
 }
 
 std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetCarSetting(std::string_view carPrefabName) {
@@ -209,32 +223,6 @@ std::string GameSettings::GetCarResourcePath(std::string_view carName) {
     return engine::Format("Game/Cars/{0}", carName);
 }
 
-Car* GameSettings::GetCarPrefab(std::string_view prefabName) {
-    return engine::Resources::Load<Car>(GetCarResourcePath(prefabName));
-}
-
-Car* GameSettings::SelectedPrefab(bool civil, bool police) {
-    const std::string selected = PlayerPrefsObject::selectedCar();
-    if (selected.empty()) {
-        return nullptr;
-    }
-    if (civil && police) {
-        return GetCarPrefab(selected);
-    }
-    return GetCarPrefab(civil ? PlayerPrefsObject::selectedCivilCar()
-                              : PlayerPrefsObject::selectedPoliceCar());
-}
-
-Car* GameSettings::GetSelectedCarPrefab() {
-    return SelectedPrefab(true, true);
-}
-Car* GameSettings::GetSelectedCivilCarPrefab() {
-    return SelectedPrefab(true, false);
-}
-Car* GameSettings::GetSelectedPoliceCarPrefab() {
-    return SelectedPrefab(false, true);
-}
-
 bool GameSettings::HasCar() {
     return !PlayerPrefsObject::selectedCar().empty();
 }
@@ -245,27 +233,26 @@ bool GameSettings::HasPoliceCar() {
     return !PlayerPrefsObject::selectedPoliceCar().empty();
 }
 
-std::shared_ptr<GameSettings::CarGameSetting> GameSettings::FirstMatching(bool onlySelectables,
-                                                                          int policeFilter,
-                                                                          const char* what) {
+GameSettings::CarSettingResult GameSettings::FirstMatching(bool onlySelectables, int policeFilter,
+                                                           const char* what) {
     for (const auto& entry : GetCarSettings()) {
         const bool roleMatches = policeFilter == anyCar || entry->isPoliceCar == (policeFilter == policeOnly);
         if (roleMatches && (!onlySelectables || entry->selectable)) {
             return entry;
         }
     }
-    throw Error(std::string("the catalogue holds no ") + (onlySelectables ? "selectable " : "") + what);
+    return engine::Failure{std::string("the catalogue holds no ") + (onlySelectables ? "selectable " : "") + what};
 }
 
-std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetFirstCarSetting(bool onlySelectables) {
+GameSettings::CarSettingResult GameSettings::GetFirstCarSetting(bool onlySelectables) {
     return FirstMatching(onlySelectables, anyCar, "car");
 }
 
-std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetFirstCivilCarSetting(bool onlySelectables) {
+GameSettings::CarSettingResult GameSettings::GetFirstCivilCarSetting(bool onlySelectables) {
     return FirstMatching(onlySelectables, civilOnly, "civil car");
 }
 
-std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetFirstPoliceCarSetting(bool onlySelectables) {
+GameSettings::CarSettingResult GameSettings::GetFirstPoliceCarSetting(bool onlySelectables) {
     return FirstMatching(onlySelectables, policeOnly, "police car");
 }
 
@@ -292,7 +279,7 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     for (const auto& entry : GetCarSettings()) {
         const bool roleMatches = (civil && police) || entry->isPoliceCar == police;
         const bool passes = roleMatches && entry->selectable &&
-                            entry->currentState == Car::GameState::Locked && entry->credits > playerCredits &&
+                            entry->currentState == CarGameState::Locked && entry->credits > playerCredits &&
                             (!forcedUnlockMode || entry->forcedUnlockMode == *forcedUnlockMode);
         if (passes && skip-- <= 0) {
             return entry;
@@ -301,12 +288,13 @@ std::shared_ptr<GameSettings::CarGameSetting> GameSettings::GetNextLockCarSettin
     return nullptr;
 }
 
-void GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameState state) {
-    GameSettings& settings = Checked();
-    const std::shared_ptr<CarGameSetting> entry = GetCarSetting(carPrefabName);
+engine::Expected<void> GameSettings::SetCarGameState(std::string_view carPrefabName, CarGameState state) {
+    GameSettings* usable = Usable("car state change");
+    const std::shared_ptr<CarGameSetting> entry = usable != nullptr ? GetCarSetting(carPrefabName) : nullptr;
     if (entry == nullptr) {
-        throw Error(std::string("no car named \"") + std::string(carPrefabName) + "\" in the catalogue");
+        return engine::Failure{std::string("no car named \"") + std::string(carPrefabName) + "\" in the catalogue"};
     }
+    GameSettings& settings = *usable;
     PlayerPrefsCarGameSetting* saved = settings.FindSaved(entry->name);
     if (saved == nullptr) {
         settings.gameSettings.carSettings.push_back({entry->name, state});
@@ -317,17 +305,20 @@ void GameSettings::SetCarGameState(std::string_view carPrefabName, Car::GameStat
     engine::LogDebug("sETCARSTATE");
     engine::PlayerPrefs::SetInt(carPrefabName, 1);
     entry->currentState = state;
+    return {};
 }
 
-std::shared_ptr<GameSettings::CarGameSetting> GameSettings::UnlockCar(std::string_view carPrefabName) {
+GameSettings::CarSettingResult GameSettings::UnlockCar(std::string_view carPrefabName) {
     engine::LogDebug("carname{}", carPrefabName);
-    SetCarGameState(carPrefabName, Car::GameState::Unlocked);
+    if (engine::Expected<void> changed = SetCarGameState(carPrefabName, CarGameState::Unlocked); !changed) {
+        return engine::Failure{changed.error()};
+    }
     return GetCarSetting(carPrefabName);
 }
 
-std::vector<Car::CarClass> GameSettings::GetAllowedCarClasses(Car::CarClass defaultCarClass,
+std::vector<CarClass> GameSettings::GetAllowedCarClasses(CarClass defaultCarClass,
                                                               float opponentLevel) {
-    using C = Car::CarClass;
+    using C = CarClass;
     // Columns: level > 0.75, > 0.5, > 0.3, > 0.15, and the rest.
     const int column = opponentLevel > 0.75F   ? 0
                        : opponentLevel > 0.5F  ? 1

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/expected.hpp"
 #include "engine/core/ref.hpp"
-#include "game/vehicle/car.hpp"
+#include "game/settings/car_enums.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +24,13 @@ namespace game {
 /// template "Game/GameSettings" and kept across scene changes; everything else reaches it through
 /// the static operations. Main thread only.
 ///
-/// Configuration faults raise `GameSettings::Error`: a catalogue without cars (every operation,
-/// since creation stopped), a first-car query that matches nothing, a state change of a car that
-/// is not in the catalogue. The engine catches it at the frame callback that made the call.
+/// Nothing here throws. The catalogue file is checked once, when the template is built
+/// (`CreateFromFile`); what can still fail answers with an empty result and a reason: a
+/// catalogue without cars (creation stops, and every later use answers empty: no amounts, no
+/// entries), a first-car query that matches nothing, a state change of a car that is not in the
+/// catalogue.
 class GameSettings : public engine::Behaviour {
 public:
-    /// A configuration fault of the catalogue; see the class comment.
-    class Error : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     /// How a locked car can be won besides paying for it.
     enum class ForcedUnlockMode {
         None = 0,
@@ -45,7 +41,7 @@ public:
     /// objects, so a state change is seen everywhere at once.
     struct CarGameSetting {
         /// State in this run, set by the merge with the saved states and by unlocking.
-        Car::GameState currentState = Car::GameState::Unlocked;
+        CarGameState currentState = CarGameState::Unlocked;
         /// Position in the sorted catalogue, set by the merge.
         int index = 0;
         /// Identifier: the template "Game/Cars/<name>", the garage object and thumbnail, the
@@ -54,9 +50,9 @@ public:
         /// Sort key of the catalogue and of the garage carousel.
         int garageOrder = 0;
         /// Performance class.
-        Car::CarClass carClass = Car::CarClass::C;
+        CarClass carClass = CarClass::C;
         /// State of a car that has no saved entry yet.
-        Car::GameState defaultState = Car::GameState::Unlocked;
+        CarGameState defaultState = CarGameState::Unlocked;
         /// Offered in the garage and eligible as first, random or next-to-win car.
         bool selectable = true;
         /// Price in credits to unlock it.
@@ -72,7 +68,7 @@ public:
         /// Catalogue name as it was spelled when saved.
         std::string name;
         /// The saved state.
-        Car::GameState state = Car::GameState::Unlocked;
+        CarGameState state = CarGameState::Unlocked;
     };
 
     /// The saved car states, stored as a JSON record under "gameSettings".
@@ -142,34 +138,36 @@ public:
     /// The saved car states, read and merged at creation and kept in memory.
     PlayerPrefsGameSettings gameSettings;
 
-    /// The one instance, made on first use; raises Error when its catalogue is empty.
-    static GameSettings* instance();
+    /// The one instance, made on first use; a failure with the reason creation stopped (an empty
+    /// catalogue).
+    static engine::Expected<GameSettings*> instance();
     /// Destroys the instance at once so the next use makes a new one (tests, restart).
     static void DestroyInstance();
 
-    /// Credit amounts and reward schedules of the instance (read-only), as the fields above.
-    static int startingCredits();
-    static int creditsByEscaping();
-    static int creditsByCatching();
-    static int creditsByLose();
-    static int creditsByEach10Km();
-    static int creditsByCollectableItemGold();
-    static int creditsByCollectableItemSilver();
-    static int creditsByRewardedVideo();
-    static int fbDailyShareStartReward();
-    static int fbDailyShareIncrement();
-    static int fbDailyShareLimit();
-    static int fbDailyShareHours();
-    static int fbDailyInviteStartReward();
-    static int fbDailyInviteIncrement();
-    static int fbDailyInviteLimit();
-    static int fbDailyInviteHours();
-    static int dailyRewardedVideoStartReward();
-    static int dailyRewardedVideoIncrement();
-    static int dailyRewardedVideoLimit();
-    static int dailyRewardedVideoHours();
+    /// Credit amounts and reward schedules of the instance (read-only), as the fields above;
+    /// empty (logged) when the catalogue is unusable.
+    static std::optional<int> startingCredits();
+    static std::optional<int> creditsByEscaping();
+    static std::optional<int> creditsByCatching();
+    static std::optional<int> creditsByLose();
+    static std::optional<int> creditsByEach10Km();
+    static std::optional<int> creditsByCollectableItemGold();
+    static std::optional<int> creditsByCollectableItemSilver();
+    static std::optional<int> creditsByRewardedVideo();
+    static std::optional<int> fbDailyShareStartReward();
+    static std::optional<int> fbDailyShareIncrement();
+    static std::optional<int> fbDailyShareLimit();
+    static std::optional<int> fbDailyShareHours();
+    static std::optional<int> fbDailyInviteStartReward();
+    static std::optional<int> fbDailyInviteIncrement();
+    static std::optional<int> fbDailyInviteLimit();
+    static std::optional<int> fbDailyInviteHours();
+    static std::optional<int> dailyRewardedVideoStartReward();
+    static std::optional<int> dailyRewardedVideoIncrement();
+    static std::optional<int> dailyRewardedVideoLimit();
+    static std::optional<int> dailyRewardedVideoHours();
 
-    /// The sorted catalogue (the shared entries).
+    /// The sorted catalogue (the shared entries); empty (logged) when the catalogue is unusable.
     static const std::vector<std::shared_ptr<CarGameSetting>>& GetCarSettings();
     /// The first entry whose name equals carPrefabName ignoring ASCII case, or nullptr.
     static std::shared_ptr<CarGameSetting> GetCarSetting(std::string_view carPrefabName);
@@ -177,25 +175,20 @@ public:
     static std::shared_ptr<CarGameSetting> GetSelectedCarSetting();
     /// "Game/Cars/<carName>".
     static std::string GetCarResourcePath(std::string_view carName);
-    /// The Car of the template "Game/Cars/<prefabName>", or nullptr when there is none.
-    static Car* GetCarPrefab(std::string_view prefabName);
-    /// Template of `selectedCar`; nullptr when no car is selected.
-    static Car* GetSelectedCarPrefab();
-    /// Template of `selectedCivilCar`; nullptr when `selectedCar` is empty.
-    static Car* GetSelectedCivilCarPrefab();
-    /// Template of `selectedPoliceCar`; nullptr when `selectedCar` is empty.
-    static Car* GetSelectedPoliceCarPrefab();
     /// Whether `selectedCar`, `selectedCivilCar`, `selectedPoliceCar` is non-empty.
     static bool HasCar();
     static bool HasCivilCar();
     static bool HasPoliceCar();
 
-    /// First entry in catalogue order (selectable only when asked); raises Error when none matches.
-    static std::shared_ptr<CarGameSetting> GetFirstCarSetting(bool onlySelectables);
-    /// First civil entry; raises Error when none matches.
-    static std::shared_ptr<CarGameSetting> GetFirstCivilCarSetting(bool onlySelectables);
-    /// First police entry; raises Error when none matches.
-    static std::shared_ptr<CarGameSetting> GetFirstPoliceCarSetting(bool onlySelectables);
+    /// The result of a catalogue query for one entry.
+    using CarSettingResult = engine::Expected<std::shared_ptr<CarGameSetting>>;
+
+    /// First entry in catalogue order (selectable only when asked); a failure when none matches.
+    static CarSettingResult GetFirstCarSetting(bool onlySelectables);
+    /// First civil entry; a failure when none matches.
+    static CarSettingResult GetFirstCivilCarSetting(bool onlySelectables);
+    /// First police entry; a failure when none matches.
+    static CarSettingResult GetFirstPoliceCarSetting(bool onlySelectables);
     /// A uniformly random entry (of the selectable ones when asked), drawn with RandomHelper;
     /// nullptr (logged) when there is none to draw from.
     static std::shared_ptr<CarGameSetting> GetRandomCarSetting(bool onlySelectables);
@@ -207,14 +200,14 @@ public:
         std::optional<ForcedUnlockMode> forcedUnlockMode = std::nullopt);
 
     /// Sets and saves the car's state, and writes the plain integer 1 under carPrefabName (the
-    /// garage's unlock marker); raises Error when the name is not in the catalogue.
-    static void SetCarGameState(std::string_view carPrefabName, Car::GameState state);
-    /// SetCarGameState(carPrefabName, Unlocked) and the updated entry; raises Error like it.
-    static std::shared_ptr<CarGameSetting> UnlockCar(std::string_view carPrefabName);
+    /// garage's unlock marker); a failure, changing nothing, when the name is not in the catalogue.
+    static engine::Expected<void> SetCarGameState(std::string_view carPrefabName, CarGameState state);
+    /// SetCarGameState(carPrefabName, Unlocked) and the updated entry; a failure like it.
+    static CarSettingResult UnlockCar(std::string_view carPrefabName);
 
     /// Classes an opponent may drive against a player of defaultCarClass at opponentLevel (0..1),
     /// in the order of the rule table.
-    static std::vector<Car::CarClass> GetAllowedCarClasses(Car::CarClass defaultCarClass,
+    static std::vector<CarClass> GetAllowedCarClasses(CarClass defaultCarClass,
                                                            float opponentLevel);
 
     /// Opponent difficulty: level (0..1) = the record's level one step (1/levels) up when won or
@@ -242,13 +235,13 @@ public:
 
 private:
     static GameSettings* Create();
-    static GameSettings& Checked();
+    static GameSettings* Usable(const char* use);
+    template <int GameSettings::*amount>
+    static std::optional<int> Amount(const char* use);
     void Initialize();
     void MergeWithSavedStates();
     PlayerPrefsCarGameSetting* FindSaved(std::string_view name);
-    static std::shared_ptr<CarGameSetting> FirstMatching(bool onlySelectables, int policeFilter,
-                                                         const char* what);
-    static Car* SelectedPrefab(bool civil, bool police);
+    static CarSettingResult FirstMatching(bool onlySelectables, int policeFilter, const char* what);
 
     static inline engine::Ref<GameSettings> _instance;
     bool initialized_ = false;

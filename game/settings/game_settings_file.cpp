@@ -208,8 +208,8 @@ std::shared_ptr<GameSettings::CarGameSetting> ReadCar(const Json& json, const st
         }
     }
     reader.Integer("garageOrder", car->garageOrder);
-    reader.Named<Car::CarClass>("carClass", car->carClass, Car::ParseCarClass, "\"A\", \"B\", \"C\"");
-    reader.Named<Car::GameState>("defaultState", car->defaultState, Car::ParseGameState,
+    reader.Named<CarClass>("carClass", car->carClass, ParseCarClass, "\"A\", \"B\", \"C\"");
+    reader.Named<CarGameState>("defaultState", car->defaultState, ParseCarGameState,
                                  "\"Unlocked\", \"Locked\"");
     reader.Flag("selectable", car->selectable);
     reader.Amount("credits", car->credits);

@@ -18,17 +18,13 @@
 #include "engine/vehicle/vehicle_tire_effects.hpp"
 #include "engine/vehicle/vehicle_view_config.hpp"
 #include "engine/vehicle/vehicle_visuals.hpp"
-#include "game/ai/vehicle_nav_mesh_agent.hpp"
-#include "game/ai/vehicle_network_test_ai.hpp"
-#include "game/ai/vehicle_police_ai.hpp"
-#include "game/ai/vehicle_race_driver_ai.hpp"
-#include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/map_marker.hpp"
-#include "game/online/car_photon_view_controller.hpp"
-#include "game/online/photon_view.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/map_marker.hpp"
 #include "game/util/game_object_helper.hpp"
+#include "game/vehicle/car_child_names.hpp"
+#include "game/vehicle/car_part.hpp"
+#include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/vehicle_controller_helper.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -36,13 +32,6 @@ namespace game {
 namespace {
 
 using CarGameSetting = GameSettings::CarGameSetting;
-
-// Levels kept for distant AI, race and remote cars, and their transition heights.
-const std::vector<int> kFarLods{2, 3, 4};
-const std::vector<float> kFarHeights{0.05f, 0.02f, 0.0f};
-// The close level kept for the player's and the garage's cars.
-const std::vector<int> kNearLods{0};
-const std::vector<float> kNearHeights{0.0f};
 
 // Destroys the component behind `ref` at the end of the frame, when it is alive.
 template <class T>
@@ -69,46 +58,6 @@ void DestroyObjectOf(const engine::Ref<T>& ref) {
 }
 
 }  // namespace
-
-std::string_view Car::CarClassName(CarClass carClass) {
-    switch (carClass) {
-        case CarClass::A:
-            return "A";
-        case CarClass::B:
-            return "B";
-        case CarClass::C:
-            return "C";
-    }
-    return "?";
-}
-
-std::optional<Car::CarClass> Car::ParseCarClass(std::string_view name) {
-    for (const CarClass carClass : {CarClass::A, CarClass::B, CarClass::C}) {
-        if (CarClassName(carClass) == name) {
-            return carClass;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string_view Car::GameStateName(GameState state) {
-    switch (state) {
-        case GameState::Unlocked:
-            return "Unlocked";
-        case GameState::Locked:
-            return "Locked";
-    }
-    return "?";
-}
-
-std::optional<Car::GameState> Car::ParseGameState(std::string_view name) {
-    for (const GameState state : {GameState::Unlocked, GameState::Locked}) {
-        if (GameStateName(state) == name) {
-            return state;
-        }
-    }
-    return std::nullopt;
-}
 
 Car::GameState Car::currentState() const {
     const auto setting = gameSetting();
@@ -165,7 +114,10 @@ Car* Car::InstantiateCar(const Car* carTemplate, Mode mode, engine::Vector3 posi
         engine::LogWarn("Car::InstantiateCar: no car template for mode {}", static_cast<int>(mode));
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(carTemplate->gameObject(), position, rotation, parent);
+    // The role is the factory's variant: a car template built from a recipe adds just what the
+    // role uses; any other template ignores it and SetMode removes the rest.
+    engine::GameObject* copy =
+        engine::InstantiateVariant(carTemplate->gameObject(), static_cast<int>(mode), position, rotation, parent);
     Car* car = copy != nullptr ? copy->GetComponent<Car>() : nullptr;
     if (car == nullptr) {
         engine::LogWarn("Car::InstantiateCar: copy of '{}' has no Car", carTemplate->gameObject()->name);
@@ -188,14 +140,7 @@ void Car::Awake() {
     damage = GetComponent<engine::VehicleDamage>();
     rigidbodyPause = GetComponent<engine::VehicleRigidbodyPause>();
     mapMarker = GetComponent<MapMarker>();
-    policeAI = GetComponent<VehiclePoliceAI>();
-    thiefAI = GetComponent<VehicleThiefAI>();
-    raceDriverAI = GetComponent<VehicleRaceDriverAI>();
-    ntTestAI = GetComponent<VehicleNetworkTestAI>();
     health = GetComponent<VehicleHealth>();
-    photonView = GetComponent<PhotonView>();
-    carPhotonViewManager = GetComponent<CarPhotonViewController>();
-    agent = GetComponentInChildren<VehicleNavMeshAgent>(true);
     cameraController = engine::GameObject::FindObjectOfType<engine::VehicleCameraController>();
     if (mode != Mode::None) {
         auto setting = std::make_shared<CarGameSetting>();
@@ -215,6 +160,13 @@ void Car::SetMode(Mode newMode) {
 
 void Car::ConfigMode() {
     SetBrakeLights(false);
+    const CarRoleParts keep = CarRoleParts::Of(mode);
+    if (partsBuiltFor != mode) {
+        RemovePartsOutside(keep);
+    }
+    for (CarPart* part : GetComponentsInChildren<CarPart>(true)) {
+        part->FitRole(mode, keep);
+    }
     switch (mode) {
         case Mode::Player:
             ConfigPlayer();
@@ -222,32 +174,76 @@ void Car::ConfigMode() {
         case Mode::Police:
         case Mode::Thief:
         case Mode::Race:
-            ConfigAi(mode);
-            break;
         case Mode::Remote:
-            ConfigRemote();
+            ConfigNotThePlayer();
             break;
         case Mode::Garage:
             ConfigGarage();
             break;
         case Mode::None:
-            TailA();
+            ApplyEffectsPreference();
             break;
     }
 }
 
-void Car::ConfigPlayer() {
-    if (VehicleNavMeshAgent* navigation = agent.Get()) {
-        navigation->gameObject()->SetActive(false);
+void Car::RemovePartsOutside(const CarRoleParts& keep) {
+    if (!keep.health) {
+        DestroyComponent(health);
     }
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
-    DestroyComponent(health);
+    if (engine::GameObject* interior = carInterior.Get(); interior != nullptr && !keep.interior) {
+        engine::Destroy(interior);
+    }
+    if (!keep.rearViewCamera) {
+        DestroyObjectOf(rearViewCamera);
+    }
+    if (!keep.damage) {
+        DestroyComponent(damage);
+    }
+    if (!keep.rigidbodyPause) {
+        DestroyComponent(rigidbodyPause);
+    }
+    if (!keep.vehicleAudio) {
+        DestroyComponent(vehicleAudio);
+        DestroyFirst<engine::VehicleTireEffects>(*gameObject());
+    }
+    if (!keep.viewParts) {
+        DestroyFirst<engine::VehicleViewConfig>(*gameObject());
+        DestroyFirst<engine::VehicleVisuals>(*gameObject());
+    }
+    RemoveNamedChildrenOutside(keep);
+    if (!keep.mapMarker) {
+        DestroyComponent(mapMarker);
+    }
+    if (!keep.engineSmoke) {
+        DestroyObjectOf(engineDamageParticleSystem);
+    }
+    if (!keep.lodLevels.empty()) {
+        for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+            SetLODs(*group, keep.lodLevels, keep.lodHeights);
+        }
+    }
+}
+
+void Car::RemoveNamedChildrenOutside(const CarRoleParts& keep) {
+    if (!keep.brakeLights) {
+        RemoveChild(CarChildNames::brakeLights);
+    }
+    if (!keep.driverFrontPivot) {
+        RemoveChild(CarChildNames::driverFrontPivot);
+    }
+    if (!keep.audioChild) {
+        RemoveChild(CarChildNames::audio);
+    }
+}
+
+void Car::ConfigPlayer() {
     if (engine::GameObject* interior = carInterior.Get()) {
         interior->SetActive(false);
     }
-    ReduceToNearLods(true);
+    lods.clear();
+    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
+        lods.emplace_back(group->gameObject());
+    }
     if (engine::Camera* rear = rearViewCamera.Get()) {
         rear->SetEnabled(false);
     }
@@ -258,89 +254,22 @@ void Car::ConfigPlayer() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = true;
     }
-    TailA();
-}
-
-void Car::ConfigAi(Mode keptAiMode) {
-    if (keptAiMode != Mode::Police) {
-        DestroyComponent(policeAI);
-    }
-    if (keptAiMode != Mode::Thief) {
-        DestroyComponent(thiefAI);
-    }
-    if (keptAiMode != Mode::Race) {
-        DestroyComponent(raceDriverAI);
-    }
-    AiReduction();
-    TailB();
-}
-
-void Car::ConfigRemote() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
-    DestroyComponent(health);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    ReduceToFarLods();
-    TailB();
+    ApplyEffectsPreference();
 }
 
 void Car::ConfigGarage() {
-    DestroyObjectOf(agent);
-    RemoveRoleAis();
-    DestroyComponent(health);
-    DestroyComponent(mapMarker);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(rigidbodyPause);
-    DestroyComponent(damage);
-    DestroyComponent(vehicleAudio);
-    DestroyFirst<engine::VehicleTireEffects>(*gameObject());
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("BrakeLigths");
-    RemoveChild("DriverFrontPivot");
-    RemoveChild("Audio");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
-    ReduceToNearLods(false);
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOnPoliceLights();
     }
-    DestroyObjectOf(engineDamageParticleSystem);
     if (auto* body = GetComponent<engine::Rigidbody>()) {
         body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezePositionX |
                              engine::RigidbodyConstraints::FreezePositionZ);
     }
-    TailA();
+    ApplyEffectsPreference();
 }
 
-void Car::AiReduction() {
-    DestroyComponent(ntTestAI);
-    if (engine::GameObject* interior = carInterior.Get()) {
-        engine::Destroy(interior);
-    }
-    DestroyObjectOf(rearViewCamera);
-    DestroyComponent(damage);
-    DestroyFirst<engine::VehicleViewConfig>(*gameObject());
-    DestroyFirst<engine::VehicleVisuals>(*gameObject());
-    RemoveChild("DriverFrontPivot");
-    DestroyComponent(carPhotonViewManager);
-    DestroyComponent(photonView);
-    ReduceToFarLods();
-}
-
-void Car::TailA() {
+void Car::ApplyEffectsPreference() {
     // The engine frees unreferenced assets itself when their last owner goes, so the effects
     // switch is all that is left to apply here.
     engine::VehicleController* drive = controller.Get();
@@ -349,7 +278,7 @@ void Car::TailA() {
     }
 }
 
-void Car::TailB() {
+void Car::ConfigNotThePlayer() {
     if (isPoliceCar()) {
         StopPoliceSiren();
         TurnOffPoliceLights();
@@ -357,32 +286,7 @@ void Car::TailB() {
     if (MapMarker* marker = mapMarker.Get()) {
         marker->isPlayer = false;
     }
-    TailA();
-}
-
-void Car::ReduceToFarLods() {
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kFarLods, kFarHeights);
-    }
-}
-
-void Car::ReduceToNearLods(bool collectLods) {
-    if (collectLods) {
-        lods.clear();
-    }
-    for (engine::LODGroup* group : GetComponentsInChildren<engine::LODGroup>(true)) {
-        SetLODs(*group, kNearLods, kNearHeights);
-        if (collectLods) {
-            lods.emplace_back(group->gameObject());
-        }
-    }
-}
-
-void Car::RemoveRoleAis() {
-    DestroyComponent(policeAI);
-    DestroyComponent(thiefAI);
-    DestroyComponent(raceDriverAI);
-    DestroyComponent(ntTestAI);
+    ApplyEffectsPreference();
 }
 
 void Car::RemoveChild(std::string_view childName) {

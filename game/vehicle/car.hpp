@@ -11,7 +11,8 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/settings/game_settings.hpp"
+#include "game/ui/radar.hpp"
 
 namespace engine {
 class AudioSource;
@@ -28,21 +29,17 @@ class VehicleRigidbodyPause;
 
 namespace game {
 
-class CarPhotonViewController;
-class GameSettings;
+struct CarRoleParts;
 class MapMarker;
-class PhotonView;
 class VehicleHealth;
-class VehicleNavMeshAgent;
-class VehicleNetworkTestAI;
-class VehiclePoliceAI;
-class VehicleRaceDriverAI;
-class VehicleThiefAI;
 class VehicleTouchInput;
 
 /// The one component of every car: player, police, thief, race driver, garage display and remote
-/// copy. A template carries the parts of every role; `SetMode` removes what the chosen role does
-/// not use. Runs the brake and police lights, the siren, the engine smoke, the interior and
+/// copy. A car is either built for one role with just that role's parts (`partsBuiltFor`), or
+/// carries the parts of every role, and then `SetMode` removes what the chosen role does not
+/// use; parts from rooms above the car (`CarPart`: the role AIs, the navigation agent, the
+/// network views) fit the role themselves. Runs the brake and police lights, the siren, the
+/// engine smoke, the interior and
 /// rear-view cameras, picks up coins for the player and raises collision events for the modes.
 class Car : public engine::Behaviour {
 public:
@@ -57,35 +54,27 @@ public:
         Race = 6,
     };
 
-    /// Performance class, A the fastest.
-    enum class CarClass {
-        A = 0,
-        B = 1,
-        C = 2,
-    };
-
-    /// Whether the player owns the car.
-    enum class GameState {
-        Unlocked = 0,
-        Locked = 1,
-    };
+    /// Performance class, A the fastest (kept in the catalogue's room).
+    using CarClass = game::CarClass;
+    /// Whether the player owns the car (kept in the catalogue's room).
+    using GameState = CarGameState;
 
     /// Multicast collision callback: the car hit and the engine's collision record.
     using CollisionEvent = engine::Event<Car*, engine::Collision&>;
+    /// Contact callback: the car touching and the player's car it touches.
+    using PlayerContactEvent = engine::Event<Car*, Car*>;
+
+    /// Raised by any car once per physics step in which it stays in contact with a player's car
+    /// (a collider of it or of its children); the running mode's rules decide what it costs.
+    static inline PlayerContactEvent onPlayerCarContactStay;
+    /// Raised by a player's car when it picks up a coin (before the coin is destroyed); the
+    /// session credits it.
+    static inline engine::Event<Car*> onPlayerCoinPickUp;
 
     /// Minimum accumulated mesh damage (exclusive) that starts the engine smoke.
     static constexpr float kSmokeMeshDamage = 1.5f;
     /// Health below which a damaged police or thief car smokes.
     static constexpr float kSmokeHealth = 50.0f;
-
-    /// "A", "B" or "C"; "?" for a value outside the enumeration.
-    static std::string_view CarClassName(CarClass carClass);
-    /// The class named "A", "B" or "C" (exact), or nullopt.
-    static std::optional<CarClass> ParseCarClass(std::string_view name);
-    /// "Unlocked" or "Locked"; "?" for a value outside the enumeration.
-    static std::string_view GameStateName(GameState state);
-    /// The state named "Unlocked" or "Locked" (exact), or nullopt.
-    static std::optional<GameState> ParseGameState(std::string_view name);
 
     // Set in the car template.
 
@@ -110,6 +99,9 @@ public:
     engine::Ref<engine::ParticleSystem> engineDamageParticleSystem;
     /// Point near the front used by race position tracking.
     engine::Ref<engine::Transform> positionSensorTransform;
+    /// The role whose parts alone the builder gave this car (`SetMode` to it removes nothing);
+    /// None: the car carries every role's parts.
+    Mode partsBuiltFor = Mode::None;
 
     // Set by code.
 
@@ -131,22 +123,8 @@ public:
     engine::Ref<MapMarker> mapMarker;
     /// Optional radar marker; its marker object follows the car's enabled state.
     std::shared_ptr<Radar::RadarMarker> radarMarker;
-    /// Role AIs on the same object.
-    engine::Ref<VehiclePoliceAI> policeAI;
-    /// See policeAI.
-    engine::Ref<VehicleThiefAI> thiefAI;
-    /// See policeAI.
-    engine::Ref<VehicleRaceDriverAI> raceDriverAI;
-    /// See policeAI.
-    engine::Ref<VehicleNetworkTestAI> ntTestAI;
-    /// Navigation agent, on a child object.
-    engine::Ref<VehicleNavMeshAgent> agent;
     /// Hit points of an AI car.
     engine::Ref<VehicleHealth> health;
-    /// Network view for multiplayer.
-    engine::Ref<PhotonView> photonView;
-    /// Multiplayer state synchronisation.
-    engine::Ref<CarPhotonViewController> carPhotonViewManager;
     /// Collectable bookkeeping of the session (no behaviour of its own).
     bool collectableIsDone = false;
     /// See collectableIsDone.
@@ -154,12 +132,8 @@ public:
     /// See collectableIsDone.
     int collectableTotalItems = 0;
 
-    /// The car's catalogue record, or null before the car was initialised. A template so that
-    /// this header need not include the catalogue's, which includes this one for the enums.
-    template <class Settings = GameSettings>
-    [[nodiscard]] std::shared_ptr<typename Settings::CarGameSetting> gameSetting() const {
-        return std::static_pointer_cast<typename Settings::CarGameSetting>(gameSetting_);
-    }
+    /// The car's catalogue record, or null before the car was initialised.
+    [[nodiscard]] std::shared_ptr<GameSettings::CarGameSetting> gameSetting() const { return gameSetting_; }
     /// The record's state (Unlocked without a record).
     [[nodiscard]] GameState currentState() const;
     /// The record's police flag (false without a record).
@@ -181,7 +155,8 @@ public:
 
     /// A copy of `carTemplate` at the origin in `mode`, or nullptr when there is no template.
     static Car* InstantiateCar(const Car* carTemplate, Mode mode);
-    /// A copy of `carTemplate` at a world pose (metres), under `parent` when given, in `mode`.
+    /// A copy of `carTemplate` at a world pose (metres), under `parent` when given, in `mode`;
+    /// the template's factory is asked for the role's form (InstantiateContext::variant).
     static Car* InstantiateCar(const Car* carTemplate, Mode mode, engine::Vector3 position,
                                engine::Quaternion rotation, engine::Transform* parent = nullptr);
     /// Strips the copy suffix, takes the catalogue record of `templateName` and sets `mode`.
@@ -238,24 +213,19 @@ public:
 
 private:
     void ConfigMode();
+    void RemovePartsOutside(const CarRoleParts& keep);
+    void RemoveNamedChildrenOutside(const CarRoleParts& keep);
     void ConfigPlayer();
-    void ConfigAi(Mode keptAiMode);
-    void ConfigRemote();
     void ConfigGarage();
-    void AiReduction();
-    void TailA();
-    void TailB();
-    void ReduceToFarLods();
-    void ReduceToNearLods(bool collectLods);
-    void RemoveRoleAis();
+    void ConfigNotThePlayer();
+    void ApplyEffectsPreference();
     void RemoveChild(std::string_view childName);
     void SetBrakeLights(bool on);
     void UpdateSmoke();
     void OnHealthDecrease(VehicleHealth* decreased);
-    void WearDownStamina();
     engine::Routine ResetCameraRoutine();
 
-    std::shared_ptr<void> gameSetting_;
+    std::shared_ptr<GameSettings::CarGameSetting> gameSetting_;
     engine::Ref<engine::Camera> currentCamera;
     std::vector<engine::Ref<engine::GameObject>> lods;
     bool playingEffects = false;

@@ -16,10 +16,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "engine/vehicle/vehicle_damage.hpp"
-#include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/map_marker.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
+#include "game/ui/map_marker.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
@@ -222,12 +221,14 @@ bool Car::Unlock() {
     if (!setting) {
         return false;
     }
-    auto unlocked = GameSettings::UnlockCar(setting->name);
-    if (!unlocked) {
+    const GameSettings::CarSettingResult unlocked = GameSettings::UnlockCar(setting->name);
+    if (!unlocked || *unlocked == nullptr) {
+        engine::LogWarn("Car::Unlock: '{}' stays as it is: {}", setting->name,
+                        unlocked ? std::string("no catalogue entry") : unlocked.error());
         return false;
     }
-    gameSetting_ = unlocked;
-    return unlocked->currentState == GameState::Unlocked;
+    gameSetting_ = *unlocked;
+    return (*unlocked)->currentState == GameState::Unlocked;
 }
 
 void Car::Repair() {
@@ -272,9 +273,7 @@ void Car::OnTriggerEnter(engine::Collider* other) {
         return;
     }
     engine::LogDebug("Collidecoins");
-    if (Gameplay* session = Gameplay::_instance()) {
-        session->Addamount();
-    }
+    onPlayerCoinPickUp.Invoke(this);
     engine::Destroy(other->gameObject());
 }
 
@@ -287,39 +286,11 @@ void Car::OnCollisionEnter(engine::Collision& collision) {
 void Car::OnCollisionStay(engine::Collision& collision) {
     engine::GameObject* other =
         collision.collider != nullptr ? collision.collider->gameObject() : collision.gameObject;
-    const Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
+    Car* otherCar = other != nullptr ? other->GetComponentInParent<Car>(true) : nullptr;
     if (otherCar == nullptr || otherCar->mode != Mode::Player) {
         return;
     }
-    Gameplay* session = Gameplay::_instance();
-    // Only a running chase costs stamina: contact outside one (a player still pinned after a
-    // capture) would otherwise leave the next chase to begin with the stamina already gone.
-    if (session == nullptr || session->gameMode != AppConst::GameMode::Thief ||
-        session->thiefModeState != Gameplay::ThiefModeState::Chase) {
-        return;
-    }
-    WearDownStamina();
-    engine::LogDebug("PoliceCollide");
-}
-
-void Car::WearDownStamina() {
-    Gameplay& session = *Gameplay::_instance();
-    session.currenthealth -= session.damage1;
-    engine::Image* gauge = session.policestaminaimage.Get();
-    if (gauge != nullptr) {
-        gauge->fillAmount = session.currenthealth / 100.0f;
-    }
-    if (session.currenthealth > 0.0f) {
-        return;
-    }
-    session.currenthealth = 100.0f;
-    if (gauge != nullptr) {
-        gauge->fillAmount = 1.0f;
-        if (engine::Transform* parent = gauge->transform()->parent()) {
-            parent->gameObject()->SetActive(false);
-        }
-    }
-    session.catching();
+    onPlayerCarContactStay.Invoke(this, otherCar);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
-#include "game/gameplay/gameplay.hpp"
+#include "game/vehicle/session_view.hpp"
 #include "game/vehicle/car.hpp"
 
 namespace game {
@@ -17,9 +17,9 @@ void Gauge::Start() {
 }
 
 void Gauge::Update() {
-    Gameplay* session = gameplay.Get();
+    const SessionView* session = gameplay.Get();
     if (!car_ && session != nullptr) {
-        car_ = session->playerCar;
+        car_ = session->PlayerCar();
     }
     const Car* car = car_.Get();
     engine::Transform* needle = arrow.Get();

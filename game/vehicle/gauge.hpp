@@ -12,7 +12,7 @@ class Transform;
 namespace game {
 
 class Car;
-class Gameplay;
+class SessionView;
 
 /// Turns the needle of the engine-speed dial: the needle's Z angle follows the player car's
 /// engine speed as a fraction of its maximum, from `fromAngle` (rest) to `toAngle` (full), both
@@ -20,7 +20,7 @@ class Gameplay;
 class Gauge : public engine::Behaviour {
 public:
     /// The session whose player car drives the needle.
-    engine::Ref<Gameplay> gameplay;
+    engine::Ref<SessionView> gameplay;
     /// The needle; its local rotation is driven.
     engine::Ref<engine::Transform> arrow;
     /// Added to every needle angle, degrees.

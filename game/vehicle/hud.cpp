@@ -8,7 +8,7 @@
 #include "engine/text/text_format.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/gameplay/gameplay.hpp"
+#include "game/vehicle/session_view.hpp"
 #include "game/util/color_helper.hpp"
 #include "game/util/common_helper.hpp"
 #include "game/util/math_helper.hpp"
@@ -29,15 +29,9 @@ constexpr float kChaseBlinkInterval = 1.0f;
 constexpr float kChaseBlinkCatching = 0.1f;
 constexpr float kChaseBlinkSeen = 0.25f;
 
-// Seconds left of `timeout` (game time), clamped to 0..span, as a fraction of span.
-float RemainingFraction(float timeout, float span) {
-    const float remaining = std::min(std::max(timeout - engine::Time::time, 0.0f), span);
-    return remaining / span;
-}
-
 // The session's speed limit in the display unit.
-float DisplayedLimit(const Gameplay& session) {
-    return session.defaultAllowedMaxSpeed * MathHelper::ms2kmh * session.unitSpeedFactor;
+float DisplayedLimit(const SessionView& session) {
+    return session.AllowedMaxSpeed() * MathHelper::ms2kmh * session.SpeedUnitFactor();
 }
 
 constexpr std::string_view kWholeNumber = "{0:0}";
@@ -88,9 +82,9 @@ void HUD::Update() {
 }
 
 void HUD::Refresh() {
-    Gameplay* session = gameplay.Get();
+    const SessionView* session = gameplay.Get();
     if (!car_ && session != nullptr) {
-        car_ = session->playerCar;
+        car_ = session->PlayerCar();
     }
     const Car* car = car_.Get();
     if (car == nullptr || session == nullptr) {
@@ -115,7 +109,7 @@ void HUD::Refresh() {
     }
 }
 
-void HUD::RefreshText(const Car& car, Gameplay& session) {
+void HUD::RefreshText(const Car& car, const SessionView& session) {
     engine::Text* text = text_.Get();
     if (text == nullptr) {
         return;
@@ -129,19 +123,19 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
             text->text = ShownNumber(kWholeNumber, car.engineRPM(), {});
             break;
         case Type::Speed:
-            text->text = ShownNumber(kWholeNumber, car.speed() * MathHelper::ms2kmh * session.unitSpeedFactor, {});
+            text->text = ShownNumber(kWholeNumber, car.speed() * MathHelper::ms2kmh * session.SpeedUnitFactor(), {});
             break;
         case Type::ElapsedTime:
             text->text =
-                engine::Format("{0}", CommonHelper::GetFormattedTimeInHours(session.elapsedTime, false));
+                engine::Format("{0}", CommonHelper::GetFormattedTimeInHours(session.TotalElapsedTime(), false));
             break;
         case Type::TotalDistance:
             text->text = ShownNumber("{0:0.0} {1}",
-                                     session.totalDistance * MathHelper::m2Km * session.unitLengthFactor,
-                                     session.unitLengthLabel);
+                                     session.TotalDistance() * MathHelper::m2Km * session.LengthUnitFactor(),
+                                     session.LengthUnitLabel());
             break;
         case Type::AllowedMaxSpeed:
-            text->text = ShownNumber("{0:0} {1}", DisplayedLimit(session), session.unitSpeedLabel);
+            text->text = ShownNumber("{0:0} {1}", DisplayedLimit(session), session.SpeedUnitLabel());
             break;
         case Type::GameplayMaxSpeedText:
             text->text = ShownNumber(kWholeNumber, DisplayedLimit(session), {});
@@ -153,11 +147,11 @@ void HUD::RefreshText(const Car& car, Gameplay& session) {
             LimitWarning(session);
             break;
         case Type::SpeedUnit:
-            text->text = session.unitSpeedLabel;
+            text->text = session.SpeedUnitLabel();
             break;
         case Type::CurrentChaseElapsedTime:
             text->text = engine::Format(
-                "{0}", CommonHelper::GetFormattedTimeInMinutes(session.currentChaseElapsedTime));
+                "{0}", CommonHelper::GetFormattedTimeInMinutes(session.CurrentChaseElapsedTime()));
             break;
         default:
             break;
@@ -180,68 +174,63 @@ const std::string& HUD::ShownNumber(std::string_view pattern, float value, std::
     return shown_.text;
 }
 
-void HUD::RefreshSpeedLimitImage(const Gameplay& session) {
+void HUD::RefreshSpeedLimitImage(const SessionView& session) {
     engine::Image* image = image_.Get();
     if (image == nullptr) {
         return;
     }
-    const float alpha = session.thiefModeState == Gameplay::ThiefModeState::Free ? 1.0f : 0.0f;
+    const float alpha = session.ThiefPhase() == SessionView::ThiefModeState::Free ? 1.0f : 0.0f;
     if (image->color.a != alpha) {
         image->color = ColorHelper::SetAlpha(image->color, alpha);
     }
 }
 
-void HUD::ColourByLimit(const Car& car, const Gameplay& session) {
+void HUD::ColourByLimit(const Car& car, const SessionView& session) {
     static const engine::Color over = ColorHelper::HexToColor(kOverLimitHex);
     static const engine::Color under = ColorHelper::HexToColor(kUnderLimitHex);
-    text_->color = car.speed() > session.defaultAllowedMaxSpeed ? over : under;
+    text_->color = car.speed() > session.AllowedMaxSpeed() ? over : under;
 }
 
-void HUD::LimitWarning(const Gameplay& session) {
+void HUD::LimitWarning(const SessionView& session) {
     engine::Text& text = *text_;
-    if (session.thiefModeState == Gameplay::ThiefModeState::Chase) {
+    if (session.ThiefPhase() == SessionView::ThiefModeState::Chase) {
         text.SetEnabled(false);
-    } else if (session.isInInfregement && !session.restoringAfterChase) {
+    } else if (session.IsInInfringement() && !session.IsRestoringAfterChase()) {
         // Faster blinking as the moment the police start the chase approaches.
-        const float factor =
-            RemainingFraction(session.timeToReachAllowedMaxSpeedTimeout, session.timeToReachAllowedMaxSpeed);
+        const float factor = session.remainingToReachAllowedMaxSpeedNormalized();
         CommonHelper::Blink(text, kLimitBlinkInterval, factor, blinkTime);
     } else {
         text.SetEnabled(true);
     }
 }
 
-void HUD::ChaseIndicator(Gameplay& session) {
+void HUD::ChaseIndicator(const SessionView& session) {
     engine::Image* image = image_.Get();
     if (image == nullptr) {
         return;
     }
-    if (session.thiefModeState == Gameplay::ThiefModeState::Free) {
+    if (session.ThiefPhase() == SessionView::ThiefModeState::Free) {
+        chaseShown_ = false;
         if (image->IsEnabled()) {
             image->SetEnabled(false);
         }
         return;
     }
-    if (!session.spawnimagebool) {
-        session.spawnimagebool = true;
-        if (engine::Image* stamina = session.policestaminaimage.Get()) {
-            if (engine::Transform* parent = stamina->transform()->parent()) {
-                parent->gameObject()->SetActive(true);
-            }
-        }
-        engine::LogDebug("policethiefmodechace");
+    // The indicator starts each chase full; the session shows the stamina gauge itself.
+    if (!chaseShown_) {
+        chaseShown_ = true;
         image->fillAmount = 1.0f;
     }
-    if (session.isEscaping) {
+    if (session.IsEscaping()) {
         if (!image->IsEnabled()) {
             image->SetEnabled(true);
             engine::LogDebug("policethiefmode");
         }
         // A bar that empties until the escape succeeds.
-        image->fillAmount = RemainingFraction(session.timeToEscapeTimeout, session.timeToEscape);
+        image->fillAmount = session.remainingToEscapeNormalized();
     } else {
         CommonHelper::Blink(*image, kChaseBlinkInterval,
-                            session.isCatching ? kChaseBlinkCatching : kChaseBlinkSeen, blinkTime);
+                            session.IsCatching() ? kChaseBlinkCatching : kChaseBlinkSeen, blinkTime);
     }
 }
 

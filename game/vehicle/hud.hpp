@@ -14,7 +14,7 @@ class Text;
 namespace game {
 
 class Car;
-class Gameplay;
+class SessionView;
 
 /// One instrument element of the game scene: shows one value of the player's car or of the
 /// session in the text (or, for the gauge, limit and chase types, the image) on its object.
@@ -69,7 +69,7 @@ public:
     static constexpr const char* kUnderLimitHex = "4F5D73FF";
 
     /// The session the values come from.
-    engine::Ref<Gameplay> gameplay;
+    engine::Ref<SessionView> gameplay;
     /// What this element shows.
     Type type = Type::Gear;
     /// When it refreshes.
@@ -88,14 +88,14 @@ public:
     void Update() override;
 
 private:
-    void RefreshText(const Car& car, Gameplay& session);
+    void RefreshText(const Car& car, const SessionView& session);
     // The text for `value` (and `label` as argument {1} when not empty), formatted again only when an
     // input differs from the last call, so a steady reading costs no formatting each frame.
     const std::string& ShownNumber(std::string_view pattern, float value, std::string_view label);
-    void RefreshSpeedLimitImage(const Gameplay& session);
-    void ColourByLimit(const Car& car, const Gameplay& session);
-    void LimitWarning(const Gameplay& session);
-    void ChaseIndicator(Gameplay& session);
+    void RefreshSpeedLimitImage(const SessionView& session);
+    void ColourByLimit(const Car& car, const SessionView& session);
+    void LimitWarning(const SessionView& session);
+    void ChaseIndicator(const SessionView& session);
 
     engine::Ref<Car> car_;
     engine::Ref<engine::Text> text_;
@@ -110,6 +110,8 @@ private:
     };
     ShownText shown_;
     float blinkTime = 0.0f;
+    // The chase indicator has started the running chase full.
+    bool chaseShown_ = false;
     float nextUpdate = 0.0f;
     float randomOffsetTime = 0.0f;
 };

@@ -68,7 +68,7 @@ TEST(ContentLocationTest, AGivenFolderIsUsedOrRefusedNeverPassedOver) {
         {"", (dir / "nowhere").string(), {}, "SIRENLINE_CONTENT_DIR cannot be used: '"},
     };
     for (const Case& c : cases) {
-        const ContentLocation found = ContentLocation::Find({c.override, c.environment, {beside}});
+        const ContentLocation found = ContentLocation::Find({c.override, c.environment, {beside}, {}});
         EXPECT_EQ(found.folder, c.folder) << c.override << " / " << c.environment;
         if (c.errorPart.empty()) {
             EXPECT_EQ(found.error, "");
@@ -84,7 +84,7 @@ TEST(ContentLocationTest, ARelativeOverrideIsTakenFromTheWorkingFolder) {
     const fs::path content = MakeContent(dir, "content");
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
-    const ContentLocation found = ContentLocation::Find({"content", "", {}});
+    const ContentLocation found = ContentLocation::Find({"content", "", {}, {}});
     fs::current_path(before);
     EXPECT_EQ(found.folder, fs::weakly_canonical(content));
     EXPECT_TRUE(found.folder.is_absolute());
@@ -96,12 +96,12 @@ TEST(ContentLocationTest, TheFirstUsableCandidateWinsAndNoneListsEveryOneTried) 
     fs::remove(broken / "data" / "game_settings.json");
     const fs::path installed = MakeContent(dir, "share");
     const fs::path build = MakeContent(dir, "checkout");
-    const ContentLocation first = ContentLocation::Find({"", "", {dir / "missing", broken, installed, build}});
+    const ContentLocation first = ContentLocation::Find({"", "", {dir / "missing", broken, installed, build}, {}});
     EXPECT_EQ(first.folder, installed);
 
     // The same folder reached twice (the build tree by a relative and an absolute path) is tried once.
     const ContentLocation none =
-        ContentLocation::Find({"", "", {dir / "missing", broken, dir / "missing" / ".." / "missing"}});
+        ContentLocation::Find({"", "", {dir / "missing", broken, dir / "missing" / ".." / "missing"}, {}});
     EXPECT_TRUE(none.folder.empty());
     EXPECT_NE(none.error.find("no game content found"), std::string::npos) << none.error;
     EXPECT_NE(none.error.find((dir / "missing").string() + "': no such folder"), std::string::npos) << none.error;
@@ -118,6 +118,29 @@ TEST(ContentLocationTest, ThisProcessLooksBesideItselfFirstAndAtItsCheckoutLast)
     EXPECT_EQ(search.candidates.back(), fs::path(SIRENLINE_SOURCE_DIR) / "content");
     // This test runs from the build tree, so the checkout is found.
     EXPECT_EQ(ContentLocation::Find(search).error, "");
+    EXPECT_EQ(search.navigationCandidates, std::vector<fs::path>{self / "navigation"});
+}
+
+TEST(ContentLocationTest, ShippedNavigationIsTheContentFoldersThenTheCandidatesThatExist) {
+    TempDir dir;
+    const fs::path content = MakeContent(dir, "content");
+    const fs::path build = dir / "build" / "navigation";
+    fs::create_directories(build);
+    dir.Write("navigation-file", "x");
+    const ContentLocation::Search search{"", "", {content}, {dir / "missing", dir / "navigation-file", build}};
+    EXPECT_EQ(ContentLocation::Find(search).navigation, std::vector<fs::path>{build})
+        << "the content folder has no navigation/ of its own";
+
+    fs::create_directories(content / "navigation");
+    const std::vector<fs::path> both{content / "navigation", build};
+    EXPECT_EQ(ContentLocation::Find(search).navigation, both);
+    const ContentLocation::Search twice{"", "", {content}, {content / "data" / ".." / "navigation", build}};
+    EXPECT_EQ(ContentLocation::Find(twice).navigation, both) << "one folder reached twice is listed once";
+    const ContentLocation::Search given{content.string(), "", {}, {build}};
+    EXPECT_EQ(ContentLocation::Find(given).navigation, both) << "a given content folder brings its own";
+
+    const ContentLocation::Search noContent{"", "", {dir / "missing"}, {build}};
+    EXPECT_TRUE(ContentLocation::Find(noContent).navigation.empty());
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ TEST(ContentRunTest, MissingOrUnreadableContentStopsTheStartWithAReason) {
     ASSERT_NE(cars.find(hatchMass), std::string::npos);
     cars.replace(cars.find(hatchMass), hatchMass.size(), "\"mass\": 0");
     std::ofstream(massless, std::ios::binary | std::ios::trunc) << cars;
+    // A police pack of a hundred cars is outside the chase tuning's range.
+    CopyContent(dir / "crowded");
+    std::ofstream(dir / "crowded" / "data" / "mode_tuning.json", std::ios::binary | std::ios::trunc)
+        << R"({"thief": {"policeCarsNum": 100}})";
     struct Case {
         std::vector<std::string> extraArgs;
         std::vector<std::string> env;
@@ -118,6 +122,7 @@ TEST(ContentRunTest, MissingOrUnreadableContentStopsTheStartWithAReason) {
              "': no such folder"},
         {{"--content-dir", (dir / "no-cars").string()}, kNoOverride, "data/cars.json is missing"},
         {{"--content-dir", (dir / "massless").string()}, kNoOverride, "car 'Hatchback': mass"},
+        {{"--content-dir", (dir / "crowded").string()}, kNoOverride, "thief.policeCarsNum: expected a whole number"},
         {{}, {"SIRENLINE_CONTENT_DIR=" + (dir / "missing").string()}, "SIRENLINE_CONTENT_DIR cannot be used"},
     };
     for (const Case& c : cases) {

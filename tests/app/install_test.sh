@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` gives a layout that runs: bin/sirenline finds share/sirenline/content from
-# wherever it is started, with no override and no help from the checkout's path.
+# wherever it is started, with no override and no help from the checkout's path, and a first
+# start of the city reads the navigation meshes installed with it instead of baking them.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -23,4 +24,14 @@ SIRENLINE_CONTENT_DIR= ASAN_OPTIONS=detect_leaks=0 ../prefix/bin/sirenline --hea
 grep -qF '"mode":"test_ground"' report.json || { echo "FAIL: report $(cat report.json)" >&2; exit 1; }
 grep -qF "content $work/prefix/share/sirenline/content " saves/sirenline.log ||
   { echo "FAIL: the installed game did not read the installed content:" >&2; grep -F "start:" saves/sirenline.log >&2; exit 1; }
+
+meshes=("$work"/prefix/share/sirenline/content/navigation/*.navmesh)
+[[ ${#meshes[@]} -eq 2 && -f "${meshes[0]}" ]] || { echo "FAIL: the install has navigation meshes: ${meshes[*]}" >&2; exit 1; }
+status=0
+SIRENLINE_CONTENT_DIR= ASAN_OPTIONS=detect_leaks=0 ../prefix/bin/sirenline --headless --mode thief --seconds 0.5 \
+  --data-dir fresh >/dev/null 2>stderr.txt || status=$?
+[[ $status -eq 0 ]] || { echo "FAIL: the installed thief session exited $status: $(cat stderr.txt)" >&2; exit 1; }
+grep -qF "(1 shipped with the game, 0 baked, 0 from the cache, 1 on first use)" fresh/sirenline.log ||
+  { echo "FAIL: the first start did not read the installed meshes:" >&2; grep -F "navigation" fresh/sirenline.log >&2; exit 1; }
+[[ ! -e fresh/navcache ]] || { echo "FAIL: the first start wrote a navigation cache" >&2; exit 1; }
 echo "install: the installed layout runs"

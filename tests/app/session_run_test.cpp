@@ -109,7 +109,7 @@ const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall
                                            "frame_ms_p50", "frame_ms_p99"};
 
 // One bench run of thief mode under the autopilot, shared by the tests of the suite: its
-// data folder (with the navigation cache it baked) and its output.
+// data folder and its output.
 class SessionRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -123,11 +123,14 @@ protected:
                 "4242", "--report", "json", "--data-dir", dataDir.string()};
     }
 
-    // `dir`/data holding only the navigation the suite's first run baked, so later runs skip the bake.
+    // `dir`/data holding only the navigation cache the suite's first run left (none when it read
+    // the meshes shipped with the build), so later runs skip any bake.
     static std::filesystem::path DataDirWithNavigation(const TempDir& dir) {
         std::filesystem::create_directories(dir / "data");
-        std::filesystem::copy(*first / "data" / "navcache", dir / "data" / "navcache",
-                              std::filesystem::copy_options::recursive);
+        if (std::filesystem::exists(*first / "data" / "navcache")) {
+            std::filesystem::copy(*first / "data" / "navcache", dir / "data" / "navcache",
+                                  std::filesystem::copy_options::recursive);
+        }
         return dir / "data";
     }
 

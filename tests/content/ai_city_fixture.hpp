@@ -47,7 +47,7 @@ protected:
         runtime().AddSystem(physics_.get());
         content::RegisterContent(ContentOptions{});
         SharedNavCache::CopyInto(CityNavigation::DefaultCacheFolder());
-        city = CityScene::Build(CityScene::kSeed, CityNavigation::DefaultCacheFolder());
+        city = CityScene::Build(CityGeneratorParameters{}, CityNavigation::DefaultCacheFolder());
         ASSERT_TRUE(city.navigation.loaded) << city.navigation.error;
         if (!SharedNavCache::Folder().empty()) {
             EXPECT_EQ(city.navigation.baked, 0) << "the shared cache no longer holds what the city reads";

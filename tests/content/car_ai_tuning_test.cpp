@@ -167,6 +167,7 @@ TEST_F(CarTemplateAiTest, EveryDriverOfEveryCarTakesItsClassSettings) {
             if (roleDriver) {
                 EXPECT_FLOAT_EQ(ai->tireFriction, controller->tireFriction);
                 EXPECT_FLOAT_EQ(ai->antiRoll, controller->antiRoll);
+                EXPECT_EQ(ai->aids, controller->aids);
             }
         }
         EXPECT_FLOAT_EQ(car->GetComponent<game::VehicleThiefAI>()->patrolCircuitPathDistance,
@@ -175,7 +176,7 @@ TEST_F(CarTemplateAiTest, EveryDriverOfEveryCarTakesItsClassSettings) {
 }
 
 // A role copy carries the drivers of the other roles until the end of its first frame; they
-// must not overwrite the handling that the remaining driver copies with the mode's level.
+// must not overwrite the handling and aids that the remaining driver copies with the mode's level.
 TEST_F(CarTemplateAiTest, TheOpponentLevelReachesTheControllerInEveryRole) {
     const struct {
         game::Car::Mode mode;
@@ -187,17 +188,23 @@ TEST_F(CarTemplateAiTest, TheOpponentLevelReachesTheControllerInEveryRole) {
         SCOPED_TRACE(c.car);
         game::Car* car = game::Car::InstantiateCar(Template(c.car), c.mode);
         ASSERT_NE(car, nullptr);
-        game::VehicleAI* ai =
-            c.mode == game::Car::Mode::Police  ? static_cast<game::VehicleAI*>(car->policeAI.Get())
-            : c.mode == game::Car::Mode::Thief ? static_cast<game::VehicleAI*>(car->thiefAI.Get())
-                                               : car->raceDriverAI.Get();
+        game::VehicleAI* ai = c.mode == game::Car::Mode::Police
+                                  ? static_cast<game::VehicleAI*>(car->GetComponent<game::VehiclePoliceAI>())
+                              : c.mode == game::Car::Mode::Thief
+                                  ? static_cast<game::VehicleAI*>(car->GetComponent<game::VehicleThiefAI>())
+                                  : car->GetComponent<game::VehicleRaceDriverAI>();
         ASSERT_NE(ai, nullptr);
         ai->tireFriction = 2.25f;
         ai->forceCurveShape = 0.9f;
+        ai->aids.brakeAssist = false;
+        ai->aids.steeringAssistRatio = 0.2f;
         Step(2);
         const auto* controller = car->GetComponent<engine::VehicleController>();
         EXPECT_FLOAT_EQ(controller->tireFriction, 2.25f);
         EXPECT_FLOAT_EQ(controller->forceCurveShape, 0.9f);
+        EXPECT_FALSE(controller->aids.brakeAssist);
+        EXPECT_FLOAT_EQ(controller->aids.steeringAssistRatio, 0.2f);
+        EXPECT_TRUE(controller->aids.tractionControl);
     }
 }
 

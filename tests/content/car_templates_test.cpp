@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "content/car_templates.hpp"
@@ -39,6 +41,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/lod_group.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
+#include "engine/vehicle/vehicle_tire_effects.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
@@ -170,6 +173,83 @@ TEST_F(CarContentTest, PoliceCopyKeepsTheFarLevelsOfDetail) {
     EXPECT_EQ(groups.front()->lodCount(), 3);
     EXPECT_LT(car->GetComponentsInChildren<engine::MeshRenderer>(true).size(), allRenderers);
     EXPECT_EQ(car->transform()->Find("DriverFrontPivot"), nullptr);
+}
+
+// Every object of a car by path, with its components' types and, for a level-of-detail group,
+// the transition heights and renderer counts of its levels. Tyre-smoke emitters are left out on
+// a car without tyre effects: nothing can ever start them there.
+void DescribeCar(const engine::Transform& node, const std::string& path, bool tireEffects,
+                 std::vector<std::string>& out) {
+    if (!tireEffects && node.gameObject()->name.starts_with("TireSmoke ")) {
+        return;
+    }
+    std::string line = path + ":";
+    for (const engine::Component* component : node.gameObject()->GetComponents<engine::Component>()) {
+        line += std::string(" ") + typeid(*component).name();
+    }
+    if (const auto* group = node.gameObject()->GetComponent<engine::LODGroup>()) {
+        for (const engine::LODGroup::LOD& level : group->GetLODs()) {
+            line += " lod(" + std::to_string(level.screenRelativeTransitionHeight) + "," +
+                    std::to_string(level.renderers.size()) + ")";
+        }
+    }
+    out.push_back(line);
+    for (int i = 0; i < node.childCount(); ++i) {
+        const engine::Transform* child = node.GetChild(i);
+        DescribeCar(*child, path + "/" + child->gameObject()->name, tireEffects, out);
+    }
+}
+
+std::vector<std::string> DescribeCar(const Car& car) {
+    std::vector<std::string> out;
+    DescribeCar(*car.transform(), car.gameObject()->name, car.GetComponent<engine::VehicleTireEffects>() != nullptr,
+                out);
+    return out;
+}
+
+// Objects and components of the car's hierarchy that are waiting to be destroyed.
+int PendingDestroys(const engine::Transform& node) {
+    int pending = node.gameObject()->IsDestroyRequested() ? 1 : 0;
+    for (const engine::Component* component : node.gameObject()->GetComponents<engine::Component>()) {
+        pending += component->IsDestroyRequested() ? 1 : 0;
+    }
+    for (int i = 0; i < node.childCount(); ++i) {
+        pending += PendingDestroys(*node.GetChild(i));
+    }
+    return pending;
+}
+
+// A copy built for its role comes out as a copy with every part cut down by SetMode to that
+// role, object for object and component for component; it is built with nothing to remove, and
+// draws with its template's meshes instead of building its own.
+TEST_F(CarContentTest, ARoleCopyIsTheCutDownFullCopyAndSharesTheTemplatesMeshes) {
+    for (const char* name : {"PatrolSedan", "Hatchback"}) {
+        const Car* carTemplate = engine::Resources::Load<Car>(GameSettings::GetCarResourcePath(name));
+        ASSERT_NE(carTemplate, nullptr);
+        std::set<const engine::Mesh*> templateMeshes;
+        for (const auto* renderer : carTemplate->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            templateMeshes.insert(renderer->mesh.get());
+        }
+        for (const Car::Mode role : {Car::Mode::Player, Car::Mode::Police, Car::Mode::Thief, Car::Mode::Garage,
+                                     Car::Mode::Remote, Car::Mode::Race}) {
+            SCOPED_TRACE(std::string(name) + " in mode " + std::to_string(static_cast<int>(role)));
+            Car* full = Car::InstantiateCar(carTemplate, Car::Mode::None);
+            ASSERT_NE(full, nullptr);
+            full->SetMode(role);
+            EXPECT_GT(PendingDestroys(*full->transform()), 0);
+            Car* built = Car::InstantiateCar(carTemplate, role);
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(built->partsBuiltFor, role);
+            EXPECT_EQ(PendingDestroys(*built->transform()), 0) << "nothing was left for SetMode to remove";
+            Step();
+            EXPECT_EQ(DescribeCar(*built), DescribeCar(*full));
+            for (const auto* renderer : built->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                EXPECT_EQ(templateMeshes.count(renderer->mesh.get()), 1u) << renderer->gameObject()->name;
+            }
+            engine::Object::DestroyImmediate(full->gameObject());
+            engine::Object::DestroyImmediate(built->gameObject());
+        }
+    }
 }
 
 TEST_F(CarContentTest, ClassesRankByTopSpeedAndPower) {

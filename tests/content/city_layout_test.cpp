@@ -82,7 +82,7 @@ TEST(CityLayoutTest, BuildingsStandOffRoadsInsideTheCity) {
                                        building.center.x + half.x, building.center.y + half.y);
             for (const auto& road : city.roads) {
                 ASSERT_FALSE(lot.Overlaps(
-                    CityPolygon::Strip(road.a, road.b, road.width + 2.0f * CityLayout::kSidewalk)))
+                    CityPolygon::Strip(road.a, road.b, road.width + 2.0f * city.parameters.streets.sidewalk)))
                     << building.center.x << ", " << building.center.y << " size " << building.size.x << " x "
                     << building.size.y << " road " << road.a.x << "," << road.a.y << " " << road.b.x << ","
                     << road.b.y;

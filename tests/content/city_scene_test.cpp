@@ -1,7 +1,7 @@
 #include "content/city/city_marker_set.hpp"
 #include "content/city/city_scene.hpp"
 
-#include "content/content_registry.hpp"
+#include "content/city/city_generator_parameters.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
@@ -47,7 +47,7 @@ protected:
         TestWorld::SetUp();
         engine::Application::SetPersistentDataPath(cacheRoot->path().string());
         content::testing::SharedNavCache::CopyInto(content::CityNavigation::DefaultCacheFolder());
-        content::RegisterCity(content::ContentOptions{});
+        content::RegisterCity(content::CityGeneratorParameters{});
     }
 
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
 
     static CityScene::Built BuildCity() {
         CityScene::Built built =
-            CityScene::Build(CityScene::kSeed, content::CityNavigation::DefaultCacheFolder());
+            CityScene::Build(content::CityGeneratorParameters{}, content::CityNavigation::DefaultCacheFolder());
         std::printf("[ city ] objects %.0f ms, navigation %.0f ms (%d baked, %d cached)\n",
                     built.buildSeconds * 1000.0, built.navigationSeconds * 1000.0, built.navigation.baked,
                     built.navigation.cached);

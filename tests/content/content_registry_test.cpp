@@ -124,14 +124,14 @@ TEST_F(ContentTest, StartSceneMakesOneLifecycleObjectThatOutlivesSceneChanges) {
 
 TEST_F(ContentTest, TwoRunsCountSessionsAndKeepOneStateForEveryCatalogueCar) {
     StartGame();
-    ASSERT_NE(GameSettings::instance(), nullptr);
+    ASSERT_TRUE(GameSettings::instance());
     PlayerPrefsObject::Reset();
     const engine::DateTime firstStart = PlayerPrefsObject::currentSession();
     ASSERT_NE(firstStart, engine::DateTime());
 
     Restart();
     StartGame();
-    ASSERT_NE(GameSettings::instance(), nullptr);
+    ASSERT_TRUE(GameSettings::instance());
     PlayerPrefsObject::Reset();
     EXPECT_EQ(PlayerPrefsObject::sessions(), 2);
     EXPECT_EQ(PlayerPrefsObject::lastSession(), firstStart);
@@ -161,7 +161,7 @@ TEST_F(ContentTest, StoreFileHoldsRecordsOnlyScrambledBesidesThePlainEntries) {
     StartGame();
     const auto locked = GameSettings::GetNextLockCarSettings(true, true, 0, 0);
     ASSERT_NE(locked, nullptr);
-    GameSettings::UnlockCar(locked->name);
+    ASSERT_TRUE(GameSettings::UnlockCar(locked->name));
     PlayerPrefsObject::credits(4321);
     PlayerPrefsObject::selectedCar(locked->name);
 
@@ -226,7 +226,7 @@ TEST_F(ContentTest, WithoutAModeTheStartUpLoaderGoesOnToTheMenuOnceItExists) {
     StartGame();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), game::MenuScene::SCENE_NAME);
     EXPECT_EQ(AppManagers().size(), 1u);
-    EXPECT_NE(GameSettings::instance(), nullptr) << "the catalogue was merged before the hand-over";
+    EXPECT_TRUE(GameSettings::instance()) << "the catalogue was merged before the hand-over";
 }
 
 TEST_F(ContentTest, LoadingPanelTemplateHasABarAndACaption) {
@@ -274,7 +274,8 @@ TEST_F(ContentTest, DataFolderSettingsAreReadAndMissingOnesReported) {
 // A data file that is a folder used to throw out of the registration (the stream's first read
 // fails); every loader now reports it, and the content check names it for the start-up.
 TEST_F(ContentTest, DataFilesThatAreFoldersAreReportedNotThrown) {
-    for (const char* file : {"cars.json", "game_settings.json", "localization.csv", "security.json"}) {
+    for (const char* file :
+         {"cars.json", "game_settings.json", "localization.csv", "security.json", "city_generator.json"}) {
         SCOPED_TRACE(file);
         TempDir data;
         for (const auto& entry : std::filesystem::directory_iterator(content::ContentOptions::DefaultDataDir())) {

@@ -93,7 +93,7 @@ TEST_F(GameSceneDiagnosticsTest, WithTheToolsTheConsoleShowsThePlayerCarsSpeed) 
     options.developmentTools = true;
     content::RegisterContent(options);
     game::DebugUIConsole::ResetSingleton();
-    const auto first = game::GameSettings::GetFirstCivilCarSetting(true);
+    const auto first = game::GameSettings::GetFirstCivilCarSetting(true).value_or(nullptr);
     ASSERT_NE(first, nullptr);
     game::PlayerPrefsObject::selectedCar(first->name);
     game::PlayerPrefsObject::selectedCivilCar(first->name);

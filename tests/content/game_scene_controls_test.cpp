@@ -41,7 +41,7 @@ protected:
         engine::TouchControls::Reset();
         runtime().AddSystem(&input_);
         runtime().AddSystem(&controls_);
-        LoadSession(game::AppConst::GameMode::Thief, game::GameSettings::GetFirstCivilCarSetting(true)->name);
+        LoadSession(game::AppConst::GameMode::Thief, game::GameSettings::GetFirstCivilCarSetting(true).value()->name);
     }
 
     void TearDown() override {

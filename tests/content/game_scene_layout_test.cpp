@@ -102,8 +102,9 @@ protected:
     // Opens the game scene in `mode` with the catalogue's first car for it and waits for the start.
     void Start(AppConst::GameMode mode) {
         const bool police = mode == AppConst::GameMode::Police;
-        const auto car = police ? game::GameSettings::GetFirstPoliceCarSetting(true)
-                                : game::GameSettings::GetFirstCivilCarSetting(true);
+        const auto car = (police ? game::GameSettings::GetFirstPoliceCarSetting(true)
+                                 : game::GameSettings::GetFirstCivilCarSetting(true))
+                             .value();
         LoadSession(mode, car->name);
     }
 

@@ -8,11 +8,11 @@
 #include "engine/physics/physics_system.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
@@ -88,7 +88,7 @@ protected:
         game::Bootstrapper::initializedOnce = false;
         game::PlayerPrefsHelper::enableEncryptionMode = true;
         game::PlayerPrefsObject::Reset();
-        game::SplineHelper::Reset();
+        game::SpawnPointPicker::Reset();
         game::GameScene::gameMode = game::AppConst::GameMode::None;
     }
 
@@ -107,8 +107,9 @@ protected:
     /// `player`.
     void LoadSession(game::AppConst::GameMode mode, const std::string& carName) {
         const bool police = mode == game::AppConst::GameMode::Police;
-        const auto car = police ? game::GameSettings::GetFirstPoliceCarSetting(true)
-                                : game::GameSettings::GetFirstCivilCarSetting(true);
+        const auto car = (police ? game::GameSettings::GetFirstPoliceCarSetting(true)
+                                 : game::GameSettings::GetFirstCivilCarSetting(true))
+                             .value();
         ASSERT_EQ(car->name, carName);
         game::PlayerPrefsObject::selectedCar(car->name);
         if (police) {

@@ -24,8 +24,8 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/map.hpp"
-#include "game/gameplay/map_marker.hpp"
+#include "game/ui/map.hpp"
+#include "game/ui/map_marker.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace content {

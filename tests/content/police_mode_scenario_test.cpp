@@ -5,11 +5,9 @@
 #include "engine/math/vector3.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/radar.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -17,6 +15,7 @@
 #include "game/settings/game_settings.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 #include "tests/content/game_session_fixture.hpp"
@@ -61,7 +60,9 @@ protected:
     }
 
     [[nodiscard]] Car& Thief() const { return *session->thiefCar; }
-    [[nodiscard]] game::VehicleThiefAI& ThiefAI() const { return *session->thiefCar->thiefAI; }
+    [[nodiscard]] game::VehicleThiefAI& ThiefAI() const {
+        return *session->thiefCar->GetComponent<game::VehicleThiefAI>();
+    }
     [[nodiscard]] float ThiefHealth() const { return Thief().health->currentNormalizedHealth(); }
 
     // Puts the player's car 7 m behind the thief, driving at it `closing` m/s faster than the

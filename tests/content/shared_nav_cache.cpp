@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -66,7 +67,23 @@ void RemoveStale(const fs::path& shared, const std::vector<fs::path>& keep) {
     }
 }
 
-// The files of both meshes in `shared`, baked there first when missing or unsound.
+// The build's own file of the mesh for `source` and `settings` when it is sound; empty otherwise.
+fs::path SoundShippedFile(const engine::NavMeshSource& source, const engine::NavMeshBuildSettings& settings) {
+    const fs::path shipped = SharedNavCache::ShippedFolder();
+    if (shipped.empty()) {
+        return {};
+    }
+    const fs::path file = shipped / engine::NavMeshCache::FileName(source, settings);
+    std::string error;
+    if (!engine::NavMeshCache::Read(file, engine::NavMeshCache::Key(source, settings), settings, error)) {
+        engine::LogWarn("test navcache: the build's {}: {}; baking the mesh instead", file.string(), error);
+        return {};
+    }
+    return file;
+}
+
+// The files of both meshes: the build's shipped ones when sound, else those in `shared`, baked
+// there first when missing or unsound.
 std::vector<fs::path> Fill(const fs::path& shared) {
     const CityLayout city = CityLayout::Generate(CityScene::kSeed);
     const engine::NavMeshSource source = CityNavigation::Source(city);
@@ -74,6 +91,10 @@ std::vector<fs::path> Fill(const fs::path& shared) {
     std::vector<fs::path> files;
     for (engine::NavMeshBuildSettings settings :
          {engine::NavMeshBuildSettings::Car(), engine::NavMeshBuildSettings::Walker()}) {
+        if (fs::path shipped = SoundShippedFile(source, settings); !shipped.empty()) {
+            files.push_back(std::move(shipped));
+            continue;
+        }
         settings.threadCount = SharedNavCache::kBakeThreads;
         if (!cache.LoadOrBake(source, settings)) {
             ADD_FAILURE() << "the " << settings.name << " mesh of the city does not bake";
@@ -88,6 +109,14 @@ std::vector<fs::path> Fill(const fs::path& shared) {
 }
 
 }  // namespace
+
+fs::path SharedNavCache::ShippedFolder() {
+#ifdef SIRENLINE_SHIPPED_NAVIGATION
+    return SIRENLINE_SHIPPED_NAVIGATION;
+#else
+    return {};
+#endif
+}
 
 fs::path SharedNavCache::Folder() {
     const char* root = std::getenv("SIRENLINE_TEST_TMP");

@@ -9,7 +9,6 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/ui/image.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/barricade.hpp"
@@ -120,7 +119,7 @@ protected:
 
 TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp) {
     Step(kFps);
-    const game::VehiclePoliceAI& ai = *Police(0).policeAI;
+    const game::VehiclePoliceAI& ai = *Police(0).GetComponent<game::VehiclePoliceAI>();
     ASSERT_EQ(ai.policeState, game::VehiclePoliceAI::State::Patrol);
     const engine::Spline& circuit = *ai.patrolCircuit;
     const int direction = ai.patrolCircuitDirection;
@@ -148,7 +147,7 @@ TEST_F(ThiefModeScenarioTest, SpeedingPastAPatrolStartsAChaseAndThePoliceKeepUp)
         Cruise(circuit, distance, direction, 15.0f, 1);
         closestGap = std::min(closestGap, behind());
         farthest = std::max(farthest, NearestPoliceDistance());
-        escapeTimerStarted = escapeTimerStarted || session->timeToEscapeTimeout != 0.0f;
+        escapeTimerStarted = escapeTimerStarted || session->timeToEscapeTimeout.has_value();
     }
     EXPECT_EQ(session->thiefModeState, State::Chase);
     EXPECT_LT(closestGap, startGap - 20.0f);
@@ -263,7 +262,7 @@ TEST_F(ThiefModeScenarioTest, HidingLongEnoughEscapesAndRaisesThePoliceLevel) {
     EXPECT_EQ(session->creditsAccum - earned, 1875);
     EXPECT_EQ(session->thief_mode_won_count, 1);
     EXPECT_NEAR(session->opponentLevel, 0.3f, 1e-5f);
-    EXPECT_NEAR(Police(0).policeAI->tireFriction, 1.45f, 1e-5f);
+    EXPECT_NEAR(Police(0).GetComponent<game::VehiclePoliceAI>()->tireFriction, 1.45f, 1e-5f);
     ExpectStored(1, 1, true);
 }
 

@@ -128,6 +128,31 @@ TEST_F(LifecycleTest, OnlyBehavioursOverridingAPhaseStayInItsList) {
     EXPECT_EQ(Lifecycle::PhaseCount(PhaseList::Phase::PreCull), 0U);
 }
 
+namespace {
+
+// Overrides Update through a base that overrides nothing, calling that base first.
+class CallsIdleBase : public Idle {
+public:
+    void Update() override {
+        Idle::Update();
+        ++updates;
+    }
+    int updates = 0;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AnOverrideCallingANonOverridingBaseStaysInItsPhase) {
+    auto* caller = MakeObject()->AddComponent<CallsIdleBase>();
+    for (int i = 0; i < 3; ++i) {
+        Step();
+    }
+    EXPECT_EQ(caller->updates, 3);
+    EXPECT_EQ(Lifecycle::PhaseCount(PhaseList::Phase::Update), 1U);
+    EXPECT_EQ(Lifecycle::PhaseCount(PhaseList::Phase::FixedUpdate), 0U)
+        << "a hook no type in the chain overrides is never listed";
+}
+
 TEST_F(LifecycleTest, ThrowingHooksAreLoggedAndTheFrameGoesOn) {
     GameObject* object = MakeObject("Faulty");
     auto* faulty = object->AddComponent<Probe>(&journal, "faulty");

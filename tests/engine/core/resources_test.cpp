@@ -30,6 +30,7 @@ protected:
         Resources::Register("Game/Cars/Police", [this](const InstantiateContext& context) {
             ++builds;
             lastWasTemplate = context.buildingTemplate;
+            variants.push_back(context.variant);
             GameObject* car = GameObject::Create("Police");
             car->tag = "Police";
             car->transform()->SetLocalPosition({0, 1, 0});
@@ -43,6 +44,7 @@ protected:
     std::vector<std::string> journal;
     int builds = 0;
     bool lastWasTemplate = false;
+    std::vector<int> variants;
 };
 
 TEST_F(ResourcesTest, LoadBuildsTheTemplateOnceAndKeepsItAsleep) {
@@ -109,6 +111,19 @@ TEST_F(ResourcesTest, InstantiatingAComponentReturnsTheCopysMatchingComponent) {
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, templProbe);
     EXPECT_EQ(copied->gameObject()->name, "Police(Clone)");
+}
+
+// The factory hears which form to build; a copy of a copy comes out in the form of its original,
+// and a plain copy of the template in the template's own form.
+TEST_F(ResourcesTest, AVariantReachesTheFactoryAndStaysWithItsCopies) {
+    const GameObject* templ = Resources::Load("Game/Cars/Police");
+    GameObject* police = engine::InstantiateVariant(templ, 2, Vector3{1, 0, 0}, Quaternion::identity);
+    ASSERT_NE(police, nullptr);
+    EXPECT_TRUE(Vector3::Approximately(police->transform()->Position(), {1, 0, 0}));
+    ASSERT_NE(Instantiate(police), nullptr);
+    ASSERT_NE(Instantiate(templ), nullptr);
+    ASSERT_NE(engine::InstantiateVariant(police, 0, Vector3{}, Quaternion::identity), nullptr);
+    EXPECT_EQ(variants, (std::vector<int>{0, 2, 2, 0, 0}));
 }
 
 TEST_F(ResourcesTest, ObjectsNoFactoryBuiltCannotBeCopied) {

@@ -126,7 +126,7 @@ TEST_F(DrivingTest, BrakingFromHundredStopsWithinThirtyToFiftyMetres) {
     for (bool abs : {true, false}) {
         SCOPED_TRACE(abs ? "brake assist" : "no brake assist");
         TestCar car = MakeCar(VehicleSetup::ClassA(), Vector3(abs ? -10.0f : 10.0f, 0.0f, 0.0f));
-        car.controller->brakeAssist = abs;
+        car.controller->aids.brakeAssist = abs;
         ASSERT_GT(TimeTo(car, kKmh100, 12.0f), 0.0f);
         car.controller->throttleInput = 0.0f;
         car.controller->brakeInput = 1.0f;
@@ -232,7 +232,7 @@ TEST_F(DrivingTest, SlalomAtSixtyKeepsTheCarUpright) {
         TestCar car = MakeCar(VehicleSetup::ClassA(), Vector3(x, 0.0f, -1500.0f));
         car.controller->tireFriction = c.tireFriction;
         car.controller->antiRoll = c.antiRoll;
-        car.controller->steeringLimit = car.controller->steeringAssist = c.aids;
+        car.controller->aids.steeringLimit = car.controller->aids.steeringAssist = c.aids;
         const float cruise = 60.0f / 3.6f;
         ASSERT_GT(TimeTo(car, cruise, 10.0f), 0.0f);
         const Vector3 start = car.position();
@@ -265,7 +265,7 @@ TEST_F(DrivingTest, SlalomAtSixtyKeepsTheCarUpright) {
 TEST_F(DrivingTest, TractionControlCutsWheelspinFromStandstill) {
     TestCar assisted = MakeCar(VehicleSetup::ClassA(), Vector3(-10.0f, 0.0f, 0.0f));
     TestCar raw = MakeCar(VehicleSetup::ClassA(), Vector3(10.0f, 0.0f, 0.0f));
-    raw.controller->tractionControl = false;
+    raw.controller->aids.tractionControl = false;
     // A wet road: the class A car's full drive is more than its rear tyres can take.
     assisted.controller->tireFriction = raw.controller->tireFriction = 0.7f;
     Step(30);

@@ -196,9 +196,9 @@ TEST_F(VehicleControllerTest, SteeringAidsShapeTheSteerAngle) {
     Step(kFps);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        car.controller->steeringLimit = c.limit;
-        car.controller->steeringLimitRatio = 1.0f;
-        car.controller->steeringAssist = c.assist;
+        car.controller->aids.steeringLimit = c.limit;
+        car.controller->aids.steeringLimitRatio = 1.0f;
+        car.controller->aids.steeringAssist = c.assist;
         car.controller->steerInput = c.steer;
         // Two steps: the first measures the speed the steering limit reads.
         for (int step = 0; step < 2; ++step) {

@@ -114,7 +114,7 @@ TEST_F(VehiclePartsTest, TireEffectsNeedAGroundMaterialManagerAndVisualsFollowTh
     auto* visuals = car.object->AddComponent<engine::VehicleVisuals>();
     engine::GameObject* wheelModel = MakeObject("WheelFL", car.object->transform());
     visuals->wheelModels = {wheelModel->transform()};
-    car.controller->tractionControl = false;
+    car.controller->aids.tractionControl = false;
     car.controller->tireFriction = 0.6f;
     car.controller->throttleInput = 1.0f;
     Step(20);
@@ -144,7 +144,7 @@ TEST_F(VehiclePartsTest, AudioFollowsGearRpmThrottleAndSlip) {
     EXPECT_NEAR(idlePitch, audio->minEnginePitch, 1e-3f);
     EXPECT_NEAR(audio->engineVolume(), audio->idleVolume, 1e-3f);
     EXPECT_EQ(audio->tireVolume(), 0.0f);
-    car.controller->tractionControl = false;
+    car.controller->aids.tractionControl = false;
     car.controller->tireFriction = 0.6f;
     car.controller->throttleInput = 1.0f;
     float loudestTires = 0.0f;

@@ -105,7 +105,7 @@ TEST_F(VehicleTireVisualsTest, HandbrakeSlideMarksAndSmokesWhereTheSurfaceAllows
 
 TEST_F(VehicleTireVisualsTest, StripsNeverOutgrowTheirRing) {
     MarkedCar marked = MakeMarkedCar(Vector3::zero, true, 16);
-    marked.car.controller->tractionControl = false;
+    marked.car.controller->aids.tractionControl = false;
     marked.car.controller->tireFriction = 0.35f;
     marked.car.controller->throttleInput = 1.0f;
     const std::vector<engine::Wheel>& wheels = marked.car.controller->wheels();

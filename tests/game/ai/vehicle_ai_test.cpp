@@ -53,7 +53,7 @@ TEST_F(VehicleAITest, FirstFrameTakesTopSpeedAndCopiesTheHandling) {
     EXPECT_FLOAT_EQ(ai->agent->speed(), controller.maxSpeedForward());
     EXPECT_FLOAT_EQ(controller.tireFriction, 2.0f);
     EXPECT_FLOAT_EQ(controller.antiRoll, 0.2f);
-    EXPECT_FLOAT_EQ(controller.steeringLimitRatio, 0.5f);
+    EXPECT_FLOAT_EQ(controller.aids.steeringLimitRatio, 0.5f);
     EXPECT_FALSE(controller.allowRuntimeSetupChanges);
     EXPECT_TRUE(ai->start);
     EXPECT_FLOAT_EQ(ai->height(), 2.0f);

@@ -257,7 +257,8 @@ TEST_F(PlayerCarTest, FollowSplineHandsThePlayersCarToTheNetworkTestAI) {
     Car* car = MakeCarInMode(Car::Mode::Player);
     auto* ai = car->GetComponent<VehicleNetworkTestAI>();
     ASSERT_NE(ai, nullptr);
-    ASSERT_FALSE(car->agent->gameObject()->activeSelf()) << "the player's car has its agent deactivated";
+    ASSERT_FALSE(car->GetComponentInChildren<VehicleNavMeshAgent>(true)->gameObject()->activeSelf())
+        << "the player's car has its agent deactivated";
     engine::GameObject* root = MakeObject("Route");
     auto* route = root->AddComponent<engine::Spline>();
     route->interpolation = engine::Spline::Interpolation::Linear;
@@ -277,7 +278,7 @@ TEST_F(PlayerCarTest, FollowSplineHandsThePlayersCarToTheNetworkTestAI) {
     EXPECT_TRUE(ai->start);
     EXPECT_EQ(ai->ntTestState, VehicleNetworkTestAI::State::FollowSpline);
     EXPECT_EQ(ai->spline.Get(), route);
-    EXPECT_TRUE(car->agent->gameObject()->activeSelf());
+    EXPECT_TRUE(car->GetComponentInChildren<VehicleNavMeshAgent>(true)->gameObject()->activeSelf());
 
     engine::VehicleController& vehicle = *car->controller;
     bool driven = false;

@@ -12,6 +12,7 @@
 #include "game/core/app_const.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/core/garage_scene.hpp"
+#include "game/garage/garage.hpp"
 #include "game/core/loader.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/core/menu_scene.hpp"

@@ -154,13 +154,13 @@ TEST_F(GameplaySessionTest, NewPlayerCarIsStrippedOfNetworkPartsAndWiredToInputC
     EXPECT_EQ(car->gameObject()->name, "PlayerCar_PoliceCar");
 
     const engine::VehicleController& drive = *car->controller;
-    EXPECT_FALSE(drive.tractionControl);
-    EXPECT_FLOAT_EQ(drive.tractionControlRatio, 0.0f);
-    EXPECT_TRUE(drive.brakeAssist);
-    EXPECT_FLOAT_EQ(drive.brakeAssistRatio, 0.3f);
-    EXPECT_FALSE(drive.steeringLimit);
-    EXPECT_TRUE(drive.steeringAssist);
-    EXPECT_FLOAT_EQ(drive.steeringAssistRatio, 0.8f);
+    EXPECT_FALSE(drive.aids.tractionControl);
+    EXPECT_FLOAT_EQ(drive.aids.tractionControlRatio, 0.0f);
+    EXPECT_TRUE(drive.aids.brakeAssist);
+    EXPECT_FLOAT_EQ(drive.aids.brakeAssistRatio, 0.3f);
+    EXPECT_FALSE(drive.aids.steeringLimit);
+    EXPECT_TRUE(drive.aids.steeringAssist);
+    EXPECT_FLOAT_EQ(drive.aids.steeringAssistRatio, 0.8f);
 }
 
 TEST_F(GameplaySessionTest, RespawnsPickAnySpawnPointAtRandom) {

@@ -8,14 +8,15 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
-#include "game/ai/spline_helper.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/random_helper.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
     }
 
     void TearDown() override {
-        SplineHelper::Reset();
+        SpawnPointPicker::Reset();
         CarTest::TearDown();
     }
 
@@ -187,7 +188,7 @@ protected:
     // The player's car (kinematic, at the origin) and the mode start; one frame runs so that
     // the thief's AI and health have started.
     void StartMode(const char* playerCarName = "PoliceB") {
-        player = Car::InstantiateCar(GameSettings::GetCarPrefab(playerCarName), Car::Mode::Player,
+        player = Car::InstantiateCar(CarPrefabs::GetCarPrefab(playerCarName), Car::Mode::Player,
                                      {0.0f, 0.4f, 0.0f}, Quaternion::identity);
         ASSERT_NE(player, nullptr);
         player->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
@@ -198,7 +199,7 @@ protected:
     }
 
     Car& ThiefCar() { return *session->thiefCar; }
-    VehicleThiefAI& Thief() { return *session->thiefCar->thiefAI; }
+    VehicleThiefAI& Thief() { return *session->thiefCar->GetComponent<VehicleThiefAI>(); }
     VehicleHealth& Health() { return *session->thiefCar->health; }
 
     // Stops the thief driving and makes it kinematic, so that a test can place it.
@@ -259,12 +260,12 @@ TEST_F(PoliceModeTest, StartPlacesAThiefAtLevelThreeOfTwentyOnTheFirstSpawnPoint
 
 TEST_F(PoliceModeTest, ThiefStandsOnTheControlPointAtGroundHeightWithItsRotation) {
     // Read before any frame runs: the first spawn of a game uses control point 11.
-    player = Car::InstantiateCar(GameSettings::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
+    player = Car::InstantiateCar(CarPrefabs::GetCarPrefab("PoliceB"), Car::Mode::Player, {0.0f, 0.4f, 0.0f},
                                  Quaternion::identity);
     ASSERT_NE(player, nullptr);
     session->playerCar = player;
     session->PoliceModeStart();
-    const engine::Transform* spawn = mainSpline->ControlPointAt(SplineHelper::FIRST_SPAWN_INDEX)->transform();
+    const engine::Transform* spawn = mainSpline->ControlPointAt(SpawnPointPicker::FIRST_SPAWN_INDEX)->transform();
     const engine::Transform* thief = session->thiefCar->transform();
     EXPECT_NEAR(thief->Position().x, spawn->Position().x, 1e-3f);
     EXPECT_NEAR(thief->Position().z, spawn->Position().z, 1e-3f);
@@ -302,14 +303,14 @@ TEST_F(PoliceModeTest, ContactsBeforeTheFirstRamDoNoHarmAndTheFirstRamStartsTheC
     EXPECT_EQ(Thief().thiefState, ThiefState::FindPolice);
     EXPECT_FALSE(Active(session->thiefStaminiaBar.Get()));
     EXPECT_FALSE(Active(session->radar.Get()));
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 99.0f);
+    EXPECT_EQ(session->timeToEscapeTimeout, std::optional<float>{99.0f});
 
     Ram(50.0f);
     EXPECT_EQ(Thief().thiefState, ThiefState::Escaping);
     EXPECT_FLOAT_EQ(Health().currentNormalizedHealth(), 1.0f) << "the starting ram resets, it does not hurt";
     EXPECT_TRUE(Active(session->thiefStaminiaBar.Get()));
     EXPECT_FLOAT_EQ(session->thiefStaminiaBar->value(), 1.0f);
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f);
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
     EXPECT_TRUE(Active(session->radar.Get()));
 }
 
@@ -400,12 +401,13 @@ TEST_F(PoliceModeTest, EscapeTimerRunsOnlyOutsideTheRadiusAndOutOfSight) {
         }
         Step();
 
-        session->timeToEscapeTimeout = c.timerRuns ? 0.0f : 99.0f;
+        session->timeToEscapeTimeout = c.timerRuns ? std::nullopt : std::optional<float>{99.0f};
         session->PoliceModeUpdate();
         if (c.timerRuns) {
-            EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, engine::Time::time + 5.0f);
+            ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+            EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, engine::Time::time + 5.0f);
         } else {
-            EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f);
+            EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
         }
         if (obstacle != nullptr) {
             engine::Object::DestroyImmediate(obstacle);
@@ -423,19 +425,20 @@ TEST_F(PoliceModeTest, FiveSecondsUnseenEscapeAndOneFrameInSightRestartsTheCount
     session->gameSceneStarted = true;
 
     Step();
-    ASSERT_GT(session->timeToEscapeTimeout, 0.0f);
-    const float firstStart = session->timeToEscapeTimeout - 5.0f;
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    const float firstStart = *session->timeToEscapeTimeout - 5.0f;
     ASSERT_TRUE(
         UpdateUntil(60 * 6, [&] { return engine::Time::time > firstStart + 4.9f || Active(&escaped); }));
     EXPECT_FALSE(Active(&escaped));
 
     wall->SetActive(false);
     Step();
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, 0.0f) << "one frame in sight";
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value()) << "one frame in sight";
     wall->SetActive(true);
     Step();
     const float restart = engine::Time::time;
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, restart + 5.0f);
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, restart + 5.0f);
 
     ASSERT_TRUE(UpdateUntil(60 * 10, [&] { return Active(&escaped); }));
     const float unseen = engine::Time::time - restart;

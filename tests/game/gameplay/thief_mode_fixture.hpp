@@ -50,7 +50,6 @@ public:
 protected:
     static constexpr int kCreditsByEscaping = 100;
     static constexpr int kCreditsByLose = 50;
-    static constexpr float kTimerOff = std::numeric_limits<float>::max();
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {

@@ -93,7 +93,7 @@ TEST_P(SecondChaseTest, StartsItsOwnClockAndMinimumDuration) {
     // Out of sight from its first frame, the second chase stays unescapable for 10 s.
     while (session->currentChaseElapsedTime < session->minChaseDuration - kFrame) {
         ASSERT_EQ(session->thiefModeState, State::Chase) << session->currentChaseElapsedTime;
-        ASSERT_EQ(session->timeToEscapeTimeout, 0.0f) << session->currentChaseElapsedTime;
+        ASSERT_FALSE(session->timeToEscapeTimeout.has_value()) << session->currentChaseElapsedTime;
         Drive(0.0f);
     }
     EXPECT_EQ(chaseTime->text.rfind("00:09.", 0), 0u) << chaseTime->text;

@@ -64,7 +64,7 @@ TEST_F(ThiefModeTest, PolicePackPatrolsTheCircuitsInTurnAtTheStartingLevel) {
                     name == "AI_PoliceC_#0" + std::to_string(i))
             << name;
         EXPECT_EQ(car->mode, Car::Mode::Police);
-        VehiclePoliceAI* ai = car->policeAI.Get();
+        VehiclePoliceAI* ai = car->GetComponent<VehiclePoliceAI>();
         ASSERT_NE(ai, nullptr);
         EXPECT_EQ(ai->patrolCircuit.Get(), circuits[i % 2].Get()) << i;
         EXPECT_EQ(ai->target.Get(), player->transform());
@@ -102,7 +102,7 @@ TEST_F(ThiefModeTest, PatrolPointsAvoidThePlayersSpawnPoint) {
         ASSERT_EQ(session->policeCars.size(), 5u);
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_FLOAT_EQ(Police(i)->transform()->Position().z, c.z) << i;
-            EXPECT_EQ(Police(i)->policeAI->patrolCircuit.Get(), circuit) << i;
+            EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->patrolCircuit.Get(), circuit) << i;
         }
     }
 }
@@ -145,7 +145,7 @@ TEST_P(SpeedingRuleTest, ChaseStartsOnlyAfterTheGraceTimeOverTheLimit) {
         SetSeen(phase.seen);
         for (int f = 0; f < phase.frames && !chaseStart; ++f) {
             Drive(phase.speed);
-            if (!timerStart && session->timeToReachAllowedMaxSpeedTimeout != kTimerOff) {
+            if (!timerStart && session->timeToReachAllowedMaxSpeedTimeout.has_value()) {
                 timerStart = engine::Time::time;
                 EXPECT_TRUE(session->isInInfregement);
             }
@@ -160,7 +160,7 @@ TEST_P(SpeedingRuleTest, ChaseStartsOnlyAfterTheGraceTimeOverTheLimit) {
         EXPECT_GT(*chaseStart - *timerStart, 2.0f - kFrame);
         EXPECT_LT(*chaseStart - *timerStart, 2.0f + 2.0f * kFrame);
     } else {
-        EXPECT_EQ(session->timeToReachAllowedMaxSpeedTimeout, kTimerOff);
+        EXPECT_FALSE(session->timeToReachAllowedMaxSpeedTimeout.has_value());
         EXPECT_FALSE(session->isInInfregement);
     }
 }
@@ -182,18 +182,25 @@ TEST_F(ThiefModeTest, ChaseStartJoinsOnePoliceCarPerFrameThenArmsTheBarricades) 
         s.barricades = {engine::Ref<Barricade>(barricade)};
     });
     ASSERT_FALSE(barricade->gameObject()->activeSelf());
+    engine::GameObject* gauge = session->policestaminaimage->transform()->parent()->gameObject();
+    gauge->SetActive(false);
     Touch(2);
     EXPECT_EQ(session->thiefModeState, State::Chase);
+    EXPECT_TRUE(gauge->activeSelf()) << "the chase start shows the stamina gauge";
+    EXPECT_TRUE(session->spawnimagebool);
+    gauge->SetActive(false);
     for (int frame = 0; frame <= 5; ++frame) {
         SCOPED_TRACE(frame);
         for (std::size_t i = 0; i < 5; ++i) {
             const bool joined = static_cast<int>(i) <= frame;
-            EXPECT_EQ(Police(i)->policeAI->policeState == PoliceState::Chase, joined) << i;
+            EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->policeState == PoliceState::Chase, joined)
+                << i;
             EXPECT_EQ(Police(i)->onCollisionEnter.Count(), 0u) << i;
         }
         EXPECT_EQ(barricade->gameObject()->activeSelf(), frame == 5);
         Drive(0.0f);
     }
+    EXPECT_FALSE(gauge->activeSelf()) << "shown once per chase";
     // A second touch during the chase changes nothing.
     Touch(0);
     EXPECT_EQ(session->thiefModeState, State::Chase);
@@ -206,22 +213,23 @@ TEST_F(ThiefModeTest, NoEscapeBeforeTheMinimumChaseThenTenSecondsUnseen) {
     // The first 10 s count as seen: the escape timer stays off.
     while (session->currentChaseElapsedTime < session->minChaseDuration - kFrame) {
         Drive(0.0f);
-        ASSERT_EQ(session->timeToEscapeTimeout, 0.0f) << session->currentChaseElapsedTime;
+        ASSERT_FALSE(session->timeToEscapeTimeout.has_value()) << session->currentChaseElapsedTime;
         ASSERT_EQ(session->thiefModeState, State::Chase);
     }
-    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
+    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
     const float armedAt = engine::Time::time;
-    EXPECT_FLOAT_EQ(session->timeToEscapeTimeout, armedAt + 10.0f);
+    ASSERT_TRUE(session->timeToEscapeTimeout.has_value());
+    EXPECT_FLOAT_EQ(*session->timeToEscapeTimeout, armedAt + 10.0f);
     // One sighting at 5 s resets the timer; the next unseen check arms it again.
     ASSERT_FALSE(RunUntil(5.0f, [this] { return session->thiefModeState == State::Free; }));
     // Checks start every other frame while unseen, so the sighting lasts two frames.
     SetSeen(true);
     Drive(0.0f, 2);
-    EXPECT_EQ(session->timeToEscapeTimeout, 0.0f);
+    EXPECT_FALSE(session->timeToEscapeTimeout.has_value());
     EXPECT_FALSE(session->isEscaping);
     SetSeen(false);
-    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
-    const float rearmed = session->timeToEscapeTimeout;
+    ASSERT_TRUE(RunUntil(1.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
+    const float rearmed = session->timeToEscapeTimeout.value_or(0.0f);
     EXPECT_GT(rearmed, armedAt + 14.0f);
     ASSERT_TRUE(RunUntil(11.0f, [this] { return session->thiefModeState == State::Free; }));
     EXPECT_GT(engine::Time::time, rearmed);
@@ -249,7 +257,7 @@ TEST_F(ThiefModeTest, RaisedBarricadeAroundThePlayerCountsAsSeen) {
     ASSERT_TRUE(RunUntil(1.0f, [&barricade] { return barricade->gameObject()->activeSelf(); }));
     Drive(0.0f);
     barricade->ActivateBarricade(true);
-    EXPECT_FALSE(RunUntil(2.0f, [this] { return session->timeToEscapeTimeout != 0.0f; }));
+    EXPECT_FALSE(RunUntil(2.0f, [this] { return session->timeToEscapeTimeout.has_value(); }));
     EXPECT_EQ(session->thiefModeState, State::Chase);
     barricade->ActivateBarricade(false);
     EXPECT_TRUE(RunUntil(2.0f, [this] { return session->thiefModeState == State::Free; }));
@@ -312,7 +320,7 @@ TEST_F(ThiefModeTest, CaptureByContactEndsTheChaseWithFullStaminaAndTheCatchingP
     EXPECT_FALSE(session->restoringAfterChase);
     EXPECT_TRUE(Active(session->catchingPanel.Get()));
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(Police(i)->policeAI->policeState, PoliceState::Patrol) << i;
+        EXPECT_EQ(Police(i)->GetComponent<VehiclePoliceAI>()->policeState, PoliceState::Patrol) << i;
         EXPECT_FALSE(Police(i)->IsPoliceSirenPlaying()) << i;
     }
 }
@@ -388,7 +396,7 @@ TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), c.escape ? 1 : 0);
     EXPECT_EQ(session->thiefCountsText->text, c.counts);
     EXPECT_NEAR(session->opponentLevel, c.level, 1e-6f);
-    EXPECT_NEAR(Police(0)->policeAI->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);
+    EXPECT_NEAR(Police(0)->GetComponent<VehiclePoliceAI>()->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);
     EXPECT_EQ(session->levelText->text, c.levelText);
     EXPECT_EQ(Active(session->levelUp.Get()), c.escape);
     EXPECT_EQ(Active(session->levelDown.Get()), !c.escape);
@@ -408,6 +416,47 @@ INSTANTIATE_TEST_SUITE_P(Results, ChaseResultTest,
                                                       "62 (-12)", 0.20f, "4", "0/1(0%)"}),
                          [](const ::testing::TestParamInfo<ResultCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The catalogue gives out just as a chase ends (its template now holds no car): the result still
+// counts and moves the police level, both stored, and the balance stays where it was, stored with
+// them; nothing is paid or charged from an amount nobody knows.
+class ChaseResultWithoutCatalogueTest : public ThiefModeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChaseResultWithoutCatalogueTest, KeepsCreditsAndLevelConsistent) {
+    const bool escape = GetParam();
+    StartSession(kCivilA, QuickChase);
+    session->creditsAccum = 1000;
+    Touch(0);
+    Drive(0.0f, 10);
+    if (escape) {
+        ASSERT_TRUE(Escape());
+    } else {
+        SetSeen(true);
+        PushUntilCaught();
+    }
+    GameSettings::DestroyInstance();
+    engine::Resources::Register(GameSettings::RESOURCE_NAME, [](const engine::InstantiateContext&) {
+        engine::GameObject* root = engine::GameObject::Create("GameSettings");
+        root->AddComponent<GameSettings>();
+        return root;
+    });
+    ASSERT_TRUE(RunUntil(3.5f, [this] { return session->thief_mode_chase_count == 1; }));
+    EXPECT_FALSE(GameSettings::creditsByEscaping().has_value());
+    EXPECT_EQ(session->currentCredits + session->creditsAccum, 1000);
+    EXPECT_EQ(PlayerPrefsObject::credits(), 1000);
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), 1);
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), escape ? 1 : 0);
+    const auto stored = PlayerPrefsHelper::GetObject<GameSettings::GameLevel>(Gameplay::policeGameLevelKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->level, "0.25");
+    EXPECT_EQ(stored->won, escape);
+    EXPECT_NEAR(session->opponentLevel, escape ? 0.30f : 0.20f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ChaseResultWithoutCatalogueTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Escape" : "Capture");
                          });
 
 TEST_F(ThiefModeTest, OnlyTheClosestSirenSoundsFirstInListOnATie) {

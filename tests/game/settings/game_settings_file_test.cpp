@@ -16,8 +16,8 @@
 namespace game::testing {
 namespace {
 
-using Class = Car::CarClass;
-using State = Car::GameState;
+using Class = CarClass;
+using State = CarGameState;
 
 std::filesystem::path GameDataFile() {
     return std::filesystem::path(SIRENLINE_SOURCE_DIR) / "content" / "data" / "game_settings.json";
@@ -84,8 +84,9 @@ TEST_F(GameSettingsTest, GameCatalogueFileServesAsTheTemplate) {
     engine::Resources::Register(GameSettings::RESOURCE_NAME, [file](const engine::InstantiateContext&) {
         return GameSettings::CreateFromFile(file);
     });
-    GameSettings* settings = GameSettings::instance();
-    EXPECT_EQ(settings->gameObject()->name, "GameSettings");
+    const engine::Expected<GameSettings*> settings = GameSettings::instance();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings.value()->gameObject()->name, "GameSettings");
 
     const auto& cars = GameSettings::GetCarSettings();
     ASSERT_GE(cars.size(), 12U);
@@ -112,24 +113,24 @@ TEST_F(GameSettingsTest, GameCatalogueFileServesAsTheTemplate) {
     ASSERT_EQ(lockedPriceRange.size(), 3U);
     EXPECT_LT(lockedPriceRange[2].second, lockedPriceRange[1].first) << "class B costs more than class C";
     EXPECT_LT(lockedPriceRange[1].second, lockedPriceRange[0].first) << "class A costs more than class B";
-    EXPECT_EQ(GameSettings::GetFirstCivilCarSetting(true)->currentState, State::Unlocked);
-    EXPECT_EQ(GameSettings::GetFirstPoliceCarSetting(true)->currentState, State::Unlocked);
-    EXPECT_GT(GameSettings::startingCredits(), 0);
-    EXPECT_GE(GameSettings::creditsByEach10Km(), 100) << "the per-100 m amount is a hundredth of it";
+    EXPECT_EQ(GameSettings::GetFirstCivilCarSetting(true).value()->currentState, State::Unlocked);
+    EXPECT_EQ(GameSettings::GetFirstPoliceCarSetting(true).value()->currentState, State::Unlocked);
+    EXPECT_GT(GameSettings::startingCredits().value_or(0), 0);
+    EXPECT_GE(GameSettings::creditsByEach10Km().value_or(0), 100) << "the per-100 m amount is a hundredth of it";
 
     const std::vector<int> schedules = {
-        GameSettings::fbDailyShareStartReward(),
-        GameSettings::fbDailyShareIncrement(),
-        GameSettings::fbDailyShareLimit(),
-        GameSettings::fbDailyShareHours(),
-        GameSettings::fbDailyInviteStartReward(),
-        GameSettings::fbDailyInviteIncrement(),
-        GameSettings::fbDailyInviteLimit(),
-        GameSettings::fbDailyInviteHours(),
-        GameSettings::dailyRewardedVideoStartReward(),
-        GameSettings::dailyRewardedVideoIncrement(),
-        GameSettings::dailyRewardedVideoLimit(),
-        GameSettings::dailyRewardedVideoHours(),
+        GameSettings::fbDailyShareStartReward().value_or(-1),
+        GameSettings::fbDailyShareIncrement().value_or(-1),
+        GameSettings::fbDailyShareLimit().value_or(-1),
+        GameSettings::fbDailyShareHours().value_or(-1),
+        GameSettings::fbDailyInviteStartReward().value_or(-1),
+        GameSettings::fbDailyInviteIncrement().value_or(-1),
+        GameSettings::fbDailyInviteLimit().value_or(-1),
+        GameSettings::fbDailyInviteHours().value_or(-1),
+        GameSettings::dailyRewardedVideoStartReward().value_or(-1),
+        GameSettings::dailyRewardedVideoIncrement().value_or(-1),
+        GameSettings::dailyRewardedVideoLimit().value_or(-1),
+        GameSettings::dailyRewardedVideoHours().value_or(-1),
     };
     EXPECT_EQ(schedules, (std::vector<int>{5000, 2000, 10, 24, 4000, 1500, 10, 24, 500, 100, 10, 24}));
 }

@@ -19,8 +19,8 @@ using CarSetting = GameSettings::CarGameSetting;
 
 /// A catalogue entry with the fields the tests vary.
 inline CarSetting MakeCar(
-    std::string name, int garageOrder, Car::CarClass carClass = Car::CarClass::C,
-    Car::GameState defaultState = Car::GameState::Locked, int credits = 0, bool isPoliceCar = false,
+    std::string name, int garageOrder, CarClass carClass = CarClass::C,
+    CarGameState defaultState = CarGameState::Locked, int credits = 0, bool isPoliceCar = false,
     bool selectable = true,
     GameSettings::ForcedUnlockMode forcedUnlockMode = GameSettings::ForcedUnlockMode::None) {
     CarSetting car;

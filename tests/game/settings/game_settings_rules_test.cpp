@@ -12,8 +12,8 @@
 namespace game::testing {
 namespace {
 
-using State = Car::GameState;
-using Class = Car::CarClass;
+using State = CarGameState;
+using Class = CarClass;
 using Unlock = GameSettings::ForcedUnlockMode;
 
 TEST_F(GameSettingsTest, NextLockedCarSkipsWhatThePlayerCannotWinNext) {
@@ -49,7 +49,7 @@ TEST_F(GameSettingsTest, NextLockedCarSkipsWhatThePlayerCannotWinNext) {
             EXPECT_EQ(found->name, c.expected) << c.civil << c.police << " skip " << c.skip;
         }
     }
-    GameSettings::UnlockCar("FirstCivil");
+    ASSERT_TRUE(GameSettings::UnlockCar("FirstCivil"));
     EXPECT_EQ(GameSettings::GetNextLockCarSettings(true, false, 1000, 0)->name, "SecondCivil");
     EXPECT_EQ(GameSettings::GetNextLockCarSettings(true, false, 3000, 0), nullptr)
         << "credits must exceed the balance";

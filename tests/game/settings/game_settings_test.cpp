@@ -1,4 +1,6 @@
 #include "game/settings/game_settings.hpp"
+#include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 
 #include "engine/core/scene_manager.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
@@ -14,8 +16,8 @@
 namespace game::testing {
 namespace {
 
-using State = Car::GameState;
-using Class = Car::CarClass;
+using State = CarGameState;
+using Class = CarClass;
 
 std::vector<std::pair<std::string, State>> SavedStates() {
     std::vector<std::pair<std::string, State>> states;
@@ -86,7 +88,8 @@ TEST_F(GameSettingsTest, UnlockCarLastsAcrossARestartAndLeavesThePlainMarker) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("Sport"));
 
     const auto unlocked = GameSettings::UnlockCar("Sport");
-    EXPECT_EQ(unlocked, held) << "entries are shared";
+    ASSERT_TRUE(unlocked);
+    EXPECT_EQ(unlocked.value(), held) << "entries are shared";
     EXPECT_EQ(held->currentState, State::Unlocked);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Sport", 0), 1) << "a plain, unscrambled integer";
 
@@ -96,14 +99,31 @@ TEST_F(GameSettingsTest, UnlockCarLastsAcrossARestartAndLeavesThePlainMarker) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Sport", 0), 1);
 }
 
-TEST_F(GameSettingsTest, ConfigurationFaultsRaise) {
+TEST_F(GameSettingsTest, ConfigurationFaultsAnswerWithTheirReasonAndChangeNothing) {
     RegisterCatalogue({MakeCar("Police", 1, Class::C, State::Locked, 0, true, false)});
-    EXPECT_THROW(GameSettings::UnlockCar("Unknown"), GameSettings::Error);
-    EXPECT_THROW(GameSettings::SetCarGameState("Unknown", State::Unlocked), GameSettings::Error);
-    EXPECT_THROW(GameSettings::GetFirstCivilCarSetting(false), GameSettings::Error);
-    EXPECT_THROW(GameSettings::GetFirstPoliceCarSetting(true), GameSettings::Error) << "not selectable";
-    EXPECT_THROW(GameSettings::GetFirstCarSetting(true), GameSettings::Error);
-    EXPECT_EQ(GameSettings::GetFirstPoliceCarSetting(false)->name, "Police");
+    ASSERT_EQ(GameSettings::GetCarSettings().size(), 1U);
+    const std::string savedBefore = PlayerPrefsHelper::GetObjectText(GameSettings::playerPrefsGameSettingsKey);
+    const auto unlocked = GameSettings::UnlockCar("Unknown");
+    ASSERT_FALSE(unlocked);
+    EXPECT_EQ(unlocked.error(), "no car named \"Unknown\" in the catalogue");
+    const auto changed = GameSettings::SetCarGameState("Unknown", State::Unlocked);
+    ASSERT_FALSE(changed);
+    EXPECT_EQ(changed.error(), "no car named \"Unknown\" in the catalogue");
+    EXPECT_EQ(PlayerPrefsHelper::GetObjectText(GameSettings::playerPrefsGameSettingsKey), savedBefore);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Unknown")) << "no unlock marker";
+    const struct {
+        GameSettings::CarSettingResult result;
+        const char* reason;
+    } unmatched[] = {
+        {GameSettings::GetFirstCivilCarSetting(false), "the catalogue holds no civil car"},
+        {GameSettings::GetFirstPoliceCarSetting(true), "the catalogue holds no selectable police car"},
+        {GameSettings::GetFirstCarSetting(true), "the catalogue holds no selectable car"},
+    };
+    for (const auto& c : unmatched) {
+        ASSERT_FALSE(c.result) << c.reason;
+        EXPECT_EQ(c.result.error(), c.reason);
+    }
+    EXPECT_EQ(GameSettings::GetFirstPoliceCarSetting(false).value()->name, "Police");
     EXPECT_EQ(GameSettings::GetRandomCarSetting(true), nullptr);
     EXPECT_EQ(GameSettings::GetCarSetting("Unknown"), nullptr);
 }
@@ -115,21 +135,23 @@ TEST_F(GameSettingsTest, AnEmptyOrMissingCatalogueStopsCreation) {
         if (registered) {
             RegisterCatalogue({});
         }
-        try {
-            GameSettings::startingCredits();
-            ADD_FAILURE() << "no error raised";
-        } catch (const GameSettings::Error& e) {
-            EXPECT_STREQ(e.what(), "carSettings == null || carSettings.Length == 0");
-        }
-        EXPECT_THROW(GameSettings::GetCarSettings(), GameSettings::Error) << "every later use raises too";
+        EXPECT_EQ(GameSettings::startingCredits(), std::nullopt);
+        const auto settings = GameSettings::instance();
+        ASSERT_FALSE(settings);
+        EXPECT_EQ(settings.error(), "carSettings == null || carSettings.Length == 0");
+        EXPECT_TRUE(GameSettings::GetCarSettings().empty()) << "every later use answers empty too";
+        EXPECT_EQ(GameSettings::GetCarSetting("Hatch"), nullptr);
+        EXPECT_EQ(GameSettings::creditsByEscaping(), std::nullopt);
+        EXPECT_FALSE(GameSettings::GetFirstCarSetting(false));
+        EXPECT_FALSE(GameSettings::UnlockCar("Hatch"));
         EXPECT_EQ(PlayerPrefsHelper::GetObjectText(GameSettings::playerPrefsGameSettingsKey), "");
     }
 }
 
 TEST_F(GameSettingsTest, InstanceIsACopyOfTheTemplateThatSurvivesSceneChanges) {
     RegisterCatalogue({MakeCar("Hatch", 1, Class::C, State::Unlocked)}, 3500);
-    GameSettings* settings = GameSettings::instance();
-    EXPECT_EQ(GameSettings::instance(), settings);
+    GameSettings* settings = GameSettings::instance().value();
+    EXPECT_EQ(GameSettings::instance().value(), settings);
     EXPECT_FALSE(settings->gameObject()->IsTemplate());
     EXPECT_EQ(settings->gameObject()->name, "GameSettings");
     EXPECT_EQ(settings->gameObject()->scene().name(), engine::SceneManager::DontDestroyOnLoadScene().name());
@@ -139,7 +161,7 @@ TEST_F(GameSettingsTest, InstanceIsACopyOfTheTemplateThatSurvivesSceneChanges) {
     engine::SceneManager::LoadScene("Elsewhere");
     Step(2);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), "Elsewhere");
-    EXPECT_EQ(GameSettings::instance(), settings);
+    EXPECT_EQ(GameSettings::instance().value(), settings);
 }
 
 TEST_F(GameSettingsTest, SelectedCarTemplatesNeedASelectedCar) {
@@ -158,18 +180,18 @@ TEST_F(GameSettingsTest, SelectedCarTemplatesNeedASelectedCar) {
     PlayerPrefsObject::selectedPoliceCar("Patrol");
     EXPECT_FALSE(GameSettings::HasCar());
     EXPECT_TRUE(GameSettings::HasCivilCar());
-    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab(), nullptr);
-    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedCivilCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedPoliceCarPrefab(), nullptr);
     EXPECT_EQ(GameSettings::GetSelectedCarSetting(), nullptr);
 
     PlayerPrefsObject::selectedCar("patrol");
     EXPECT_EQ(GameSettings::GetSelectedCarSetting()->name, "Patrol");
-    EXPECT_EQ(GameSettings::GetSelectedCarPrefab(), nullptr) << "templates are named exactly";
+    EXPECT_EQ(CarPrefabs::GetSelectedCarPrefab(), nullptr) << "templates are named exactly";
     PlayerPrefsObject::selectedCar("Patrol");
-    EXPECT_EQ(GameSettings::GetSelectedCivilCarPrefab()->gameObject()->name, "Hatch");
-    EXPECT_EQ(GameSettings::GetSelectedPoliceCarPrefab()->gameObject()->name, "Patrol");
-    EXPECT_NE(GameSettings::GetSelectedCarPrefab(), nullptr);
-    EXPECT_EQ(GameSettings::GetCarPrefab("NoSuchCar"), nullptr);
+    EXPECT_EQ(CarPrefabs::GetSelectedCivilCarPrefab()->gameObject()->name, "Hatch");
+    EXPECT_EQ(CarPrefabs::GetSelectedPoliceCarPrefab()->gameObject()->name, "Patrol");
+    EXPECT_NE(CarPrefabs::GetSelectedCarPrefab(), nullptr);
+    EXPECT_EQ(CarPrefabs::GetCarPrefab("NoSuchCar"), nullptr);
 }
 
 TEST_F(GameSettingsTest, RandomCarsComeFromTheSelectableEntries) {

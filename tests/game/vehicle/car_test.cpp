@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/vehicle/car_prefabs.hpp"
 #include "tests/game/vehicle/car_fixture.hpp"
 
 namespace game::testing {
@@ -142,7 +143,7 @@ TEST_F(CarTest, GarageFreezesHorizontalMotionAndLightsAPoliceBar) {
 }
 
 TEST_F(CarTest, TemplateWithoutRoleIsConfiguredOnlyWhenInstantiated) {
-    Car* carTemplate = GameSettings::GetCarPrefab(kCarName);
+    Car* carTemplate = CarPrefabs::GetCarPrefab(kCarName);
     ASSERT_NE(carTemplate, nullptr);
     EXPECT_EQ(carTemplate->mode, Mode::None);
     EXPECT_EQ(carTemplate->gameSetting(), nullptr);
@@ -188,9 +189,9 @@ TEST_F(CarTest, CarPlacedWithARoleMakesItsOwnRecord) {
 }
 
 TEST_F(CarTest, UnlockTakesTheCatalogueRecord) {
-    Car* car = Car::InstantiateCar(GameSettings::GetCarPrefab(kCarName), Mode::Garage);
+    Car* car = Car::InstantiateCar(CarPrefabs::GetCarPrefab(kCarName), Mode::Garage);
     ASSERT_NE(car, nullptr);
-    GameSettings::SetCarGameState(kCarName, Car::GameState::Locked);
+    ASSERT_TRUE(GameSettings::SetCarGameState(kCarName, Car::GameState::Locked));
     EXPECT_TRUE(car->Unlock());
     EXPECT_EQ(car->currentState(), Car::GameState::Unlocked);
     Car* unknown = MakeCar();

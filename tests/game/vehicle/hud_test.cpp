@@ -77,6 +77,47 @@ TEST_F(HudTest, ShowsSessionTimes) {
     EXPECT_EQ(TextOf(*chase).text, "01:15.500");
 }
 
+// A view that is no session: the instruments need nothing of the session but what the view
+// answers.
+class FixedView : public SessionView {
+public:
+    engine::Ref<Car> car;
+    [[nodiscard]] engine::Ref<Car> PlayerCar() const override { return car; }
+    [[nodiscard]] ThiefModeState ThiefPhase() const override { return ThiefModeState::Free; }
+    [[nodiscard]] bool IsInInfringement() const override { return false; }
+    [[nodiscard]] bool IsRestoringAfterChase() const override { return false; }
+    [[nodiscard]] bool IsEscaping() const override { return false; }
+    [[nodiscard]] bool IsCatching() const override { return false; }
+    [[nodiscard]] float remainingToReachAllowedMaxSpeedNormalized() const override { return 1.0f; }
+    [[nodiscard]] float remainingToEscapeNormalized() const override { return 1.0f; }
+    [[nodiscard]] float AllowedMaxSpeed() const override { return 25.0f; }
+    [[nodiscard]] double TotalElapsedTime() const override { return 3723.0; }
+    [[nodiscard]] double TotalDistance() const override { return 5000.0; }
+    [[nodiscard]] float CurrentChaseElapsedTime() const override { return 75.5f; }
+    [[nodiscard]] float SpeedUnitFactor() const override { return 1.0f; }
+    [[nodiscard]] std::string_view SpeedUnitLabel() const override { return "Km/h"; }
+    [[nodiscard]] float LengthUnitFactor() const override { return 1.0f; }
+    [[nodiscard]] std::string_view LengthUnitLabel() const override { return "Km"; }
+};
+
+TEST_F(HudTest, ReadsTheSessionThroughItsReadOnlyViewAlone) {
+    auto* view = MakeObject("View")->AddComponent<FixedView>();
+    view->car = MakePlayerCar();
+    session->playerCar.Reset();
+    HUD* limit = MakeHud(Type::AllowedMaxSpeed);
+    HUD* elapsed = MakeHud(Type::ElapsedTime);
+    HUD* distance = MakeHud(Type::TotalDistance);
+    HUD* chase = MakeHud(Type::CurrentChaseElapsedTime);
+    for (HUD* hud : {limit, elapsed, distance, chase}) {
+        hud->gameplay = view;
+    }
+    Step();
+    EXPECT_EQ(TextOf(*limit).text, "90 Km/h");
+    EXPECT_EQ(TextOf(*elapsed).text, "01:02:03");
+    EXPECT_EQ(TextOf(*distance).text, "5.0 Km");
+    EXPECT_EQ(TextOf(*chase).text, "01:15.500");
+}
+
 TEST_F(HudTest, ElementsWithoutARuleOrWithoutAPlayerCarKeepTheSceneText) {
     HUD* speed = MakeHud(Type::Speed, HUD::UpdateType::Update, "--");
     Step(2);
@@ -217,29 +258,28 @@ protected:
     HUD* hud = nullptr;
 };
 
-TEST_F(ChaseIndicator, HiddenWhileFreeAndShowsTheStaminaGaugeOncePerChase) {
+TEST_F(ChaseIndicator, HiddenWhileFreeAndStartsEachChaseFullWithoutTouchingTheSession) {
     Step();
     EXPECT_FALSE(image().IsEnabled());
 
     session->thiefModeState = State::Chase;
     image().fillAmount = 0.3f;
     Step();
-    EXPECT_TRUE(session->spawnimagebool);
-    EXPECT_TRUE(staminaPanel->activeSelf());
     EXPECT_EQ(image().fillAmount, 1.0f);
+    EXPECT_FALSE(session->spawnimagebool) << "the session's flag is the thief rules' own";
+    EXPECT_FALSE(staminaPanel->activeSelf()) << "the thief rules show the gauge when the chase starts";
 
-    staminaPanel->SetActive(false);
+    image().fillAmount = 0.3f;
     Step();
-    EXPECT_FALSE(staminaPanel->activeSelf()) << "shown on the first frame of a chase only";
+    EXPECT_EQ(image().fillAmount, 0.3f) << "full on the first frame of a chase only";
 
-    // The thief-mode rules end the chase and clear the flag; the next chase shows it again.
     session->thiefModeState = State::Free;
-    session->spawnimagebool = false;
     Step();
     EXPECT_FALSE(image().IsEnabled());
     session->thiefModeState = State::Chase;
+    image().fillAmount = 0.3f;
     Step();
-    EXPECT_TRUE(staminaPanel->activeSelf());
+    EXPECT_EQ(image().fillAmount, 1.0f) << "the next chase starts full again";
 }
 
 TEST_F(ChaseIndicator, EmptiesWhileEscapingAndBlinksWhileSeen) {
@@ -250,7 +290,7 @@ TEST_F(ChaseIndicator, EmptiesWhileEscapingAndBlinksWhileSeen) {
     Step();
     EXPECT_TRUE(image().IsEnabled());
     EXPECT_NEAR(image().fillAmount, 0.5f, 1e-4f);
-    session->timeToEscapeTimeout = 0.0f;
+    session->timeToEscapeTimeout.reset();
     Step();
     EXPECT_EQ(image().fillAmount, 0.0f);
 

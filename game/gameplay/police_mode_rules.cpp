@@ -1,30 +1,34 @@
+#include "game/gameplay/police_mode_rules.hpp"
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/math/mathf.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
 #include "engine/text/text_format.hpp"
-#include "game/ai/spline_helper.hpp"
 #include "game/ai/vehicle_thief_ai.hpp"
-#include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/gameplay/session_credits.hpp"
+#include "game/gameplay/session_metrics.hpp"
+#include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/ui/alpha_transition.hpp"
+#include "game/ui/radar.hpp"
 #include "game/util/common_helper.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/util/random_helper.hpp"
 #include "game/util/transform_helper.hpp"
 #include "game/vehicle/car.hpp"
+#include "game/vehicle/car_prefabs.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 #include <algorithm>
@@ -39,10 +43,6 @@ namespace {
 constexpr float kSpawnHeight = 0.4f;
 // Anti-roll of every thief, 0..1.
 constexpr float kThiefAntiRoll = 0.3f;
-// Fraction of the thief's health lost per m/s of ramming speed.
-constexpr float kRamDamagePerSpeed = 0.0085f;
-// Fraction of the thief's health lost per second of pushing against it.
-constexpr float kPushDamagePerSecond = 0.15f;
 // Height of the player's eye above the player car's position, m.
 constexpr float kSightHeight = 2.5f;
 // Game seconds a result splash stays shown before its result is applied.
@@ -53,13 +53,7 @@ constexpr const char* kEscapeShownLogLine = "Escapestart2";
 
 VehicleThiefAI* ThiefAIOf(const engine::Ref<Car>& car) {
     Car* thief = car.Get();
-    return thief != nullptr ? thief->thiefAI.Get() : nullptr;
-}
-
-// 3 for a class A player car, 2 for B, 1 for C: the scale of the chase bonus.
-int ClassFactor(const Car* playerCar) {
-    const Car::CarClass carClass = playerCar != nullptr ? playerCar->carClass() : Car::CarClass::C;
-    return 3 - static_cast<int>(carClass);
+    return thief != nullptr ? thief->GetComponent<VehicleThiefAI>() : nullptr;
 }
 
 // Civil catalogue entries of an allowed class, in catalogue order.
@@ -93,108 +87,138 @@ void SaveThiefLevel(const GameSettings::GameLevel& level) {
 
 }  // namespace
 
-void Gameplay::PoliceModeStart() {
-    RemoveUnusedModeObjects();
+void PoliceModeRules::Start() {
+    session_.RemoveUnusedModeObjects();
     SetThiefCar();
-    HideRadarAndBar(radar, thiefStaminiaBar);
-    if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init(*this);
+    HideRadarAndBar(session_.radar, session_.thiefStaminiaBar);
+    if (ChallengeManager* manager = session_.challengeManager.Get()) {
+        manager->Init();
     }
-    if (engine::GameObject* panel = policemodepanel.Get()) {
+    if (engine::GameObject* panel = session_.policemodepanel.Get()) {
         GameObjectHelper::Activate(*panel, true);
     }
 }
 
-void Gameplay::SetThiefCar() {
-    if (Car* previous = thiefCar.Get()) {
-        if (VehicleThiefAI* previousAI = previous->thiefAI.Get()) {
-            previousAI->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
+void PoliceModeRules::Connect(bool connected) {
+    const auto bind = [connected, this](const engine::Ref<AlphaTransition>& screen,
+                                        void (Gameplay::*handler)()) {
+        if (AlphaTransition* splash = screen.Get()) {
+            if (connected) {
+                splash->onAlphaFinish.Subscribe(&session_, handler);
+            } else {
+                splash->onAlphaFinish.Unsubscribe(&session_, handler);
+            }
+        }
+    };
+    bind(session_.thiefCatchedSplashScreen, &Gameplay::CatchingThiefSplashScreen_OnAlphaFinish);
+    bind(session_.thiefEscapedSplashScreen, &Gameplay::EscapingThiefSplashScreen_OnAlphaFinish);
+}
+
+void PoliceModeRules::Load() {
+    session_.police_mode_chase_count = PlayerPrefsObject::police_mode_chase_count();
+    session_.police_mode_won_count = PlayerPrefsObject::police_mode_won_count();
+}
+
+bool PoliceModeRules::Save() {
+    return session_.metrics().StoreCounters(
+        session_.police_mode_chase_count, session_.police_mode_won_count,
+        [](int value) { PlayerPrefsObject::police_mode_chase_count(value); },
+        [](int value) { PlayerPrefsObject::police_mode_won_count(value); });
+}
+
+bool PoliceModeRules::HasUnsavedCounters() const {
+    return !session_.metrics().CountersStored(session_.police_mode_chase_count,
+                                              session_.police_mode_won_count);
+}
+
+void PoliceModeRules::SetThiefCar() {
+    if (Car* previous = session_.thiefCar.Get()) {
+        if (VehicleThiefAI* previousAI = previous->GetComponent<VehicleThiefAI>()) {
+            previousAI->onCollision.Unsubscribe(&session_, &Gameplay::ThiefCar_OnCollision);
         }
         engine::Object::Destroy(previous->gameObject());
     }
-    thiefCar.Reset();
-    thiefColliders.clear();
+    session_.thiefCar.Reset();
+    session_.thiefColliders.clear();
 
-    GameSettings::GetLevel(thiefGameLevel, levels, defaultThiefStartingLevel, defaultThiefMinTireFriction,
-                           defaultThiefMaxTireFriction, defaultThiefMinForceCurveShape,
-                           defaultThiefMaxForceCurveShape, opponentLevel, opponentTireFriction,
-                           opponentForceCurveShape);
-    SetLevelText(opponentLevel);
+    session_.SetOpponentLevel(session_.modeTuning.thiefLevel.At(session_.thiefGameLevel));
+    session_.SetLevelText(session_.opponentLevel);
 
-    Car* player = playerCar.Get();
+    Car* player = session_.playerCar.Get();
     if (player == nullptr) {
         engine::LogWarn("Gameplay: no player car to set a thief against");
         return;
     }
     const auto candidates =
-        ThiefCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), opponentLevel));
+        ThiefCandidates(GameSettings::GetAllowedCarClasses(player->carClass(), session_.opponentLevel));
     if (candidates.empty()) {
         engine::LogWarn("Gameplay: the catalogue has no civil car a thief may drive at level {}",
-                        opponentLevel);
+                        session_.opponentLevel);
         return;
     }
     const auto& picked =
         candidates[static_cast<std::size_t>(RandomHelper::Range(0, static_cast<int>(candidates.size())))];
 
-    const engine::SplineControlPoint* spawn = SplineHelper::RandomControlPoint(mainSpline.Get());
+    const engine::SplineControlPoint* spawn = SpawnPointPicker::RandomControlPoint(session_.mainSpline.Get());
     if (spawn == nullptr) {
         engine::LogWarn("Gameplay: no control point of the main spline to place the thief on");
         return;
     }
     const engine::Vector3 point = spawn->transform()->Position();
     const engine::Vector3 position{point.x, kSpawnHeight, point.z};
-    Car* thief = Car::InstantiateCar(GameSettings::GetCarPrefab(picked->name), Car::Mode::Thief, position,
+    Car* thief = Car::InstantiateCar(CarPrefabs::GetCarPrefab(picked->name), Car::Mode::Thief, position,
                                      spawn->transform()->Rotation(), nullptr);
     if (thief == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' could not be created", picked->name);
         return;
     }
-    thief->gameObject()->name = engine::Format(thiefCarNameFormat, thief->gameObject()->name);
-    thiefCar = thief;
+    thief->gameObject()->name = engine::Format(Gameplay::thiefCarNameFormat, thief->gameObject()->name);
+    session_.thiefCar = thief;
 
-    VehicleThiefAI* ai = thief->thiefAI.Get();
+    VehicleThiefAI* ai = thief->GetComponent<VehicleThiefAI>();
     if (ai == nullptr) {
         engine::LogWarn("Gameplay: the thief car '{}' has no thief AI", thief->gameObject()->name);
         return;
     }
     ai->target = player->transform();
-    ai->spline = mainSpline;
+    ai->spline = session_.mainSpline;
     ai->SetThiefState(VehicleThiefAI::State::FindPolice);
     ai->StartAI();
 
-    AddMapMarker(*thief, MarkerType::Thief);
-    ai->onCollision.Subscribe(this, &Gameplay::ThiefCar_OnCollision);
-    if (Radar* sessionRadar = radar.Get()) {
+    session_.AddMapMarker(*thief, Gameplay::MarkerType::Thief);
+    ai->onCollision.Subscribe(&session_, &Gameplay::ThiefCar_OnCollision);
+    if (Radar* sessionRadar = session_.radar.Get()) {
         sessionRadar->AddMarker(thief->transform());
     }
     for (engine::Collider* collider : thief->GetComponentsInChildren<engine::Collider>(true)) {
-        thiefColliders.emplace_back(collider);
+        session_.thiefColliders.emplace_back(collider);
     }
     ai->antiRoll = kThiefAntiRoll;
-    ai->tireFriction = opponentTireFriction;
-    ai->forceCurveShape = opponentForceCurveShape;
+    ai->tireFriction = session_.opponentTireFriction;
+    ai->forceCurveShape = session_.opponentForceCurveShape;
 }
 
-void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
-    Car* thief = thiefCar.Get();
-    VehicleThiefAI* ai = ThiefAIOf(thiefCar);
+void PoliceModeRules::ThiefCarCollision(float relativeSpeed, bool collisionEnter) {
+    Car* thief = session_.thiefCar.Get();
+    VehicleThiefAI* ai = ThiefAIOf(session_.thiefCar);
     VehicleHealth* health = thief != nullptr ? thief->health.Get() : nullptr;
     if (ai == nullptr || health == nullptr) {
         return;
     }
-    StaminiaBar* bar = thiefStaminiaBar.Get();
+    StaminiaBar* bar = session_.thiefStaminiaBar.Get();
 
     if (ai->thiefState == VehicleThiefAI::State::Escaping) {
-        const float lost = collisionEnter ? relativeSpeed * kRamDamagePerSpeed
-                                          : engine::Time::deltaTime * kPushDamagePerSecond;
+        const ModeTuning& tuning = session_.modeTuning;
+        const float lost = collisionEnter ? relativeSpeed * tuning.ramDamagePerSpeed
+                                          : engine::Time::deltaTime * tuning.pushDamagePerSecond;
         const bool caught = health->NormalizedDecrease(lost);
         if (bar != nullptr) {
             bar->value(health->currentNormalizedHealth());
         }
         if (caught) {
             engine::LogInfo("Gameplay: thief caught at {:.2f} s", engine::Time::time);
-            ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
-            if (AlphaTransition* splash = thiefCatchedSplashScreen.Get()) {
+            ai->onCollision.Unsubscribe(&session_, &Gameplay::ThiefCar_OnCollision);
+            if (AlphaTransition* splash = session_.thiefCatchedSplashScreen.Get()) {
                 splash->Show();
             }
         }
@@ -210,22 +234,24 @@ void Gameplay::ThiefCar_OnCollision(float relativeSpeed, bool collisionEnter) {
         bar->value(1.0f);
         GameObjectHelper::Activate(*bar, true);
     }
-    timeToEscapeTimeout = 0.0f;
-    if (Radar* sessionRadar = radar.Get()) {
+    session_.timeToEscapeTimeout.reset();
+    if (Radar* sessionRadar = session_.radar.Get()) {
         sessionRadar->Show();
     }
 }
 
-void Gameplay::PoliceModeUpdate() {
-    const VehicleThiefAI* ai = ThiefAIOf(thiefCar);
-    const Car* player = playerCar.Get();
+void PoliceModeRules::Update() {
+    const VehicleThiefAI* ai = ThiefAIOf(session_.thiefCar);
+    const Car* player = session_.playerCar.Get();
     if (ai == nullptr || player == nullptr || ai->thiefState != VehicleThiefAI::State::Escaping) {
         return;
     }
+    std::optional<float>& escapeTimeout = session_.timeToEscapeTimeout;
     const engine::Vector3 playerPosition = player->transform()->Position();
     const engine::Vector3 thiefPosition = ai->transform()->Position();
-    if (TransformHelper::CheckRadiusYZero(*player->transform(), thiefPosition, thiefCatchingRadius)) {
-        timeToEscapeTimeout = 0.0f;
+    if (TransformHelper::CheckRadiusYZero(*player->transform(), thiefPosition,
+                                          session_.thiefCatchingRadius)) {
+        escapeTimeout.reset();
         return;
     }
 
@@ -236,83 +262,67 @@ void Gameplay::PoliceModeUpdate() {
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(eye, sight.Normalized(), hit, sight.Magnitude(), mask)) {
         const bool seen =
-            std::any_of(thiefColliders.begin(), thiefColliders.end(),
+            std::any_of(session_.thiefColliders.begin(), session_.thiefColliders.end(),
                         [&hit](const engine::Ref<engine::Collider>& c) { return c.Get() == hit.collider; });
         if (seen) {
-            timeToEscapeTimeout = 0.0f;
+            escapeTimeout.reset();
             return;
         }
     }
 
-    if (timeToEscapeTimeout == 0.0f) {
-        timeToEscapeTimeout = engine::Time::time + thiefTimeToEscape;
+    if (!escapeTimeout.has_value()) {
+        escapeTimeout = engine::Time::time + session_.thiefTimeToEscape;
         return;
     }
-    if (engine::Time::time > timeToEscapeTimeout) {
+    if (engine::Time::time > *escapeTimeout) {
         engine::LogDebug(kEscapeLogLine);
         EndThiefChase();
     }
 }
 
-void Gameplay::EndThiefChase() {
+void PoliceModeRules::EndThiefChase() {
     engine::LogInfo("Gameplay: thief escaped at {:.2f} s", engine::Time::time);
-    timeToEscapeTimeout = 0.0f;
-    if (VehicleThiefAI* ai = ThiefAIOf(thiefCar)) {
-        ai->onCollision.Unsubscribe(this, &Gameplay::ThiefCar_OnCollision);
+    session_.timeToEscapeTimeout.reset();
+    if (VehicleThiefAI* ai = ThiefAIOf(session_.thiefCar)) {
+        ai->onCollision.Unsubscribe(&session_, &Gameplay::ThiefCar_OnCollision);
     }
     engine::LogDebug(kEscapeLogLine);
-    if (AlphaTransition* splash = thiefEscapedSplashScreen.Get()) {
+    if (AlphaTransition* splash = session_.thiefEscapedSplashScreen.Get()) {
         splash->Show();
     }
     engine::LogDebug(kEscapeShownLogLine);
 }
 
-void Gameplay::CatchingThiefSplashScreen_OnAlphaFinish() {
+void PoliceModeRules::CatchedSplashShown() {
     CommonHelper::SetTimeout(
-        *this,
-        [this] {
-            const int factor = ClassFactor(playerCar.Get());
-            const int base = GameSettings::creditsByCatching();
-            const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
-            const int gain = base + bonus;
-            // The counters change before the credits, whose award writes them with the balance.
-            police_mode_chase_count = MathHelper::SaturatingAdd(police_mode_chase_count, 1);
-            police_mode_won_count = MathHelper::SaturatingAdd(police_mode_won_count, 1);
-            SetCredits(gain, engine::Format(gainMessageFormat, gain, bonus), creditsPositiveColor, true);
-            SetCountsText();
-
-            thiefGameLevel = GameSettings::CreateGameLevel(opponentLevel, true);
-            SaveThiefLevel(*thiefGameLevel);
-            HideRadarAndBar(radar, thiefStaminiaBar);
-            SetThiefCar();
-            if (AlphaTransition* splash = thiefCatchedSplashScreen.Get()) {
-                splash->Hide(false);
-            }
-        },
-        kResultDelay);
+        session_, [this] { FinishChase(true); }, kResultDelay);
 }
 
-void Gameplay::EscapingThiefSplashScreen_OnAlphaFinish() {
+void PoliceModeRules::EscapedSplashShown() {
     CommonHelper::SetTimeout(
-        *this,
-        [this] {
-            const int factor = ClassFactor(playerCar.Get());
-            const int base = GameSettings::creditsByLose();
-            const int bonus = engine::Mathf::RoundToInt(opponentLevel * static_cast<float>(base)) * factor;
-            const int loss = base + bonus;
-            police_mode_chase_count = MathHelper::SaturatingAdd(police_mode_chase_count, 1);
-            SetCredits(-loss, engine::Format(lossMessageFormat, loss, bonus), creditsNegativeColor, true);
-            SetCountsText();
+        session_, [this] { FinishChase(false); }, kResultDelay);
+}
 
-            thiefGameLevel = GameSettings::CreateGameLevel(opponentLevel, false);
-            SaveThiefLevel(*thiefGameLevel);
-            HideRadarAndBar(radar, thiefStaminiaBar);
-            SetThiefCar();
-            if (AlphaTransition* splash = thiefEscapedSplashScreen.Get()) {
-                splash->Hide(false);
-            }
-        },
-        kResultDelay);
+void PoliceModeRules::FinishChase(bool caught) {
+    // The counters change before the credits, whose award writes them with the balance.
+    session_.police_mode_chase_count = MathHelper::SaturatingAdd(session_.police_mode_chase_count, 1);
+    if (caught) {
+        session_.police_mode_won_count = MathHelper::SaturatingAdd(session_.police_mode_won_count, 1);
+        session_.credits().PayChaseResult(true, GameSettings::creditsByCatching().value_or(0));
+    } else {
+        session_.credits().PayChaseResult(false, GameSettings::creditsByLose().value_or(0));
+    }
+    session_.SetCountsText();
+
+    session_.thiefGameLevel = GameSettings::CreateGameLevel(session_.opponentLevel, caught);
+    SaveThiefLevel(*session_.thiefGameLevel);
+    HideRadarAndBar(session_.radar, session_.thiefStaminiaBar);
+    SetThiefCar();
+    const engine::Ref<AlphaTransition>& screen =
+        caught ? session_.thiefCatchedSplashScreen : session_.thiefEscapedSplashScreen;
+    if (AlphaTransition* splash = screen.Get()) {
+        splash->Hide(false);
+    }
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/gameplay/map.hpp"
+#include "game/ui/map.hpp"
 
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"

@@ -1,4 +1,4 @@
-#include "game/gameplay/map_marker.hpp"
+#include "game/ui/map_marker.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/resources.hpp"
@@ -9,8 +9,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/gameplay/gameplay.hpp"
-#include "game/gameplay/map.hpp"
-#include "game/gameplay/radar.hpp"
+#include "game/ui/map.hpp"
+#include "game/ui/radar.hpp"
 #include "game/vehicle/car.hpp"
 #include "tests/support/test_world.hpp"
 

@@ -1,11 +1,11 @@
-#include "game/gameplay/map_marker.hpp"
+#include "game/ui/map_marker.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/instantiate.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
-#include "game/gameplay/map.hpp"
+#include "game/ui/map.hpp"
 
 namespace game {
 

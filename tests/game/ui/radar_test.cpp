@@ -1,4 +1,4 @@
-#include "game/gameplay/radar.hpp"
+#include "game/ui/radar.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/resources.hpp"

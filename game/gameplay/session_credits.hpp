@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/math/color.hpp"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+class Car;
+class Gameplay;
+
+/// The session's economy: the balance shown and stored, gains and losses with their messages,
+/// the distance awards and the chase rewards. Owned by the session it keeps the credits of; the
+/// balance fields (`currentCredits`, `creditsAccum`, the distance marks) stay the session's
+/// named state.
+class SessionCredits {
+public:
+    /// What a chase result is worth: the base amount plus a bonus that grows with the opponent
+    /// level and the player car's class.
+    struct ChaseReward {
+        /// base + bonus, credits.
+        int total = 0;
+        /// round(level × base) × class factor, credits.
+        int bonus = 0;
+    };
+
+    /// The credits of `session`, which owns them and outlives them.
+    explicit SessionCredits(Gameplay& session) : session_(session) {}
+
+    /// 3 for a class A player car, 2 for B, 1 for C (and without a car): the scale of the bonus.
+    [[nodiscard]] static int ClassFactor(const Car* playerCar);
+    /// The reward of a chase result of `base` credits against an opponent of `opponentLevel`
+    /// (0..1) for `playerCar`.
+    [[nodiscard]] static ChaseReward ChaseRewardFor(int base, float opponentLevel, const Car* playerCar);
+
+    /// See Gameplay::SetCredits.
+    void SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
+                    bool showPanelAndPlaySound);
+    /// Pays (gain) or takes (loss) the reward of a chase result of `base` credits at the
+    /// session's opponent level, with its message.
+    void PayChaseResult(bool gain, int base);
+    /// Credits one coin, gold or silver, with its message.
+    void PayCoin(bool gold);
+    /// Pays the 100 m and 10 km credits of the distance marks the total has passed.
+    void AwardDistanceCredits();
+    /// The shown balance, currentCredits + creditsAccum, within 0..INT_MAX.
+    [[nodiscard]] int Balance() const;
+
+private:
+    Gameplay& session_;
+};
+
+}  // namespace game
