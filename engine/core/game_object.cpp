@@ -60,10 +60,7 @@ void GameObject::SetLayer(int layer) {
         LogError("SetLayer: layer {} of '{}' is outside 0..31", layer, name);
         return;
     }
-    if (layer != layer_) {
-        layer_ = layer;
-        ++layerChanges_;
-    }
+    layer_ = layer;
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <any>
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +54,6 @@ public:
     [[nodiscard]] int layer() const noexcept { return layer_; }
     /// Sets the layer; indices outside 0..31 are refused with an error.
     void SetLayer(int layer);
-    /// Counts the layer changes of every object so far, so a watcher of many objects' layers
-    /// compares them only after it moved.
-    [[nodiscard]] static std::uint64_t LayerChanges() noexcept { return layerChanges_; }
 
     /// The object's own active switch.
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
@@ -150,7 +146,6 @@ private:
     // The InstantiateContext::variant the factory built this object in.
     int templateVariant_ = 0;
     int layer_ = 0;
-    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool hierarchyActive_ = true;
     // Active in hierarchy, in a scene, not dormant and not being destroyed: callbacks run.

@@ -156,51 +156,10 @@ void Transform::DetachChildren() {
     }
 }
 
-namespace {
-
-std::vector<Transform*>& NoticedList() {
-    static std::vector<Transform*> noticed;
-    return noticed;
-}
-
-}  // namespace
-
-Transform::~Transform() {
-    if (noticed_) {
-        std::erase(NoticedList(), this);
-    }
-}
-
-void Transform::Notice() {
-    if (!noticed_) {
-        noticed_ = true;
-        NoticedList().push_back(this);
-    }
-}
-
-void Transform::WatchChanges(bool watch) {
-    changeWatchers_ += watch ? 1 : -1;
-    SIRENLINE_ASSERT(changeWatchers_ >= 0, "a change watcher removed twice");
-    if (watch && hasChanged) {
-        Notice();
-    }
-}
-
-void Transform::TakeNoticed(std::vector<Transform*>& out) {
-    out.clear();
-    out.swap(NoticedList());
-    for (Transform* t : out) {
-        t->noticed_ = false;
-    }
-}
-
 void Transform::MarkDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
     hasChanged = true;
-    if (changeWatchers_ > 0) {
-        Notice();
-    }
     for (Transform* child : children_) {
         child->MarkDirty();
     }

@@ -129,23 +129,11 @@ public:
     /// Set to true whenever this transform or an ancestor changes; game code clears it.
     bool hasChanged = true;
 
-    ~Transform() override;
-    /// Adds (true) or removes (false) one watcher of this transform's changes: while it has
-    /// any, a change (or a hasChanged already set when the first watcher comes) puts it once
-    /// on the list TakeNoticed hands out, so a watcher of thousands of transforms need not
-    /// poll them.
-    void WatchChanges(bool watch);
-    /// Moves the transforms noticed since the last call into `out` (emptied first), each
-    /// once, in the order first noticed.
-    static void TakeNoticed(std::vector<Transform*>& out);
-
 private:
     friend class DestroyQueue;
     friend class GameObject;
 
     Transform() = default;
-
-    void Notice();
 
     void MarkDirty();
     void UpdateWorld() const;
@@ -163,8 +151,6 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
-    int changeWatchers_ = 0;
-    bool noticed_ = false;
 };
 
 /// Shorthand for `Transform::Space`.

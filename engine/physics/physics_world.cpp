@@ -423,7 +423,6 @@ void PhysicsWorld::Track(int index) {
     if (entry.watched) {
         entry.slot = static_cast<int>(watched_.size());
         watched_.push_back({entry.collider->transform(), entry.collider->gameObject(), index, entry.layer});
-        entry.collider->transform()->WatchChanges(true);
     } else {
         entry.slot = static_cast<int>(active_.size());
         active_.push_back(index);
@@ -436,7 +435,6 @@ void PhysicsWorld::Untrack(PhysicsEntry& entry) {
     }
     const auto slot = static_cast<std::size_t>(entry.slot);
     if (entry.watched) {
-        watched_[slot].transform->WatchChanges(false);
         watched_[slot] = watched_.back();
         watched_.pop_back();
         if (slot < watched_.size()) {
@@ -532,34 +530,22 @@ void PhysicsWorld::SyncWatched() {
     constexpr std::size_t kRollingChecks = 32;
     changed_.clear();
     const std::size_t count = watched_.size();
-    if (const std::uint64_t layers = GameObject::LayerChanges(); layers != watchedLayers_) {
-        watchedLayers_ = layers;
-        for (Watch& watch : watched_) {
-            if (const int layer = watch.object->layer(); layer != watch.layer) {
-                PhysicsEntry& entry = entries_[static_cast<std::size_t>(watch.entry)];
-                entry.layer = watch.layer = layer;
-                ReAdd(entry);
-            }
+    // The flags live in thousands of scattered objects: fetch ahead to overlap the misses.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(&watched_[i + kAhead].transform->hasChanged);
+        }
+        Watch& watch = watched_[i];
+        if (const int layer = watch.object->layer(); layer != watch.layer) {
+            PhysicsEntry& entry = entries_[static_cast<std::size_t>(watch.entry)];
+            entry.layer = watch.layer = layer;
+            ReAdd(entry);
+        }
+        if (watch.transform->hasChanged) {
+            changed_.push_back(static_cast<int>(i));
         }
     }
-    // The watched transforms tell their changes; their entries are synced in slot order.
-    Transform::TakeNoticed(noticed_);
-    for (const Transform* transform : noticed_) {
-        if (!transform->hasChanged) {
-            continue;
-        }
-        for (const Collider* collider : transform->gameObject()->GetComponents<Collider>()) {
-            if (collider->entry_ < 0) {
-                continue;
-            }
-            const PhysicsEntry& entry = entries_[static_cast<std::size_t>(collider->entry_)];
-            if (entry.watched && entry.slot >= 0) {
-                changed_.push_back(entry.slot);
-            }
-        }
-    }
-    std::sort(changed_.begin(), changed_.end());
-    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
     for (std::size_t k = 0; k < std::min(kRollingChecks, count); ++k) {
         rollingCursor_ = (rollingCursor_ + 1) % count;
         changed_.push_back(static_cast<int>(rollingCursor_));

@@ -201,12 +201,8 @@ private:
     // Watched entries, and the entries checked every step (bodies and triggers they carry).
     std::vector<Watch> watched_;
     std::vector<int> active_;
-    // Watched entries whose Transform changed this step, and the transforms that told of a
-    // change (reused buffers).
+    // Watched entries whose Transform changed this step (reused buffer).
     std::vector<int> changed_;
-    std::vector<Transform*> noticed_;
-    // GameObject::LayerChanges() when the watched layers were last compared.
-    std::uint64_t watchedLayers_ = 0;
     // Next watched slot for the rolling pose check that catches changes whose flag was cleared.
     std::size_t rollingCursor_ = 0;
     // Static objects kept in the broadphase but not in Bullet's object array.

@@ -227,45 +227,6 @@ TEST_F(TransformTest, HasChangedIsRaisedOnTheSubtreeAndClearedByTheCaller) {
     EXPECT_FALSE(child->hasChanged) << "reading does not count as a change";
 }
 
-// Watched transforms report each change once per take, descendants included; unwatched and
-// destroyed ones are never handed out.
-TEST_F(TransformTest, WatchedTransformsAreNoticedOncePerChange) {
-    std::vector<Transform*> noticed;
-    Transform::TakeNoticed(noticed);
-    Transform* parent = Make("Parent");
-    Transform* child = Make("Child", parent);
-    Transform* loose = Make("Loose");
-    parent->hasChanged = false;
-    child->hasChanged = false;
-    parent->WatchChanges(true);
-    child->WatchChanges(true);
-    child->WatchChanges(true);
-    Transform::TakeNoticed(noticed);
-    EXPECT_TRUE(noticed.empty()) << "nothing changed since the watch began";
-    parent->SetLocalPosition({0, 1, 0});
-    parent->SetLocalPosition({0, 2, 0});
-    loose->SetLocalPosition({1, 0, 0});
-    Transform::TakeNoticed(noticed);
-    EXPECT_EQ(noticed, (std::vector<Transform*>{parent, child}));
-    Transform::TakeNoticed(noticed);
-    EXPECT_TRUE(noticed.empty());
-    child->WatchChanges(false);
-    child->SetLocalPosition({0, 0, 1});
-    Transform::TakeNoticed(noticed);
-    EXPECT_EQ(noticed, (std::vector<Transform*>{child})) << "one watcher remains";
-    child->WatchChanges(false);
-    child->SetLocalPosition({0, 0, 2});
-    Transform::TakeNoticed(noticed);
-    EXPECT_TRUE(noticed.empty());
-    loose->WatchChanges(true);
-    Transform::TakeNoticed(noticed);
-    EXPECT_EQ(noticed, (std::vector<Transform*>{loose})) << "its change came before the watch";
-    parent->SetLocalPosition({0, 3, 0});
-    GameObject::DestroyImmediate(parent->gameObject());
-    Transform::TakeNoticed(noticed);
-    EXPECT_TRUE(noticed.empty());
-}
-
 TEST_F(TransformTest, ReparentingMovesSceneAndActivity) {
     std::vector<std::string> journal;
     GameObject* inactive = MakeObject("Inactive");
