@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "content/city/city_layout.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
+
+namespace game {
+class Car;
+class Gameplay;
+class ProceduralWorldSensor;
+}  // namespace game
+
+namespace content {
+
+/// The streaming of the outer districts in the game scene: one ProceduralWorldSensor per
+/// district ("DistrictSensors/Sensor_<scene>", across the connector road between the ring and
+/// the bounding walls, facing out), and this behaviour, which makes the player's car their
+/// activator: the car is created at run time, so each frame it checks the session's player car
+/// and, whenever it is a different car than last time, hands its hull collider, root transform
+/// and rigid body to every sensor.
+class DistrictStreaming final : public engine::Behaviour {
+public:
+    /// The session whose player car streams the districts.
+    engine::Ref<game::Gameplay> gameplay;
+    /// The sensors, one per district.
+    std::vector<engine::Ref<game::ProceduralWorldSensor>> sensors;
+
+    /// Builds the sensors of the districts of `city` and the behaviour serving them, into the
+    /// active scene (or the scene being built). Main thread only.
+    static DistrictStreaming* Build(const CityLayout& city, game::Gameplay& gameplay);
+
+    void Update() override;
+
+private:
+    engine::Ref<game::Car> car_;
+};
+
+}  // namespace content
