@@ -19,7 +19,7 @@ namespace {
 // Start this far before the sensor, drive out until this far into the district, reverse back
 // until this far behind the sensor, metres.
 constexpr float kStartBefore = 60.0f;
-constexpr float kIntoDistrict = 140.0f;
+constexpr float kIntoDistrict = 100.0f;
 constexpr float kBackBehind = 40.0f;
 // Aim this far ahead along the road; a full lock for this angle off the aim, degrees.
 constexpr float kLookAhead = 25.0f;
