@@ -1,11 +1,12 @@
 #include "app/district_watch.hpp"
 
-#include <algorithm>
-
 #include "content/city/city_districts.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
+
+#include <algorithm>
 
 namespace app {
 
@@ -23,6 +24,9 @@ void DistrictWatch::Sample(double frameMs) {
             loading = true;
         }
     }
+    if (loading && !loadingBefore_) {
+        engine::LogInfo("districts: a district began loading ({} objects live)", engine::Object::LiveCount());
+    }
     const bool changed = loaded != loadedNow_;
     streamingFrame_ = loading || loadingBefore_ || changed;
     if (loading || loadingBefore_) {
@@ -31,14 +35,15 @@ void DistrictWatch::Sample(double frameMs) {
     for (const int handle : loaded) {
         if (seen_.insert(handle).second) {
             loadMsMax_ = std::max(loadMsMax_, loadingMs_);
-            engine::LogInfo("districts: scene {} in, {:.0f} ms after its load began",
-                            engine::Scene(handle).name(), loadingMs_);
+            engine::LogInfo("districts: scene {} in, {:.0f} ms after its load began ({} objects live)",
+                            engine::Scene(handle).name(), loadingMs_, engine::Object::LiveCount());
             loadingMs_ = 0.0;
         }
     }
     for (const int handle : loadedNow_) {
         if (loaded.count(handle) == 0) {
-            engine::LogInfo("districts: scene {} out", engine::Scene(handle).name());
+            engine::LogInfo("districts: scene {} out ({} objects live)", engine::Scene(handle).name(),
+                            engine::Object::LiveCount());
         }
     }
     if (!loading) {

@@ -39,7 +39,8 @@ float SensorAlong(const CityDistrict& d) {
 
 // Distance along the outward axis of the district's edge nearest the city, metres.
 float NearEdge(const CityDistrict& d) {
-    return std::min(Along(d, {d.area.min.x, 0.0f, d.area.min.y}), Along(d, {d.area.max.x, 0.0f, d.area.max.y}));
+    return std::min(Along(d, {d.area.min.x, 0.0f, d.area.min.y}),
+                    Along(d, {d.area.max.x, 0.0f, d.area.max.y}));
 }
 
 engine::Vector3 OnRoad(const CityDistrict& d, float along) {
@@ -75,7 +76,8 @@ void DistrictTour::Update() {
 }
 
 void DistrictTour::Place(game::Car& car, const CityDistrict& district) {
-    const engine::Vector3 start = OnRoad(district, SensorAlong(district) - kStartBefore) + engine::Vector3{0.0f, 0.5f, 0.0f};
+    const engine::Vector3 start =
+        OnRoad(district, SensorAlong(district) - kStartBefore) + engine::Vector3{0.0f, 0.5f, 0.0f};
     car.ResetCar(start, engine::Quaternion::LookRotation(district.outward));
     leg_ = Leg::Out;
     engine::LogInfo("district tour: driving out to {}", district.sceneName);

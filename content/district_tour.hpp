@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "content/city/city_districts.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+
+#include <cstddef>
+#include <vector>
 
 namespace game {
 class Car;

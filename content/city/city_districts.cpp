@@ -64,8 +64,10 @@ std::vector<CityDistrict> CityDistricts::Plan(const CityLayout& city) {
     const float northEnd = city.rows.back() + city.rowWidths.back() * 0.5f;
     const float eastEnd = city.columns.back() + city.columnWidths.back() * 0.5f;
     return {
-        Make(city, CityDistrict::Kind::Harbour, kHarbour, {0.0f, 0.0f, 1.0f}, northEnd, city.columnWidths[middle]),
-        Make(city, CityDistrict::Kind::Industrial, kIndustrial, {1.0f, 0.0f, 0.0f}, eastEnd, city.rowWidths[middle]),
+        Make(city, CityDistrict::Kind::Harbour, kHarbour, {0.0f, 0.0f, 1.0f}, northEnd,
+             city.columnWidths[middle]),
+        Make(city, CityDistrict::Kind::Industrial, kIndustrial, {1.0f, 0.0f, 0.0f}, eastEnd,
+             city.rowWidths[middle]),
     };
 }
 
@@ -73,7 +75,8 @@ bool CityDistricts::IsDistrictScene(std::string_view sceneName) {
     return sceneName == kHarbour || sceneName == kIndustrial;
 }
 
-const CityDistrict* CityDistricts::Find(const std::vector<CityDistrict>& districts, const std::string& sceneName) {
+const CityDistrict* CityDistricts::Find(const std::vector<CityDistrict>& districts,
+                                        const std::string& sceneName) {
     const auto found = std::find_if(districts.begin(), districts.end(),
                                     [&](const CityDistrict& d) { return d.sceneName == sceneName; });
     return found != districts.end() ? &*found : nullptr;

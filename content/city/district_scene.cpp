@@ -4,6 +4,7 @@
 #include "content/city/city_layout.hpp"
 #include "content/city/city_random.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/color.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -14,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@ using engine::GameObject;
 using engine::MeshBuilder;
 using engine::Vector2;
 using engine::Vector3;
+
+using Clock = std::chrono::steady_clock;
 
 constexpr float kGroundThickness = 2.0f;
 // The quay ends this far before the far edge of the harbour; the water lies beyond, lower down.
@@ -61,9 +65,7 @@ struct Work {
 // A district's own frame: `along` runs outward from the city's centre, `across` to its side.
 struct Frame {
     const CityDistrict& d;
-    [[nodiscard]] float AlongMin() const {
-        return d.outward.z != 0.0f ? d.area.min.y : d.area.min.x;
-    }
+    [[nodiscard]] float AlongMin() const { return d.outward.z != 0.0f ? d.area.min.y : d.area.min.x; }
     [[nodiscard]] float Depth() const { return d.outward.z != 0.0f ? d.area.Size().y : d.area.Size().x; }
     [[nodiscard]] float HalfWidth() const {
         return 0.5f * (d.outward.z != 0.0f ? d.area.Size().x : d.area.Size().y);
@@ -97,8 +99,8 @@ void AddRenderer(GameObject* object, const MeshBuilder& builder, const Work& wor
 }
 
 // A solid box (world centre and size) with its collider, its visual added to `mesh`.
-void AddSolid(MeshBuilder& mesh, engine::Transform* parent, const std::string& name, Vector3 center, Vector3 size,
-              Color32 color) {
+void AddSolid(MeshBuilder& mesh, engine::Transform* parent, const std::string& name, Vector3 center,
+              Vector3 size, Color32 color) {
     mesh.SetColor(color).AddBox(center, size);
     GameObject* object = Child(name, parent, center);
     object->SetLayer(kBuildingLayer);
@@ -115,7 +117,8 @@ void BuildGround(const CityDistrict& d, Work& work) {
     collider->SetCenter(f.At(solidDepth * 0.5f, 0.0f, -kGroundThickness * 0.5f));
     collider->SetMaterialName("Asphalt");
     MeshBuilder mesh;
-    mesh.SetColor(kConcrete).AddPlane(f.At(solidDepth * 0.5f, 0.0f), f.Flat(solidDepth, 2.0f * f.HalfWidth()));
+    mesh.SetColor(kConcrete).AddPlane(f.At(solidDepth * 0.5f, 0.0f),
+                                      f.Flat(solidDepth, 2.0f * f.HalfWidth()));
     if (harbour) {
         // The open water reaches well past the district so that the horizon is sea.
         mesh.SetColor(kWater).AddPlane(f.At(solidDepth + 240.0f, 0.0f, kWaterLevel),
@@ -148,7 +151,8 @@ void BuildSheds(const CityDistrict& d, Work& work) {
             const float length = work.random.Range(36.0f, 64.0f);
             const float width = work.random.Range(28.0f, 44.0f);
             const float height = harbour ? work.random.Range(9.0f, 14.0f) : work.random.Range(12.0f, 22.0f);
-            const float across = side * (d.roadWidth * 0.5f + 24.0f + width * 0.5f + work.random.Range(0.0f, 30.0f));
+            const float across =
+                side * (d.roadWidth * 0.5f + 24.0f + width * 0.5f + work.random.Range(0.0f, 30.0f));
             if (std::abs(across) + width * 0.5f > f.HalfWidth() - 10.0f) {
                 break;
             }
@@ -179,8 +183,8 @@ void BuildHarbourProps(const CityDistrict& d, Work& work) {
         const int tiers = work.random.Range(1, 4);
         const Vector3 base = f.At(quayEdge - 50.0f, across);
         const Vector3 size = f.Size(12.2f, 2.44f * 4.0f, 2.6f * static_cast<float>(tiers));
-        AddSolid(mesh, props->transform(), fmt::format("Containers_{:02}", index), base + Vector3{0.0f, size.y * 0.5f, 0.0f},
-                 size, kContainers[index % 5]);
+        AddSolid(mesh, props->transform(), fmt::format("Containers_{:02}", index),
+                 base + Vector3{0.0f, size.y * 0.5f, 0.0f}, size, kContainers[index % 5]);
         ++index;
     }
     for (int c = 0; c < 3; ++c) {
@@ -188,7 +192,8 @@ void BuildHarbourProps(const CityDistrict& d, Work& work) {
         for (const float leg : {-7.0f, 7.0f}) {
             AddSolid(mesh, props->transform(), fmt::format("Crane_{}_Leg{}", c, leg < 0.0f ? 0 : 1),
                      f.At(quayEdge - 12.0f, across + leg, 14.0f), f.Size(2.0f, 2.0f, 28.0f), kCraneYellow);
-            mesh.SetColor(kCraneYellow).AddBox(f.At(quayEdge - 2.0f, across + leg, 14.0f), f.Size(2.0f, 2.0f, 28.0f));
+            mesh.SetColor(kCraneYellow)
+                .AddBox(f.At(quayEdge - 2.0f, across + leg, 14.0f), f.Size(2.0f, 2.0f, 28.0f));
         }
         mesh.SetColor(kCraneYellow).AddBox(f.At(quayEdge + 6.0f, across, 29.0f), f.Size(60.0f, 16.0f, 2.5f));
     }
@@ -205,11 +210,12 @@ void BuildIndustrialProps(const CityDistrict& d, Work& work) {
         const float height = work.random.Range(10.0f, 18.0f);
         const Vector3 base = f.At(f.Depth() - 40.0f, -150.0f + 60.0f * static_cast<float>(t));
         mesh.SetColor(kSteel).AddCylinder(base, radius, height, 20);
-        AddSolid(mesh, props->transform(), fmt::format("Tank_{}", t), base + Vector3{0.0f, height * 0.5f, 0.0f},
-                 {radius * 1.4f, height, radius * 1.4f}, kSteel);
+        AddSolid(mesh, props->transform(), fmt::format("Tank_{}", t),
+                 base + Vector3{0.0f, height * 0.5f, 0.0f}, {radius * 1.4f, height, radius * 1.4f}, kSteel);
     }
     for (int c = 0; c < 3; ++c) {
-        const Vector3 base = f.At(110.0f + 60.0f * static_cast<float>(c), (c % 2 == 0 ? 1.0f : -1.0f) * 60.0f);
+        const Vector3 base =
+            f.At(110.0f + 60.0f * static_cast<float>(c), (c % 2 == 0 ? 1.0f : -1.0f) * 60.0f);
         mesh.SetColor(kBrick).AddCylinder(base, 2.5f, 46.0f, 14);
     }
     AddRenderer(props, mesh, work, "DistrictPlant");
@@ -241,9 +247,12 @@ void BuildLampsAndBounds(const CityDistrict& d, Work& work, const std::string& s
         Vector3 size;
     } walls[] = {
         {"Far", f.At(depth + kWall * 0.5f, 0.0f, 100.0f), f.Size(kWall, width + 2.0f * kWall, kWallHeight)},
-        {"Left", f.At(depth * 0.5f, -f.HalfWidth() - kWall * 0.5f, 100.0f), f.Size(depth, kWall, kWallHeight)},
-        {"Right", f.At(depth * 0.5f, f.HalfWidth() + kWall * 0.5f, 100.0f), f.Size(depth, kWall, kWallHeight)},
-        {"Below", f.At(depth * 0.5f, 0.0f, -40.0f), f.Size(depth + 2.0f * kWall, width + 2.0f * kWall, 20.0f)},
+        {"Left", f.At(depth * 0.5f, -f.HalfWidth() - kWall * 0.5f, 100.0f),
+         f.Size(depth, kWall, kWallHeight)},
+        {"Right", f.At(depth * 0.5f, f.HalfWidth() + kWall * 0.5f, 100.0f),
+         f.Size(depth, kWall, kWallHeight)},
+        {"Below", f.At(depth * 0.5f, 0.0f, -40.0f),
+         f.Size(depth + 2.0f * kWall, width + 2.0f * kWall, 20.0f)},
     };
     for (const auto& wall : walls) {
         GameObject* object = GameObject::Create(fmt::format("Bounds_{}_{}", sceneName, wall.side), bounds);
@@ -255,35 +264,47 @@ void BuildLampsAndBounds(const CityDistrict& d, Work& work, const std::string& s
 }
 
 std::uint64_t StreamSeed(const CityDistrict& d, int seed) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) * 31U + static_cast<std::uint64_t>(d.kind) + 7U;
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) * 31U +
+           static_cast<std::uint64_t>(d.kind) + 7U;
 }
 
 }  // namespace
 
 engine::SceneBuilder DistrictScene::Builder(const CityDistrict& district, int seed) {
     auto work = std::make_shared<Work>();
-    return engine::SceneBuilder{
-        [work, district, seed](engine::Scene&) {
-            *work = Work{};
-            work->material = engine::Material::Create(engine::Color::white, true, "District");
-            work->random = CityRandom(StreamSeed(district, seed));
-            work->root = GameObject::Create(district.sceneName)->transform();
-            BuildGround(district, *work);
-        },
-        [work, district](engine::Scene&) { BuildSheds(district, *work); },
-        [work, district](engine::Scene&) {
-            if (district.kind == CityDistrict::Kind::Harbour) {
-                BuildHarbourProps(district, *work);
+    const std::vector<void (*)(const CityDistrict&, Work&)> stages{
+        [](const CityDistrict& d, Work& w) { BuildGround(d, w); },
+        [](const CityDistrict& d, Work& w) { BuildSheds(d, w); },
+        [](const CityDistrict& d, Work& w) {
+            if (d.kind == CityDistrict::Kind::Harbour) {
+                BuildHarbourProps(d, w);
             } else {
-                BuildIndustrialProps(district, *work);
+                BuildIndustrialProps(d, w);
             }
         },
-        [work, district](engine::Scene&) {
-            BuildLampsAndBounds(district, *work, district.sceneName);
-            // The scene keeps its objects; the build lets go of what it shared.
-            *work = Work{};
-        },
+        [](const CityDistrict& d, Work& w) { BuildLampsAndBounds(d, w, d.sceneName); },
     };
+    std::vector<engine::SceneStep> steps;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        steps.emplace_back([work, district, seed, stage = stages[i], i,
+                            count = stages.size()](engine::Scene&) {
+            const Clock::time_point start = Clock::now();
+            if (i == 0) {
+                *work = Work{};
+                work->material = engine::Material::Create(engine::Color::white, true, "District");
+                work->random = CityRandom(StreamSeed(district, seed));
+                work->root = GameObject::Create(district.sceneName)->transform();
+            }
+            stage(district, *work);
+            if (i + 1 == count) {
+                // The scene keeps its objects; the build lets go of what it shared.
+                *work = Work{};
+            }
+            engine::LogInfo("district: {} step {} of {} built in {:.2f} ms", district.sceneName, i + 1, count,
+                            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        });
+    }
+    return engine::SceneBuilder{std::move(steps)};
 }
 
 void DistrictScene::Build(const CityDistrict& district, int seed) {
@@ -296,7 +317,8 @@ void DistrictScene::Build(const CityDistrict& district, int seed) {
 void RegisterDistricts(const CityGeneratorParameters& parameters) {
     const CityLayout city = CityLayout::Generate(parameters);
     for (const CityDistrict& district : CityDistricts::Plan(city)) {
-        engine::SceneManager::RegisterScene(district.sceneName, DistrictScene::Builder(district, parameters.seed));
+        engine::SceneManager::RegisterScene(district.sceneName,
+                                            DistrictScene::Builder(district, parameters.seed));
     }
 }
 

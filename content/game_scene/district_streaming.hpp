@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "content/city/city_layout.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+
+#include <vector>
 
 namespace game {
 class Car;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/async_operation.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
@@ -11,6 +8,9 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/math/vector3.hpp"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 class Collider;
@@ -63,8 +63,9 @@ public:
     /// The direction of travel `velocity` (m/s, used when its length is not zero; a length of
     /// 1e-5 or less gives no direction) or else `forward` (the activator's forward axis;
     /// `hasForward` false when there is none), judged against the sensor's `sensorForward`.
-    [[nodiscard]] static Crossing Classify(engine::Vector3 velocity, bool hasVelocity, engine::Vector3 forward,
-                                           bool hasForward, engine::Vector3 sensorForward, bool ignoreY);
+    [[nodiscard]] static Crossing Classify(engine::Vector3 velocity, bool hasVelocity,
+                                           engine::Vector3 forward, bool hasForward,
+                                           engine::Vector3 sensorForward, bool ignoreY);
 
     /// True while the load sequence runs.
     [[nodiscard]] bool isLoading() const;

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "app/district_watch.hpp"
+
 #include "content/city/city_districts.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "tests/support/test_world.hpp"
+
+#include <gtest/gtest.h>
 
 namespace app {
 namespace {

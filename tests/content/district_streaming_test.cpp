@@ -1,6 +1,6 @@
 #include "content/city/city_districts.hpp"
-#include "content/city/city_layout.hpp"
 #include "content/city/city_generator_parameters.hpp"
+#include "content/city/city_layout.hpp"
 #include "content/content_registry.hpp"
 #include "content/district_tour.hpp"
 #include "engine/core/game_object.hpp"
@@ -35,7 +35,8 @@ protected:
         GameSessionTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(LoadSession(game::AppConst::GameMode::Challenge, kPlayerCarName));
         city = CityLayout::Generate(
-            content::LoadCityGenerator(content::ContentOptions::DefaultDataDir() / "city_generator.json").parameters);
+            content::LoadCityGenerator(content::ContentOptions::DefaultDataDir() / "city_generator.json")
+                .parameters);
         districts = CityDistricts::Plan(city);
     }
 
@@ -63,7 +64,8 @@ TEST_F(DistrictStreamingTest, DrivingIntoADistrictLoadsItAndDrivingBackOutUnload
     EXPECT_FALSE(engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).IsValid());
 
     // Out through the sensor: the harbour streams in while the car drives on towards it.
-    ASSERT_TRUE(UpdateUntil(kLegFrames, [] { return engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).isLoaded(); }));
+    ASSERT_TRUE(UpdateUntil(
+        kLegFrames, [] { return engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).isLoaded(); }));
     const engine::Vector3 atLoad = player->transform()->Position();
     EXPECT_GT(atLoad.z, harbour.sensorCenter.z);
     EXPECT_LT(atLoad.z, harbour.area.min.y) << "loaded before the car reached the district";
@@ -79,13 +81,16 @@ TEST_F(DistrictStreamingTest, DrivingIntoADistrictLoadsItAndDrivingBackOutUnload
 
     // Back out past the sensor: the harbour goes and everything it made with it.
     ASSERT_TRUE(UpdateUntil(kLegFrames, [&] { return tour->toured() == 1; }))
-        << "stuck at " << player->transform()->Position().x << ", " << player->transform()->Position().z << " speed " << player->GetComponent<engine::VehicleController>()->speed() << " in leg " << static_cast<int>(tour->leg());
+        << "stuck at " << player->transform()->Position().x << ", " << player->transform()->Position().z
+        << " speed " << player->GetComponent<engine::VehicleController>()->speed() << " in leg "
+        << static_cast<int>(tour->leg());
     Step(2);
     EXPECT_FALSE(engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).isLoaded());
     EXPECT_EQ(engine::SceneManager::sceneCount(), scenesBefore);
     EXPECT_EQ(LoadedScenes(), loadedBefore);
     EXPECT_EQ(engine::Object::LiveCount(), objectsBefore);
-    auto* sensor = engine::GameObject::Find("Sensor_HarbourDistrict")->GetComponent<game::ProceduralWorldSensor>();
+    auto* sensor =
+        engine::GameObject::Find("Sensor_HarbourDistrict")->GetComponent<game::ProceduralWorldSensor>();
     EXPECT_EQ(sensor->loadsStarted(), 1);
     EXPECT_EQ(sensor->unloadsStarted(), 1);
 }
@@ -100,7 +105,8 @@ TEST_F(DistrictStreamingTest, DistrictsLieOutsideTheCityBoundsAndInsideThePlayab
             if (box.name == "Bounds_Below") {
                 continue;
             }
-            const bool overlaps = d.area.min.x < hi.x && d.area.max.x > lo.x && d.area.min.y < hi.y && d.area.max.y > lo.y;
+            const bool overlaps =
+                d.area.min.x < hi.x && d.area.max.x > lo.x && d.area.min.y < hi.y && d.area.max.y > lo.y;
             EXPECT_FALSE(overlaps) << box.name;
         }
         EXPECT_TRUE(CityDistricts::IsPlayable(city, {d.area.Center().x, 0.0f, d.area.Center().y}));
@@ -111,7 +117,8 @@ TEST_F(DistrictStreamingTest, DistrictsLieOutsideTheCityBoundsAndInsideThePlayab
         // The corridor through the walls is playable, beside it is not.
         const engine::Vector3 inWall = d.outward * (half + 80.0f);
         EXPECT_TRUE(CityDistricts::IsPlayable(city, inWall));
-        const engine::Vector3 side = d.outward.z != 0.0f ? engine::Vector3{200.0f, 0.0f, 0.0f} : engine::Vector3{0.0f, 0.0f, 200.0f};
+        const engine::Vector3 side =
+            d.outward.z != 0.0f ? engine::Vector3{200.0f, 0.0f, 0.0f} : engine::Vector3{0.0f, 0.0f, 200.0f};
         EXPECT_FALSE(CityDistricts::IsPlayable(city, inWall + side));
     }
     EXPECT_FALSE(CityDistricts::IsPlayable(city, {-(half + 100.0f), 0.0f, 0.0f}));

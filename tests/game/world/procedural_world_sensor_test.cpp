@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <string>
+#include "game/world/procedural_world_sensor.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -11,8 +8,12 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/world/procedural_world_sensor.hpp"
 #include "tests/support/test_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 namespace game {
 namespace {
@@ -50,22 +51,48 @@ const Vector3 kBehind{0.0f, 0.0f, -1.0f};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassifyTest,
     ::testing::Values(
-        ClassifyCase{"driving through forward", {0.0f, 0.0f, 12.0f}, true, kAhead, true, true, Crossing::Forward},
-        ClassifyCase{"reversing out backwards while facing forward", {0.0f, 0.0f, -3.0f}, true, kAhead, true, true,
+        ClassifyCase{
+            "driving through forward", {0.0f, 0.0f, 12.0f}, true, kAhead, true, true, Crossing::Forward},
+        ClassifyCase{"reversing out backwards while facing forward",
+                     {0.0f, 0.0f, -3.0f},
+                     true,
+                     kAhead,
+                     true,
+                     true,
                      Crossing::Back},
-        ClassifyCase{"at rest: the forward axis decides", Vector3::zero, true, kBehind, true, true, Crossing::Back},
+        ClassifyCase{"at rest: the forward axis decides", Vector3::zero, true, kBehind, true, true,
+                     Crossing::Back},
         ClassifyCase{"at rest without a transform", Vector3::zero, true, kAhead, false, true, Crossing::None},
-        ClassifyCase{"tiny velocity causes nothing", {0.0f, 0.0f, 5e-6f}, true, kAhead, true, true, Crossing::None},
-        ClassifyCase{"velocity of length 1e-5 still causes nothing", {0.0f, 0.0f, 1e-5f}, true, kAhead, true, true,
+        ClassifyCase{
+            "tiny velocity causes nothing", {0.0f, 0.0f, 5e-6f}, true, kAhead, true, true, Crossing::None},
+        ClassifyCase{"velocity of length 1e-5 still causes nothing",
+                     {0.0f, 0.0f, 1e-5f},
+                     true,
+                     kAhead,
+                     true,
+                     true,
                      Crossing::None},
-        ClassifyCase{"just above 1e-5 counts", {0.0f, 0.0f, 2e-5f}, true, kBehind, true, true, Crossing::Forward},
-        ClassifyCase{"no body: the forward axis decides", {0.0f, 0.0f, 9.0f}, false, kBehind, true, true,
+        ClassifyCase{
+            "just above 1e-5 counts", {0.0f, 0.0f, 2e-5f}, true, kBehind, true, true, Crossing::Forward},
+        ClassifyCase{"no body: the forward axis decides",
+                     {0.0f, 0.0f, 9.0f},
+                     false,
+                     kBehind,
+                     true,
+                     true,
                      Crossing::Back},
-        ClassifyCase{"neither body nor transform", Vector3::zero, false, Vector3::zero, false, true, Crossing::None},
+        ClassifyCase{"neither body nor transform", Vector3::zero, false, Vector3::zero, false, true,
+                     Crossing::None},
         ClassifyCase{"along the border", {7.0f, 0.0f, 0.0f}, true, kAhead, true, true, Crossing::None},
-        ClassifyCase{"steep ramp judged by its horizontal part", {0.0f, -9.0f, 1.0f}, true, kAhead, true, true,
+        ClassifyCase{"steep ramp judged by its horizontal part",
+                     {0.0f, -9.0f, 1.0f},
+                     true,
+                     kAhead,
+                     true,
+                     true,
                      Crossing::Forward},
-        ClassifyCase{"straight down with ignoreY", {0.0f, -9.0f, 0.0f}, true, kAhead, true, true, Crossing::None}),
+        ClassifyCase{
+            "straight down with ignoreY", {0.0f, -9.0f, 0.0f}, true, kAhead, true, true, Crossing::None}),
     [](const ::testing::TestParamInfo<ClassifyCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != '\0'; ++c) {
