@@ -1,10 +1,13 @@
 #include "content/game_scene/district_streaming.hpp"
 
 #include "content/city/city_districts.hpp"
+#include "content/game_scene/game_scene_ui.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/world/procedural_world_sensor.hpp"
@@ -13,7 +16,31 @@
 
 namespace content {
 
-DistrictStreaming* DistrictStreaming::Build(const CityLayout& city, game::Gameplay& gameplay) {
+namespace {
+
+using Palette = GameSceneUi::Palette;
+
+// Under the level panel at the top centre, canvas units.
+const engine::Vector2 kTop{0.5f, 1.0f};
+constexpr engine::Vector2 kLabelAt{0.0f, -74.0f};
+constexpr engine::Vector2 kLabelSize{220.0f, 26.0f};
+constexpr engine::Vector2 kBarAt{0.0f, -102.0f};
+constexpr engine::Vector2 kBarSize{200.0f, 6.0f};
+
+}  // namespace
+
+DistrictStreaming* DistrictStreaming::Build(const CityLayout& city, game::Gameplay& gameplay,
+                                            engine::Transform* canvas) {
+    engine::Text* label =
+        GameSceneUi::Label(canvas, "LoadingDistrict", GameSceneUi::Term("LOADING"), 18, Palette::text,
+                           engine::TextAnchor::MiddleCenter, kTop, kLabelAt, kLabelSize);
+    // The track is the label's child, so it shows and hides with the label.
+    GameSceneUi::Image(label->transform(), "Track", Palette::track, kTop, {0.0f, kBarAt.y - kLabelAt.y},
+                       kBarSize);
+    engine::Image* bar = GameSceneUi::Filled(canvas, "LoadingDistrictBar", Palette::gold, kTop, kBarAt,
+                                             kBarSize, engine::Image::FillMethod::Horizontal);
+    label->gameObject()->SetActive(false);
+    bar->gameObject()->SetActive(false);
     engine::GameObject* root = engine::GameObject::Create("DistrictSensors");
     auto* streaming = root->AddComponent<DistrictStreaming>();
     streaming->gameplay = &gameplay;
@@ -27,6 +54,8 @@ DistrictStreaming* DistrictStreaming::Build(const CityLayout& city, game::Gamepl
         auto* sensor = object->AddComponent<game::ProceduralWorldSensor>();
         sensor->coll = volume;
         sensor->additiveSceneName = district.sceneName;
+        sensor->loadingText = label;
+        sensor->loadingImage = bar;
         streaming->sensors.emplace_back(sensor);
     }
     return streaming;

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace game {
 class Car;
 class Gameplay;
@@ -19,7 +23,8 @@ namespace content {
 /// the bounding walls, facing out), and this behaviour, which makes the player's car their
 /// activator: the car is created at run time, so each frame it checks the session's player car
 /// and, whenever it is a different car than last time, hands its hull collider, root transform
-/// and rigid body to every sensor.
+/// and rigid body to every sensor. While a district loads, "LoadingDistrict" (a label with its
+/// bar's track) and "LoadingDistrictBar" (the fill) show under the top centre of the canvas.
 class DistrictStreaming final : public engine::Behaviour {
 public:
     /// The session whose player car streams the districts.
@@ -27,9 +32,11 @@ public:
     /// The sensors, one per district.
     std::vector<engine::Ref<game::ProceduralWorldSensor>> sensors;
 
-    /// Builds the sensors of the districts of `city` and the behaviour serving them, into the
-    /// active scene (or the scene being built). Main thread only.
-    static DistrictStreaming* Build(const CityLayout& city, game::Gameplay& gameplay);
+    /// Builds the sensors of the districts of `city`, the behaviour serving them and their
+    /// progress display on `canvas`, into the active scene (or the scene being built). Main
+    /// thread only.
+    static DistrictStreaming* Build(const CityLayout& city, game::Gameplay& gameplay,
+                                    engine::Transform* canvas);
 
     void Update() override;
 

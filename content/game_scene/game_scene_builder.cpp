@@ -137,7 +137,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
-    result.districts = DistrictStreaming::Build(city, *gameplay);
+    result.districts = DistrictStreaming::Build(city, *gameplay, canvas);
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;
 }

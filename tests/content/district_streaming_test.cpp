@@ -7,6 +7,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -63,7 +65,16 @@ TEST_F(DistrictStreamingTest, DrivingIntoADistrictLoadsItAndDrivingBackOutUnload
     const std::size_t objectsBefore = engine::Object::LiveCount();
     EXPECT_FALSE(engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).IsValid());
 
-    // Out through the sensor: the harbour streams in while the car drives on towards it.
+    auto* sensor =
+        engine::GameObject::Find("Sensor_HarbourDistrict")->GetComponent<game::ProceduralWorldSensor>();
+    ASSERT_NE(sensor->loadingText.Get(), nullptr);
+    EXPECT_FALSE(sensor->loadingText->gameObject()->activeSelf());
+
+    // Out through the sensor: the harbour streams in while the car drives on towards it, its
+    // progress showing meanwhile.
+    ASSERT_TRUE(UpdateUntil(kLegFrames, [&] { return sensor->isLoading(); }));
+    EXPECT_TRUE(sensor->loadingText->gameObject()->activeSelf());
+    EXPECT_TRUE(sensor->loadingImage->gameObject()->activeSelf());
     ASSERT_TRUE(UpdateUntil(
         kLegFrames, [] { return engine::SceneManager::GetSceneByName(CityDistricts::kHarbour).isLoaded(); }));
     const engine::Vector3 atLoad = player->transform()->Position();
@@ -89,8 +100,8 @@ TEST_F(DistrictStreamingTest, DrivingIntoADistrictLoadsItAndDrivingBackOutUnload
     EXPECT_EQ(engine::SceneManager::sceneCount(), scenesBefore);
     EXPECT_EQ(LoadedScenes(), loadedBefore);
     EXPECT_EQ(engine::Object::LiveCount(), objectsBefore);
-    auto* sensor =
-        engine::GameObject::Find("Sensor_HarbourDistrict")->GetComponent<game::ProceduralWorldSensor>();
+    EXPECT_FALSE(sensor->loadingText->gameObject()->activeSelf());
+    EXPECT_FALSE(sensor->loadingImage->gameObject()->activeSelf());
     EXPECT_EQ(sensor->loadsStarted(), 1);
     EXPECT_EQ(sensor->unloadsStarted(), 1);
 }
