@@ -3,6 +3,8 @@
 #include "content/city/city_districts.hpp"
 #include "content/game_scene/game_scene_ui.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -57,6 +59,7 @@ DistrictStreaming* DistrictStreaming::Build(const CityLayout& city, game::Gamepl
         sensor->loadingText = label;
         sensor->loadingImage = bar;
         streaming->sensors.emplace_back(sensor);
+        streaming->districts.push_back(district);
     }
     return streaming;
 }
@@ -64,18 +67,44 @@ DistrictStreaming* DistrictStreaming::Build(const CityLayout& city, game::Gamepl
 void DistrictStreaming::Update() {
     const game::Gameplay* session = gameplay.Get();
     game::Car* car = session != nullptr ? session->playerCar.Get() : nullptr;
-    if (car == nullptr || car_ == car) {
+    if (car == nullptr) {
         return;
     }
-    car_ = car;
+    if (car_ != car) {
+        HandOver(*car);
+    }
+    UnloadLeftBehind(*car);
+}
+
+void DistrictStreaming::HandOver(game::Car& car) {
+    car_ = &car;
     // The hull is the collider on the car's root; the cabin and wheels sit on children.
-    auto* hull = car->GetComponent<engine::Collider>();
-    auto* body = car->GetComponent<engine::Rigidbody>();
+    auto* hull = car.GetComponent<engine::Collider>();
+    auto* body = car.GetComponent<engine::Rigidbody>();
     for (const engine::Ref<game::ProceduralWorldSensor>& ref : sensors) {
         if (game::ProceduralWorldSensor* sensor = ref.Get()) {
             sensor->activatorCollider = hull;
-            sensor->activatorTransform = car->transform();
+            sensor->activatorTransform = car.transform();
             sensor->activatorRigidbody = body;
+        }
+    }
+}
+
+void DistrictStreaming::UnloadLeftBehind(const game::Car& car) {
+    const engine::Vector3 position = car.transform()->Position();
+    for (std::size_t i = 0; i < sensors.size() && i < districts.size(); ++i) {
+        const game::ProceduralWorldSensor* sensor = sensors[i].Get();
+        const CityDistrict& district = districts[i];
+        if (sensor == nullptr || sensor->isLoading() || sensor->asyncOperation != nullptr) {
+            continue;
+        }
+        const float inside = engine::Vector3::Dot(district.sensorCenter - position, district.outward);
+        const engine::Scene scene = engine::SceneManager::GetSceneByName(district.sceneName);
+        if (inside > kLeftBehind && scene.isLoaded()) {
+            engine::LogInfo(
+                "districts: the player's car is back in the city {:.0f} m inside the sensor; unloading {}",
+                inside, district.sceneName);
+            engine::SceneManager::UnloadSceneAsync(scene);
         }
     }
 }

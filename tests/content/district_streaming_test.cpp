@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/quaternion.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
@@ -104,6 +105,27 @@ TEST_F(DistrictStreamingTest, DrivingIntoADistrictLoadsItAndDrivingBackOutUnload
     EXPECT_FALSE(sensor->loadingImage->gameObject()->activeSelf());
     EXPECT_EQ(sensor->loadsStarted(), 1);
     EXPECT_EQ(sensor->unloadsStarted(), 1);
+}
+
+TEST_F(DistrictStreamingTest, ACarPutBackInTheCityLeavesNoDistrictLoaded) {
+    const CityDistrict& industrial = *CityDistricts::Find(districts, CityDistricts::kIndustrial);
+    auto* tour = MakeObject("DistrictTour")->AddComponent<DistrictTour>();
+    tour->districts = {industrial};
+    ASSERT_TRUE(UpdateUntil(60, [&] { return tour->leg() == DistrictTour::Leg::Out; }));
+    Step(2);
+    const int scenesBefore = engine::SceneManager::sceneCount();
+    const std::size_t objectsBefore = engine::Object::LiveCount();
+    ASSERT_TRUE(UpdateUntil(kLegFrames, [] {
+        return engine::SceneManager::GetSceneByName(CityDistricts::kIndustrial).isLoaded();
+    }));
+    tour->SetEnabled(false);
+    // Put back at the origin, as a reset or the city's bounds do, without crossing the sensor back.
+    player->ResetCar({0.0f, 1.5f, 0.0f}, engine::Quaternion::identity);
+    ASSERT_TRUE(UpdateUntil(
+        10, [] { return !engine::SceneManager::GetSceneByName(CityDistricts::kIndustrial).isLoaded(); }));
+    Step(2);
+    EXPECT_EQ(engine::SceneManager::sceneCount(), scenesBefore);
+    EXPECT_EQ(engine::Object::LiveCount(), objectsBefore);
 }
 
 TEST_F(DistrictStreamingTest, DistrictsLieOutsideTheCityBoundsAndInsideThePlayableArea) {
