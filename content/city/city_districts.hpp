@@ -64,9 +64,10 @@ public:
     static constexpr const char* kIndustrial = "IndustrialDistrict";
     /// How far the city's ground reaches beyond its half extent, metres (CityBuilder's ground).
     static constexpr float kCityGroundMargin = 140.0f;
-    /// Distance of the sensors beyond the city's half extent, metres: between the ring road and
-    /// the bounding walls, which begin 60 m out.
-    static constexpr float kSensorOffset = 30.0f;
+    /// Distance of the sensors beyond the city's half extent, metres: between the ring railway
+    /// (CityTravellers::kCityRailOffset out), whose train stays clear of them, and the bounding
+    /// walls, which begin 60 m out.
+    static constexpr float kSensorOffset = 45.0f;
 
     /// The districts of `city`: the harbour north of the city on the middle column, the
     /// industrial edge east of it on the middle row.
