@@ -1,5 +1,6 @@
 #include "app/game_host.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/car_choice.hpp"
 #include "app/content_location.hpp"
 #include "app/frame_times.hpp"
+#include "app/district_watch.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
 #include "content/content_check.hpp"
@@ -59,6 +61,8 @@ struct RunSummary {
     bool paused = false;
     SessionProbe probe;
     FrameTimes frameTimes;
+    DistrictWatch districts;
+    double longestFrameMs = 0.0;
 };
 
 int SeedFromClock() {
@@ -155,9 +159,12 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         runtime.Frame();
         // The window presents at the end of the frame, so this is the time between presents.
         const auto frameEnd = std::chrono::steady_clock::now();
-        summary.frameTimes.Add(std::chrono::duration<double, std::milli>(frameEnd - lastFrameEnd).count());
+        const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - lastFrameEnd).count();
+        summary.frameTimes.Add(frameMs);
+        summary.longestFrameMs = std::max(summary.longestFrameMs, frameMs);
         lastFrameEnd = frameEnd;
         summary.probe.Sample(engine::Time::deltaTime);
+        summary.districts.Sample(frameMs);
         if (!sessionReady && summary.probe.sessionReady()) {
             // The start-up cost up to the session's first playable frame, for the log.
             sessionReady = true;
@@ -192,6 +199,14 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     report.peakRssMb = SessionReport::PeakRssMegabytes();
     report.frameMsP50 = summary.frameTimes.Percentile(0.5);
     report.frameMsP99 = summary.frameTimes.Percentile(0.99);
+    report.frameMsMax = summary.longestFrameMs;
+    report.streamingFrameMsMax = summary.districts.streamingFrameMsMax();
+    report.districtsLoaded = summary.districts.loadsCompleted();
+    if (summary.districts.streamingFrames() > 0) {
+        engine::LogInfo("run: {} frames streamed districts, the longest {:.2f} ms; the longest load took {:.0f} ms",
+                        summary.districts.streamingFrames(), summary.districts.streamingFrameMsMax(),
+                        summary.districts.loadMsMax());
+    }
     return report;
 }
 
@@ -328,6 +343,7 @@ int RunGame(const LaunchOptions& options) {
     request.navigationDirs = content.navigation;
     request.mode = options.mode;
     request.autopilot = options.autopilot;
+    request.districtTour = options.districtTour;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

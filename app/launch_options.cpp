@@ -165,6 +165,10 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_flag("--autopilot", o.autopilot,
                  "Let an AI drive the player's car: along the city's roads, or after the thief in police mode")
         ->needs(mode);
+    cli.add_flag("--district-tour", o.districtTour,
+                 "Drive the player's car out into each outer district and back (watch or measure their streaming)")
+        ->needs(mode)
+        ->excludes("--autopilot");
     cli.add_option("--report", o.report, "At the end, print the session's figures as one JSON object on stdout")
         ->check(CLI::IsMember({"json"}));
     cli.add_flag("--bench", o.bench,

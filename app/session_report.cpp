@@ -53,6 +53,9 @@ std::string SessionReport::ToJson() const {
     report["peak_rss_mb"] = Rounded(peakRssMb, 1);
     report["frame_ms_p50"] = Rounded(frameMsP50, 2);
     report["frame_ms_p99"] = Rounded(frameMsP99, 2);
+    report["frame_ms_max"] = Rounded(frameMsMax, 2);
+    report["streaming_frame_ms_max"] = Rounded(streamingFrameMsMax, 2);
+    report["districts_loaded"] = districtsLoaded;
     return report.dump();
 }
 

@@ -4,7 +4,9 @@
 
 #include "content/car_templates.hpp"
 #include "content/city/city_generator_parameters.hpp"
+#include "content/city/city_districts.hpp"
 #include "content/city/city_scene.hpp"
+#include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
@@ -35,10 +37,11 @@ struct LaunchRequest {
     std::string car;
     bool autopilot = false;
     std::optional<int> seed;
+    std::vector<CityDistrict> districtTour;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -56,6 +59,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->mode = request.mode;
         launcher->car = request.car;
         launcher->autopilot = request.autopilot;
+        launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
@@ -100,7 +104,12 @@ void RegisterContent(const ContentOptions& options) {
     if (!engine::LocalizationManager::LoadTermsFromFile(options.dataDir / "localization.csv")) {
         engine::LogWarn("content: no term table in {}; texts show their keys", options.dataDir.string());
     }
-    RegisterStartScene(ReadRequest(options));
+    const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
+    LaunchRequest request = ReadRequest(options);
+    if (options.districtTour) {
+        request.districtTour = CityDistricts::Plan(CityLayout::Generate(city));
+    }
+    RegisterStartScene(std::move(request));
     engine::Resources::Register(game::AppManager::RESOURCE_NAME, BuildAppManager);
     engine::Resources::Register(game::GameSettings::RESOURCE_NAME,
                                 [file = options.dataDir / "game_settings.json"](const engine::InstantiateContext&) {
@@ -108,9 +117,10 @@ void RegisterContent(const ContentOptions& options) {
                                 });
     RegisterUiTemplates();
     RegisterCarTemplates(options);
-    const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
     RegisterCity(city, options.navigationDirs);
     RegisterGameScene(options, city);
+    // Last, so that the scenes registered before keep their build indices.
+    RegisterDistricts(city);
 }
 
 }  // namespace content

@@ -16,6 +16,8 @@ struct ContentOptions {
     std::string car;
     /// An AI drives the player's car.
     bool autopilot = false;
+    /// The player's car tours the outer districts (DistrictTour).
+    bool districtTour = false;
     /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
     /// object draws at start-up, so a seeded run is reproducible.
     std::optional<int> seed;

@@ -1,6 +1,7 @@
 #include "content/startup_launcher.hpp"
 
 #include "content/autopilot.hpp"
+#include "content/district_tour.hpp"
 #include "content/launch_car.hpp"
 #include "content/test_ground.hpp"
 #include "engine/core/game_object.hpp"
@@ -61,6 +62,11 @@ engine::Routine StartupLauncher::HandOver() {
         engine::GameObject* pilot = engine::GameObject::Create("Autopilot");
         pilot->AddComponent<Autopilot>();
         engine::SceneManager::DontDestroyOnLoad(pilot);
+    }
+    if (!districtTour.empty()) {
+        engine::GameObject* tour = engine::GameObject::Create("DistrictTour");
+        tour->AddComponent<DistrictTour>()->districts = districtTour;
+        engine::SceneManager::DontDestroyOnLoad(tour);
     }
     game::GameScene::gameMode = mode;
     engine::SceneManager::LoadScene(gameSceneName);

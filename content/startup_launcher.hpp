@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "content/city/city_districts.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/routine.hpp"
 #include "game/core/app_const.hpp"
@@ -18,7 +20,8 @@ namespace content {
 /// (or stays when the build has no menu scene). A requested mode becomes `GameScene::gameMode`
 /// and the game scene is loaded at once; a build without that scene logs it and stays. With a
 /// mode, a named car becomes the selected car for the run (LaunchCar) and an autopilot request
-/// leaves an Autopilot on an object that survives scene changes.
+/// leaves an Autopilot on an object that survives scene changes (a district-tour request a
+/// DistrictTour).
 class StartupLauncher : public engine::Behaviour {
 public:
     /// Name of the scene that plays a mode.
@@ -30,6 +33,8 @@ public:
     std::string car;
     /// An AI drives the player's car.
     bool autopilot = false;
+    /// Districts the player's car tours (DistrictTour); empty = no tour.
+    std::vector<CityDistrict> districtTour;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 

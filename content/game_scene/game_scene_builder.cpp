@@ -10,6 +10,7 @@
 #include "content/mode_tuning_file.hpp"
 #include "content/game_scene/camera_switch.hpp"
 #include "content/game_scene/coin_collector.hpp"
+#include "content/game_scene/district_streaming.hpp"
 #include "content/game_scene/game_scene_controls.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
 #include "content/game_scene/game_scene_markers.hpp"
@@ -136,6 +137,7 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
+    result.districts = DistrictStreaming::Build(city, *gameplay, canvas);
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;
 }

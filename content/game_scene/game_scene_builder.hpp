@@ -18,6 +18,7 @@ class VehicleTouchInput;
 namespace content {
 
 class CoinCollector;
+class DistrictStreaming;
 struct ContentOptions;
 
 /// The scene "GameScene", where a driving session runs: one game::Gameplay with every scene
@@ -36,6 +37,7 @@ struct ContentOptions;
 ///   controls (TouchControlFaces), instruments (GameSceneHud), minimap and radar
 ///   (GameSceneMinimap), panels, splash screens and buttons (GameSceneScreens), and the
 ///   HudLayout that keeps the instruments clear of the controls;
+/// - "DistrictSensors" (DistrictStreaming): the sensors that stream the outer districts;
 /// - the diagnostics overlay (DiagnosticsOverlay: frame rate, version, and with development tools
 ///   the console showing the player car's speed);
 /// - the placeholders the session keeps or removes per mode: "GameManager", "PhotonManager",
@@ -55,6 +57,8 @@ public:
         CityMarkers::Result markers;
         /// Hands the player's car to the coin groups.
         CoinCollector* collector = nullptr;
+        /// Streams the outer districts as the player's car crosses their sensors.
+        DistrictStreaming* districts = nullptr;
     };
 
     /// Builds the scene's objects into the active scene (or the scene being built), with the

@@ -59,6 +59,8 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--resolution", "800x600x2"}, 2},
         {{"--autopilot"}, 2},
         {{"--autopilot", "--car", "Hatchback"}, 2},
+        {{"--district-tour"}, 2},
+        {{"--mode", "challenge", "--district-tour", "--autopilot"}, 2},
         {{"--car"}, 2},
         {{"--seed", "x"}, 2},
         {{"--bench", "--seconds", "0"}, 2},
@@ -184,6 +186,13 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(o.autopilot);
     EXPECT_EQ(o.report, "json");
     EXPECT_DOUBLE_EQ(o.simulatePause.value_or(-1), 1.0);
+}
+
+TEST(LaunchOptionsTest, ReadsTheDistrictTour) {
+    const ParseResult r = ParseLaunchOptions({"--mode", "challenge", "--district-tour"});
+    ASSERT_FALSE(r.exitCode.has_value());
+    EXPECT_TRUE(r.options.districtTour);
+    EXPECT_FALSE(ParseLaunchOptions({"--mode", "challenge"}).options.districtTour);
 }
 
 TEST(LaunchOptionsTest, ReadsTheWindowSettings) {
