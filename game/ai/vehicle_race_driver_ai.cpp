@@ -12,6 +12,9 @@
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
 #include "game/vehicle/car.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -19,6 +22,14 @@ namespace game {
 namespace {
 
 constexpr const char* kVehicleLayerName = "Vehicle";
+// Corner speed reading: sideways grip the driver counts on (m/s²), the braking it plans with
+// (m/s²), the spacing of the curve samples ahead and the length over which a heading change
+// is read as a radius (metres), and the farthest it looks (metres).
+constexpr float kCornerGrip = 5.5f;
+constexpr float kPlannedBraking = 4.5f;
+constexpr float kCornerSampleStep = 5.0f;
+constexpr float kCornerWindow = 10.0f;
+constexpr float kMaxCornerLookAhead = 220.0f;
 
 }  // namespace
 
@@ -59,12 +70,41 @@ void VehicleRaceDriverAI::Update() {
     const engine::VehicleController* vehicle = controller.Get();
     keepSpeed = driverState == DriverState::Finish ? finishSpeed
                                                    : (vehicle != nullptr ? vehicle->maxSpeedForward() : 0.0f);
+    if (vehicle != nullptr && driverState == DriverState::Racing) {
+        keepSpeed = std::min(keepSpeed, CornerSpeedAhead(*line, vehicle->speed()));
+    }
     LookAhead();
     if (alternativeTrackTimeout != 0.0f && engine::Time::time > alternativeTrackTimeout &&
         currentTrack_.Get() == alternativeTrack.Get()) {
         ReturnToTrack();
     }
     VehicleAI::Update();
+}
+
+float VehicleRaceDriverAI::CornerSpeedAhead(const engine::Spline& line, float speed) const {
+    const float length = line.Length();
+    if (length <= kCornerWindow) {
+        return speed;
+    }
+    const float sign = direction < 0 ? -1.0f : 1.0f;
+    const float here = line.TFToDistance(currentTF_);
+    const float reach = std::min(kMaxCornerLookAhead, pathDistance + speed * speed / (2.0f * kPlannedBraking));
+    const auto tangentAt = [&](float ahead) {
+        const float at = std::fmod(std::fmod(here + sign * ahead, length) + length, length);
+        return line.GetTangentFast(line.DistanceToTF(at));
+    };
+    float allowed = std::numeric_limits<float>::max();
+    for (float ahead = 0.0f; ahead <= reach; ahead += kCornerSampleStep) {
+        const float cosTurn = std::clamp(engine::Vector3::Dot(tangentAt(ahead), tangentAt(ahead + kCornerWindow)), -1.0f, 1.0f);
+        const float turn = std::acos(cosTurn);
+        if (turn < 1e-3f) {
+            continue;
+        }
+        const float radius = kCornerWindow / turn;
+        const float cornerSpeedSqr = kCornerGrip * radius;
+        allowed = std::min(allowed, std::sqrt(cornerSpeedSqr + 2.0f * kPlannedBraking * ahead));
+    }
+    return allowed;
 }
 
 void VehicleRaceDriverAI::LookAhead() {
