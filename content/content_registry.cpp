@@ -6,6 +6,7 @@
 #include "content/city/city_generator_parameters.hpp"
 #include "content/city/city_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
 #include "engine/core/application.hpp"
@@ -35,10 +36,11 @@ struct LaunchRequest {
     std::string car;
     bool autopilot = false;
     std::optional<int> seed;
+    std::optional<int> race;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, options.race};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -57,6 +59,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->car = request.car;
         launcher->autopilot = request.autopilot;
         launcher->seed = request.seed;
+        launcher->race = request.race;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
         if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
@@ -110,6 +113,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterCarTemplates(options);
     const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
     RegisterCity(city, options.navigationDirs);
+    RegisterRaces(city);
     RegisterGameScene(options, city);
 }
 

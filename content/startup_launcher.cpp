@@ -63,6 +63,7 @@ engine::Routine StartupLauncher::HandOver() {
         engine::SceneManager::DontDestroyOnLoad(pilot);
     }
     game::GameScene::gameMode = mode;
+    game::GameScene::raceIndex = mode == game::AppConst::GameMode::Challenge && race ? *race : -1;
     engine::SceneManager::LoadScene(gameSceneName);
 }
 

@@ -30,6 +30,8 @@ public:
     std::string car;
     /// An AI drives the player's car.
     bool autopilot = false;
+    /// Challenge mode: the race to start straight into (0..12); none drives freely.
+    std::optional<int> race;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 

@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
+#include "game/core/app_const.hpp"
 #include "game/race/race_controller.hpp"
 #include "game/race/race_semaphore.hpp"
 #include "game/race/race_track_grid_position.hpp"
@@ -70,7 +71,7 @@ void BuildSemaphore(const RaceTrackPlan& plan, game::RaceController& controller,
 }  // namespace
 
 std::string RaceScene::Name(int index) {
-    return fmt::format("RaceScene_{:02}", index);
+    return game::AppConst::RaceSceneName(index);
 }
 
 game::RaceController* RaceScene::Build(const RaceTrackPlan& plan) {
