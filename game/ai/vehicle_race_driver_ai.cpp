@@ -13,6 +13,7 @@
 #include "game/vehicle/car.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -86,22 +87,32 @@ float VehicleRaceDriverAI::CornerSpeedAhead(const engine::Spline& line, float sp
     if (length <= kCornerWindow) {
         return speed;
     }
-    const float sign = direction < 0 ? -1.0f : 1.0f;
-    const float here = line.TFToDistance(currentTF_);
+    // TF runs close to proportionally with distance along the line (each segment's share of TF
+    // is its share of the length), which is near enough for a braking estimate and spares the
+    // exact arc-length search.
+    const float tfStep = (direction < 0 ? -kCornerSampleStep : kCornerSampleStep) / length;
     const float reach = std::min(kMaxCornerLookAhead, pathDistance + speed * speed / (2.0f * kPlannedBraking));
-    const auto tangentAt = [&](float ahead) {
-        const float at = std::fmod(std::fmod(here + sign * ahead, length) + length, length);
-        return line.GetTangentFast(line.DistanceToTF(at));
+    constexpr int kWindowSteps = static_cast<int>(kCornerWindow / kCornerSampleStep);
+    const int samples = static_cast<int>(reach / kCornerSampleStep) + 1;
+    const auto tangentAt = [&](int k) {
+        const float tf = currentTF_ + tfStep * static_cast<float>(k);
+        return line.GetTangentFast(tf - std::floor(tf));
     };
+    std::array<engine::Vector3, kWindowSteps + 1> window{};
+    for (int k = 0; k < kWindowSteps; ++k) {
+        window[static_cast<std::size_t>(k)] = tangentAt(k);
+    }
     float allowed = std::numeric_limits<float>::max();
-    for (float ahead = 0.0f; ahead <= reach; ahead += kCornerSampleStep) {
-        const float cosTurn = std::clamp(engine::Vector3::Dot(tangentAt(ahead), tangentAt(ahead + kCornerWindow)), -1.0f, 1.0f);
-        const float turn = std::acos(cosTurn);
+    for (int k = 0; k < samples; ++k) {
+        window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))] = tangentAt(k + kWindowSteps);
+        const engine::Vector3& from = window[static_cast<std::size_t>(k % (kWindowSteps + 1))];
+        const engine::Vector3& to = window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))];
+        const float turn = std::acos(std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f));
         if (turn < 1e-3f) {
             continue;
         }
-        const float radius = kCornerWindow / turn;
-        const float cornerSpeedSqr = kCornerGrip * radius;
+        const float ahead = kCornerSampleStep * static_cast<float>(k);
+        const float cornerSpeedSqr = kCornerGrip * kCornerWindow / turn;
         allowed = std::min(allowed, std::sqrt(cornerSpeedSqr + 2.0f * kPlannedBraking * ahead));
     }
     return allowed;

@@ -120,8 +120,16 @@ public:
     void Advance(float tf, engine::Vector3 nearest, engine::Vector3 velocity);
 
 private:
+    // Segments searched either side of the last frame's for the nearest track point, and the
+    // distance (metres) beyond which the car counts as elsewhere and the whole track is searched.
+    static constexpr int kSearchSegments = 2;
+    static constexpr float kLostTrackDistance = 20.0f;
+
+    float NearestTF(const engine::Spline& line, engine::Vector3 localPoint);
     [[nodiscard]] engine::Vector3 SensorPosition() const;
     [[nodiscard]] engine::Vector3 SensorForward() const;
+
+    int searchSegment_ = -1;
 };
 
 }  // namespace game
