@@ -9,6 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/glow_sprite.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/spline/spline_control_point.hpp"
 #include "game/core/app_const.hpp"
@@ -31,6 +32,9 @@ using engine::Vector3;
 constexpr int kLightsPerRow = 3;
 constexpr float kLightSpacing = 0.6f;
 constexpr float kLowestRow = 3.0f;
+// Each light glows red, this wide (metres).
+const engine::Color kLightColor(1.0f, 0.1f, 0.05f, 1.0f);
+constexpr float kLightSize = 0.7f;
 
 engine::Spline* BuildLine(const char* name, const std::vector<Vector3>& points, engine::Transform* parent) {
     GameObject* object = GameObject::Create(name, parent);
@@ -63,6 +67,9 @@ void BuildSemaphore(const RaceTrackPlan& plan, game::RaceController& controller,
             GameObject* light = GameObject::Create(fmt::format("Light_{}_{}", r, l), object->transform());
             light->transform()->SetLocalPosition(
                 {kLightSpacing * static_cast<float>(l - 1), kLowestRow + kLightSpacing * static_cast<float>(2 - r), 0.0f});
+            auto* glow = light->AddComponent<engine::GlowSprite>();
+            glow->color = kLightColor;
+            glow->size = kLightSize;
             rows[r]->emplace_back(light);
         }
     }
