@@ -344,6 +344,7 @@ int RunGame(const LaunchOptions& options) {
     request.mode = options.mode;
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
+    request.race = options.race;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

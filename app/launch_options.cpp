@@ -22,7 +22,7 @@ constexpr int kMaxWindowSide = 16384;
 constexpr std::string_view kUsage =
     "usage: sirenline [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--content-dir DIR]\n"
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
-    "                 [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
+    "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
     "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--help] [--version]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
@@ -102,6 +102,9 @@ std::string ResolutionCheck(const std::string& text) {
 // Why the options cannot run together, or empty. Checked before anything runs, so a mistake
 // costs no wait.
 std::string CheckCombination(const LaunchOptions& o) {
+    if (o.race && o.mode != "challenge") {
+        return "--race works only with --mode challenge";
+    }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
     }
@@ -169,6 +172,10 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
                  "Drive the player's car out into each outer district and back (watch or measure their streaming)")
         ->needs(mode)
         ->excludes("--autopilot");
+    cli.add_option("--race", o.race, "Challenge mode: start straight into race N (0 to 12) with six cars")
+        ->type_name("N")
+        ->check(CLI::Range(0, 12))
+        ->needs(mode);
     cli.add_option("--report", o.report, "At the end, print the session's figures as one JSON object on stdout")
         ->check(CLI::IsMember({"json"}));
     cli.add_flag("--bench", o.bench,

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string car;                     ///< Catalogue name of the player's car; empty = the saved choice.
     bool autopilot = false;              ///< An AI drives the player's car.
     bool districtTour = false;           ///< The player's car drives into each outer district and back.
+    std::optional<int> race;             ///< Challenge mode: start straight into this race (0..12).
     std::string report;                  ///< "json": a summary of the session on stdout.
     bool bench = false;                  ///< Headless as fast as possible, with a speed figure.
     std::string screenshot;              ///< PNG path for the last frame before exit (windowed runs).

@@ -11,6 +11,7 @@
 #include "game/ai/vehicle_thief_ai.hpp"
 #include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/race_mode_rules.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/car.hpp"
 
@@ -95,6 +96,11 @@ void SessionProbe::Sample(double frameSeconds) {
                 creditsStartKnown_ = true;
             }
         }
+        if (const game::RaceOutcome& outcome = session->raceRules().outcome(); outcome.index >= 0) {
+            race_ = SessionReport::RaceResult{outcome.index,   outcome.laps,        outcome.rank,
+                                              outcome.raceTime, outcome.bestLap,     outcome.creditsDelta,
+                                              outcome.overtakes};
+        }
         if (const game::Car* car = session->playerCar.Get()) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
         }
@@ -135,6 +141,7 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.chaseBeginSeconds = chases_.beginTimes();
     report.longestStandStillSeconds = standStill_.longestSeconds();
     report.longStandStillShare = standStill_.longSpellShare();
+    report.race = race_;
     report.cars = cars_;
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ private:
     double carSeconds_ = 0.0;
     int cars_ = 0;
     std::vector<engine::Ref<game::Car>> found_;
+    std::optional<SessionReport::RaceResult> race_;
     ChaseLedger chases_;
     StandStillWatch standStill_;
     std::size_t liveObjects_ = static_cast<std::size_t>(-1);

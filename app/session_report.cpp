@@ -50,6 +50,15 @@ std::string SessionReport::ToJson() const {
     report["opponent_level"] = Rounded(opponentLevel, 4);
     report["cars"] = cars;
     report["car_seconds_per_wall_second"] = Rounded(carSecondsPerWallSecond, 1);
+    if (race) {
+        report["race"] = {{"index", race->index},
+                          {"laps", race->laps},
+                          {"rank", race->rank},
+                          {"race_time_s", Rounded(race->raceTimeSeconds, 3)},
+                          {"best_lap_s", Rounded(race->bestLapSeconds, 3)},
+                          {"credits_delta", race->creditsDelta},
+                          {"overtakes", race->overtakes}};
+    }
     report["peak_rss_mb"] = Rounded(peakRssMb, 1);
     report["frame_ms_p50"] = Rounded(frameMsP50, 2);
     report["frame_ms_p99"] = Rounded(frameMsP99, 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ struct SessionReport {
     int chasesBegun = 0;
     /// See chasesBegun.
     int chasesEnded = 0;
+    /// The race run in challenge mode (`--race N`): its number, laps, the player's final rank
+    /// (0 while unfinished), race time and best lap (s, 0 while unfinished), credits it paid
+    /// and the player's overtakes.
+    struct RaceResult {
+        int index = 0;
+        int laps = 0;
+        int rank = 0;
+        double raceTimeSeconds = 0.0;
+        double bestLapSeconds = 0.0;
+        std::int64_t creditsDelta = 0;
+        int overtakes = 0;
+    };
+    /// Set when a race was run.
+    std::optional<RaceResult> race;
     /// One booked chase result: its game time (s) and whether the player won (an escape in
     /// thief mode, a caught thief in police mode).
     struct ChaseResult {

@@ -7,10 +7,12 @@
 #include "engine/spline/spline_control_point.hpp"
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
 #include "game/ai/vehicle_network_test_ai.hpp"
+#include "game/ai/vehicle_race_driver_ai.hpp"
 #include "game/ai/vehicle_target_ai.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/race/race_driver.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/car_prefabs.hpp"
@@ -115,6 +117,13 @@ void Autopilot::Update() {
     if (car == nullptr) {
         return;
     }
+    if (session->gameMode == game::AppConst::GameMode::Challenge && game::GameScene::raceIndex >= 0) {
+        // A race: the car is taken over once the race has put it on the grid.
+        if (car != car_.Get() && car->GetComponent<game::RaceDriver>() != nullptr) {
+            TakeOverRace(*session, *car);
+        }
+        return;
+    }
     if (car != car_.Get()) {
         TakeOver(*session, *car);
     }
@@ -176,6 +185,40 @@ void Autopilot::TakeOver(game::Gameplay& session, game::Car& car) {
     }
     follower_ = follower;
     engine::LogInfo("autopilot: '{}' follows the spline '{}'", object.name, route->gameObject()->name);
+}
+
+void Autopilot::TakeOverRace(game::Gameplay& session, game::Car& car) {
+    car_ = &car;
+    if (game::VehicleTouchInput* input = session.input.Get()) {
+        input->SetEnabled(false);
+    }
+    game::RaceDriver& driver = *car.GetComponent<game::RaceDriver>();
+    engine::GameObject& object = *car.gameObject();
+    auto* racer = object.AddComponent<game::VehicleRaceDriverAI>();
+    if (!racer->ready()) {
+        engine::LogError("autopilot: the car '{}' cannot be driven", object.name);
+        return;
+    }
+    if (const game::VehicleAI* tuning = TemplateDriver(car)) {
+        CopyDrivingSettings(*tuning, *racer);
+    }
+    if (game::VehicleNavMeshAgent* navigation = racer->agent.Get(); !navigation->gameObject()->activeSelf()) {
+        navigation->gameObject()->SetActive(true);
+    }
+    racer->track = driver.track;
+    racer->alternativeTrack = driver.alternativeTrack;
+    racer->direction = driver.direction;
+    racer->positionSensorTransform = driver.positionSensorTransform;
+    // The driver stays the player's (tracked from its own sensor); the AI only drives, and
+    // its phase follows the driver's.
+    driver.raceDriverAI = racer;
+    if (driver.driverState != game::RaceDriver::DriverState::Grid) {
+        racer->StartRace();
+    }
+    if (driver.driverState == game::RaceDriver::DriverState::Finish) {
+        racer->EndRace();
+    }
+    engine::LogInfo("autopilot: '{}' races on '{}'", object.name, driver.track ? driver.track->gameObject()->name : "");
 }
 
 void Autopilot::AimAtThief(const game::Gameplay& session) {

@@ -49,6 +49,7 @@ public:
 private:
     void OnSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode);
     void TakeOver(game::Gameplay& session, game::Car& car);
+    void TakeOverRace(game::Gameplay& session, game::Car& car);
     [[nodiscard]] engine::Spline* ChooseRoute(const game::Gameplay& session);
     void AimAtThief(const game::Gameplay& session);
 

@@ -8,6 +8,7 @@
 #include "content/city/city_scene.hpp"
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
 #include "engine/core/application.hpp"
@@ -38,10 +39,11 @@ struct LaunchRequest {
     bool autopilot = false;
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
+    std::optional<int> race;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -61,6 +63,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->autopilot = request.autopilot;
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
+        launcher->race = request.race;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
         if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
@@ -118,6 +121,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterUiTemplates();
     RegisterCarTemplates(options);
     RegisterCity(city, options.navigationDirs);
+    RegisterRaces(city);
     RegisterGameScene(options, city);
     // Last, so that the scenes registered before keep their build indices.
     RegisterDistricts(city);

@@ -18,6 +18,8 @@ struct ContentOptions {
     bool autopilot = false;
     /// The player's car tours the outer districts (DistrictTour).
     bool districtTour = false;
+    /// Challenge mode: the race to start straight into (0..12); none drives freely.
+    std::optional<int> race;
     /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
     /// object draws at start-up, so a seeded run is reproducible.
     std::optional<int> seed;

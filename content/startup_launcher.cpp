@@ -69,6 +69,7 @@ engine::Routine StartupLauncher::HandOver() {
         engine::SceneManager::DontDestroyOnLoad(tour);
     }
     game::GameScene::gameMode = mode;
+    game::GameScene::raceIndex = mode == game::AppConst::GameMode::Challenge && race ? *race : -1;
     engine::SceneManager::LoadScene(gameSceneName);
 }
 

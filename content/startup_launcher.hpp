@@ -35,6 +35,8 @@ public:
     bool autopilot = false;
     /// Districts the player's car tours (DistrictTour); empty = no tour.
     std::vector<CityDistrict> districtTour;
+    /// Challenge mode: the race to start straight into (0..12); none drives freely.
+    std::optional<int> race;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 

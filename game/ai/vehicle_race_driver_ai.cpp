@@ -12,6 +12,10 @@
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
 #include "game/vehicle/car.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -19,6 +23,14 @@ namespace game {
 namespace {
 
 constexpr const char* kVehicleLayerName = "Vehicle";
+// Corner speed reading: sideways grip the driver counts on (m/s²), the braking it plans with
+// (m/s²), the spacing of the curve samples ahead and the length over which a heading change
+// is read as a radius (metres), and the farthest it looks (metres).
+constexpr float kCornerGrip = 5.5f;
+constexpr float kPlannedBraking = 4.5f;
+constexpr float kCornerSampleStep = 5.0f;
+constexpr float kCornerWindow = 10.0f;
+constexpr float kMaxCornerLookAhead = 220.0f;
 
 }  // namespace
 
@@ -59,12 +71,51 @@ void VehicleRaceDriverAI::Update() {
     const engine::VehicleController* vehicle = controller.Get();
     keepSpeed = driverState == DriverState::Finish ? finishSpeed
                                                    : (vehicle != nullptr ? vehicle->maxSpeedForward() : 0.0f);
+    if (vehicle != nullptr && driverState == DriverState::Racing) {
+        keepSpeed = std::min(keepSpeed, CornerSpeedAhead(*line, vehicle->speed()));
+    }
     LookAhead();
     if (alternativeTrackTimeout != 0.0f && engine::Time::time > alternativeTrackTimeout &&
         currentTrack_.Get() == alternativeTrack.Get()) {
         ReturnToTrack();
     }
     VehicleAI::Update();
+}
+
+float VehicleRaceDriverAI::CornerSpeedAhead(const engine::Spline& line, float speed) const {
+    const float length = line.Length();
+    if (length <= kCornerWindow) {
+        return speed;
+    }
+    // TF runs close to proportionally with distance along the line (each segment's share of TF
+    // is its share of the length), which is near enough for a braking estimate and spares the
+    // exact arc-length search.
+    const float tfStep = (direction < 0 ? -kCornerSampleStep : kCornerSampleStep) / length;
+    const float reach = std::min(kMaxCornerLookAhead, pathDistance + speed * speed / (2.0f * kPlannedBraking));
+    constexpr int kWindowSteps = static_cast<int>(kCornerWindow / kCornerSampleStep);
+    const int samples = static_cast<int>(reach / kCornerSampleStep) + 1;
+    const auto tangentAt = [&](int k) {
+        const float tf = currentTF_ + tfStep * static_cast<float>(k);
+        return line.GetTangentFast(tf - std::floor(tf));
+    };
+    std::array<engine::Vector3, kWindowSteps + 1> window{};
+    for (int k = 0; k < kWindowSteps; ++k) {
+        window[static_cast<std::size_t>(k)] = tangentAt(k);
+    }
+    float allowed = std::numeric_limits<float>::max();
+    for (int k = 0; k < samples; ++k) {
+        window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))] = tangentAt(k + kWindowSteps);
+        const engine::Vector3& from = window[static_cast<std::size_t>(k % (kWindowSteps + 1))];
+        const engine::Vector3& to = window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))];
+        const float turn = std::acos(std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f));
+        if (turn < 1e-3f) {
+            continue;
+        }
+        const float ahead = kCornerSampleStep * static_cast<float>(k);
+        const float cornerSpeedSqr = kCornerGrip * kCornerWindow / turn;
+        allowed = std::min(allowed, std::sqrt(cornerSpeedSqr + 2.0f * kPlannedBraking * ahead));
+    }
+    return allowed;
 }
 
 void VehicleRaceDriverAI::LookAhead() {

@@ -21,7 +21,8 @@ class Car;
 /// `Car::SetMode` removes it from every car that is not a race opponent.
 ///
 /// Phases: `Grid` holds the car frozen (kinematic, inputs zero) every frame until
-/// `StartRace`; `Racing` drives at full pace; `Finish` (`EndRace`) cruises on at 10 m/s.
+/// `StartRace`; `Racing` drives at full pace, held to a speed from which it can brake for each
+/// corner of the race line within its braking reach; `Finish` (`EndRace`) cruises on at 10 m/s.
 /// The race fills `track`, `direction`, `alternativeTrack` and `positionSensorTransform`
 /// and reads `currentTF` and `currentPosition`. Distances metres, speeds m/s, times game seconds.
 class VehicleRaceDriverAI : public VehicleAI {
@@ -85,6 +86,9 @@ public:
 
 private:
     [[nodiscard]] engine::Vector3 SensorPosition() const;
+    // The highest speed (m/s) from which the car can still brake for every corner of `line`
+    // within its braking reach ahead, at `speed` m/s now.
+    [[nodiscard]] float CornerSpeedAhead(const engine::Spline& line, float speed) const;
     void LookAhead();
     // The first thing the sensor's ray hits on the "Vehicle" layer other than this car; true
     // when it hit something, with `hitCar` its Car (nullptr for anything else).

@@ -26,6 +26,12 @@ public:
 
     /// Name of the city scene that the game scene loads additively.
     static constexpr const char* citySceneName = "CityScene";
+    /// Challenge races of the city, scenes "RaceScene_00" … "RaceScene_12".
+    static constexpr int raceCount = 13;
+    /// Scene name of challenge race `index` (0..raceCount-1), loaded additively on the city.
+    [[nodiscard]] static std::string RaceSceneName(int index) {
+        return std::string(index >= 0 && index < 10 ? "RaceScene_0" : "RaceScene_") + std::to_string(index);
+    }
 
     /// The parameters of the next garage visit, made on first use with idle values; whoever
     /// opens the garage replaces it with a filled-in record before loading the garage scene.

@@ -18,6 +18,8 @@ public:
     /// The mode the next session plays; None until the first request and never reset, so a
     /// later load of the scene that bypasses `LoadSceneAsync` plays the same mode again.
     static inline AppConst::GameMode gameMode = AppConst::GameMode::None;
+    /// Challenge mode: the race to start straight into (0..AppConst::raceCount-1); -1 drives freely.
+    static inline int raceIndex = -1;
     /// The car to test in CarTest mode; none otherwise.
     static inline std::shared_ptr<GameSettings::CarGameSetting> testCarSetting;
 

@@ -23,6 +23,7 @@
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/mode_rules.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
+#include "game/gameplay/race_mode_rules.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
 #include "game/gameplay/staminia_bar.hpp"
@@ -230,7 +231,8 @@ Gameplay::Gameplay()
     : metrics_(std::make_unique<SessionMetrics>(*this)),
       credits_(std::make_unique<SessionCredits>(*this)),
       thiefRules_(std::make_unique<ThiefModeRules>(*this)),
-      policeRules_(std::make_unique<PoliceModeRules>(*this)) {}
+      policeRules_(std::make_unique<PoliceModeRules>(*this)),
+      raceRules_(std::make_unique<RaceModeRules>(*this)) {}
 
 Gameplay::~Gameplay() = default;
 
@@ -408,6 +410,9 @@ void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
     if (ChallengeManager* manager = challengeManager.Get()) {
         manager->Init();
+    }
+    if (ModeRules* rules = Rules()) {
+        rules->Start();
     }
 }
 

@@ -48,6 +48,7 @@ class GameManager;
 class Map;
 class ModeRules;
 class PoliceModeRules;
+class RaceModeRules;
 class SessionCredits;
 class SessionMetrics;
 class ThiefModeRules;
@@ -340,6 +341,8 @@ public:
     void ApplyModeTuning(const ModeTuning& tuning);
     /// The rules of the session's mode (by `gameMode` as it is now); nullptr for the modes
     /// without a per-frame rule of their own.
+    /// The rules of a challenge session started straight into a race (GameScene::raceIndex).
+    [[nodiscard]] const RaceModeRules& raceRules() const { return *raceRules_; }
     [[nodiscard]] ModeRules* Rules();
     [[nodiscard]] const ModeRules* Rules() const;
     /// The session's metrics and their saving.
@@ -526,6 +529,7 @@ private:
     std::unique_ptr<SessionCredits> credits_;
     std::unique_ptr<ThiefModeRules> thiefRules_;
     std::unique_ptr<PoliceModeRules> policeRules_;
+    std::unique_ptr<RaceModeRules> raceRules_;
     static inline engine::Ref<Gameplay> instance_;
 };
 

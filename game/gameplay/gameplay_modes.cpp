@@ -6,6 +6,8 @@
 #include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/session_metrics.hpp"
+#include "game/core/game_scene.hpp"
+#include "game/gameplay/race_mode_rules.hpp"
 #include "game/gameplay/thief_mode_rules.hpp"
 #include "game/ui/map.hpp"
 #include "game/ui/map_marker.hpp"
@@ -40,6 +42,8 @@ ModeRules* Gameplay::RulesOf(AppConst::GameMode mode) const {
             return thiefRules_.get();
         case AppConst::GameMode::Police:
             return policeRules_.get();
+        case AppConst::GameMode::Challenge:
+            return GameScene::raceIndex >= 0 ? raceRules_.get() : nullptr;
         default:
             return nullptr;
     }

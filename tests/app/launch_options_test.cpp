@@ -70,6 +70,11 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--data-dir", ""}, 2},
         {{"--simulate-pause", "1"}, 2},
         {{"--seconds", "abc", "--help"}, 0},
+        {{"--race", "3"}, 2},
+        {{"--mode", "challenge", "--race", "13"}, 2},
+        {{"--mode", "challenge", "--race", "-1"}, 2},
+        {{"--mode", "challenge", "--race", "x"}, 2},
+        {{"--mode", "thief", "--race", "2"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);
@@ -193,6 +198,13 @@ TEST(LaunchOptionsTest, ReadsTheDistrictTour) {
     ASSERT_FALSE(r.exitCode.has_value());
     EXPECT_TRUE(r.options.districtTour);
     EXPECT_FALSE(ParseLaunchOptions({"--mode", "challenge"}).options.districtTour);
+}
+
+TEST(LaunchOptionsTest, ReadsTheRaceOfAChallengeRun) {
+    const ParseResult r = ParseLaunchOptions({"--mode", "challenge", "--race", "12", "--autopilot"});
+    ASSERT_FALSE(r.exitCode.has_value());
+    EXPECT_EQ(r.options.race.value_or(-1), 12);
+    EXPECT_FALSE(ParseLaunchOptions({"--mode", "challenge"}).options.race.has_value());
 }
 
 TEST(LaunchOptionsTest, ReadsTheWindowSettings) {

@@ -180,6 +180,32 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
     EXPECT_NE(firstRun.err.find("car-seconds per wall second"), std::string::npos) << firstRun.err;
 }
 
+TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
+    TempDir dir;
+    // Race 0 is a loop of about 1 km: three laps take the field about four minutes.
+    const RunResult run = RunGame(dir, {"--bench", "--mode", "challenge", "--race", "0", "--autopilot", "--seconds",
+                                        "330", "--seed", "4242", "--report", "json", "--data-dir",
+                                        DataDirWithNavigation(dir).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    EXPECT_EQ(report["mode"], "challenge");
+    EXPECT_EQ(report["cars"], 6);
+    ASSERT_TRUE(report.contains("race")) << run.out;
+    const nlohmann::json& race = report["race"];
+    EXPECT_EQ(race["index"], 0);
+    EXPECT_EQ(race["laps"], 3);
+    EXPECT_GE(race["rank"].get<int>(), 1);
+    EXPECT_LE(race["rank"].get<int>(), 6);
+    const double raceTime = race["race_time_s"].get<double>();
+    const double bestLap = race["best_lap_s"].get<double>();
+    EXPECT_GT(bestLap, 20.0) << "a kilometre takes longer";
+    EXPECT_LE(bestLap * 3.0, raceTime + 1e-3);
+    EXPECT_EQ(race["credits_delta"], 0);
+    EXPECT_GE(race["overtakes"].get<int>(), 0);
+    EXPECT_FALSE(firstRun.out.find("\"race\"") != std::string::npos) << "a thief run reports no race";
+}
+
 TEST_F(SessionRunTest, TheSameSeedGivesTheSameReport) {
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err;
     // The second run reads the navigation the first one baked, and runs without --bench.
