@@ -9,6 +9,7 @@
 #include "content/diagnostics_overlay.hpp"
 #include "content/mode_tuning_file.hpp"
 #include "content/game_scene/camera_switch.hpp"
+#include "content/game_scene/city_link.hpp"
 #include "content/game_scene/coin_collector.hpp"
 #include "content/game_scene/game_scene_controls.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
@@ -39,6 +40,7 @@
 #include "game/race/challenge_manager.hpp"
 #include "game/vehicle/game_manager.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
+#include "game/world/simple_occlusion_culling.hpp"
 
 namespace content {
 namespace {
@@ -47,6 +49,22 @@ using engine::GameObject;
 
 // Far enough to see across the city; fog hides the end.
 constexpr float kFarClip = 1500.0f;
+// The culling box of the camera, m: from just behind the camera (buildings there still cast
+// shadows into view) to past the end of the fog (750 m), wide and high enough for the view.
+constexpr float kCullBehind = 60.0f;
+constexpr float kCullLength = 820.0f;
+constexpr float kCullHalfHeight = 200.0f;
+
+// The camera's occlusion culling: it waits, disabled, for CityLink to hand it the buildings.
+game::SimpleOcclusionCulling* BuildCulling(GameObject& camera) {
+    camera.AddComponent<engine::BoxCollider>();
+    auto* culling = camera.AddComponent<game::SimpleOcclusionCulling>();
+    culling->offsetZ = -kCullBehind;
+    culling->length = kCullLength;
+    culling->size = kCullHalfHeight;
+    culling->SetEnabled(false);
+    return culling;
+}
 
 engine::VehicleCameraController* BuildCamera() {
     GameObject* camera = GameObject::Create("Main Camera");
@@ -54,6 +72,7 @@ engine::VehicleCameraController* BuildCamera() {
     camera->transform()->SetPosition({0.0f, 3.0f, -8.0f});
     camera->AddComponent<engine::Camera>()->farClipPlane = kFarClip;
     camera->AddComponent<engine::AudioListener>();
+    BuildCulling(*camera);
     return camera->AddComponent<engine::VehicleCameraController>();
 }
 
@@ -136,6 +155,9 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
+    auto* link = gameplay->gameObject()->AddComponent<CityLink>();
+    link->gameplay = gameplay;
+    link->culling = cameraController->GetComponent<game::SimpleOcclusionCulling>();
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;
 }

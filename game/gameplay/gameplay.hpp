@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/vehicle/session_view.hpp"
+#include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/mode_tuning.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/math_helper.hpp"
@@ -433,6 +434,11 @@ public:
     void OnPaused(bool paused);
     /// Rights the player's car in place.
     void Resetcar();
+    /// A bounding trigger's report (whatever `type`): a car (the collider's object or a parent
+    /// carries one) is put back at (0, 1.5, 0) with the identity rotation, standing still with
+    /// its four inputs at 0 (the camera is not reset); any other object is destroyed.
+    void OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigger::Type type,
+                           engine::Collider* collider);
     /// Toggles the player car's siren and lights.
     void TogglePoliceSiren();
     /// Applies a steering mode to the touch input and stores it.

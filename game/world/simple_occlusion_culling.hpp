@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/math/bounds.hpp"
+
+#include <deque>
+#include <vector>
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+/// On the camera: switches off the mesh renderers of `objects` that lie outside a box in front
+/// of the camera, testing at most `stepSize` renderers per frame. The box is the world-aligned
+/// bounds of the BoxCollider on the same object, shaped from the screen's aspect when enabled;
+/// that collider is only a volume, so the component keeps it out of the physics world.
+class SimpleOcclusionCulling : public engine::Behaviour {
+public:
+    /// Renderers tested per frame, ≥ 1.
+    int stepSize = 20;
+    /// Objects whose mesh renderers (the whole hierarchy) are managed.
+    std::vector<engine::Ref<engine::GameObject>> objects;
+    /// Distance from the camera to the box's near face, m.
+    float offsetZ = 0.0f;
+    /// Half the height of the box, m.
+    float size = 50.0f;
+    /// Depth of the box, m.
+    float length = 150.0f;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPreCull() override;
+
+    /// Shows `renderer` when its world bounds overlap `box` (touching counts), otherwise hides it
+    /// and puts the rigid body of a parent object, if any, to sleep.
+    virtual void Culling(engine::MeshRenderer& renderer, const engine::Bounds& box);
+
+    /// The managed renderers, collected when enabled.
+    [[nodiscard]] const std::vector<engine::Ref<engine::MeshRenderer>>& renderers() const {
+        return renderers_;
+    }
+    /// World bounds of the test box now.
+    [[nodiscard]] engine::Bounds BoxBounds() const;
+
+protected:
+    /// Queue being drained while `doingQ1`, and the other one.
+    std::deque<engine::Ref<engine::MeshRenderer>> q1;
+    std::deque<engine::Ref<engine::MeshRenderer>> q2;
+    bool doingQ1 = true;
+
+private:
+    engine::Ref<engine::BoxCollider> box_;
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
+};
+
+}  // namespace game
