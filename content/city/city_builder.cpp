@@ -178,7 +178,7 @@ void BuildTree(GameObject* tree, CityMeshes& meshes, const TreeCards& cards) {
     auto* trunk = AddRenderer(tree, meshes.trunkMesh, meshes.trunk, false);
     auto* crown = AddRenderer(Child("Crown", tree->transform()), meshes.crownMesh, meshes.crown, false);
     GameObject* card = Child("Card", tree->transform());
-    card->AddComponent<game::Billboard>();
+    card->AddComponent<game::Billboard>()->onlyWhenSeen = true;
     auto* cardTrunk =
         AddRenderer(Child("Trunk", card->transform(), {0.0f, 1.5f, 0.0f}), cards.trunk, meshes.trunk, false);
     auto* cardCrown =

@@ -5,8 +5,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/renderer.hpp"
 #include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/world/billboard.hpp"
 #include "game/world/simple_occlusion_culling.hpp"
 
 namespace content {
@@ -22,7 +24,14 @@ void CityLink::Update() {
             ++boundTriggers_;
         }
     }
-    if (game::SimpleOcclusionCulling* cull = culling.Get()) {
+    // Without a renderer (a bench) nothing is drawn: the culling and the trees' cards would
+    // only cost frame time, so they stay off.
+    if (engine::Renderer::Current() == nullptr) {
+        for (game::Billboard* card : engine::GameObject::FindObjectsOfType<game::Billboard>()) {
+            card->SetEnabled(false);
+        }
+        engine::LogInfo("game scene: nothing is drawn; the camera's culling and the billboards stay off");
+    } else if (game::SimpleOcclusionCulling* cull = culling.Get()) {
         if (engine::GameObject* buildings = engine::GameObject::Find("/City/Buildings")) {
             cull->objects.emplace_back(buildings);
             cull->SetEnabled(true);

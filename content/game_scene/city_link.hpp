@@ -12,7 +12,9 @@ namespace content {
 
 /// Joins the game scene to the city once the city scene is loaded: binds every
 /// game::BoundingTrigger of the city to the session's OnBoundingTrigger and hands the city's
-/// buildings to the camera's occlusion culling (enabling it), then switches itself off.
+/// buildings to the camera's occlusion culling (enabling it), then switches itself off. When no
+/// renderer is set (a bench draws nothing) the culling stays off and the city's billboards are
+/// switched off too: they change only what is drawn.
 class CityLink final : public engine::Behaviour {
 public:
     /// The session the bounds report to.

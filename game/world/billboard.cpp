@@ -2,6 +2,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 
 namespace game {
 
@@ -11,6 +12,20 @@ void Billboard::Start() {
     }
     defaultScale_ = transform()->LocalScale();
     SetPlane();
+    if (onlyWhenSeen) {
+        for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            renderers_.emplace_back(renderer);
+        }
+    }
+}
+
+bool Billboard::Seen() const {
+    for (const engine::Ref<engine::MeshRenderer>& ref : renderers_) {
+        if (const engine::MeshRenderer* renderer = ref.Get(); renderer != nullptr && renderer->isVisible()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Billboard::SetPlane() {
@@ -21,6 +36,9 @@ void Billboard::SetPlane() {
 }
 
 void Billboard::LateUpdate() {
+    if (onlyWhenSeen && !Seen()) {
+        return;
+    }
     if (!camera_) {
         if (engine::Camera* camera = engine::Camera::main()) {
             camera_ = camera->transform();

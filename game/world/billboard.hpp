@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/plane.hpp"
 #include "engine/math/vector3.hpp"
 
 namespace engine {
+class MeshRenderer;
 class Transform;
 }  // namespace engine
 
@@ -21,6 +24,10 @@ public:
     bool scaling = false;
     /// Factor on the depth scale (per metre of depth).
     float scale = 1.0f;
+    /// Turn only while one of the object's mesh renderers (itself and its children, as found on
+    /// the first frame) was drawn in the last rendered frame: many far cards then cost nothing
+    /// while unseen (and nothing headless), and one coming into view is a frame late.
+    bool onlyWhenSeen = false;
 
     void Start() override;
     void LateUpdate() override;
@@ -30,11 +37,13 @@ public:
 
 private:
     void SetPlane();
+    [[nodiscard]] bool Seen() const;
 
     engine::Ref<engine::Transform> camera_;
     engine::Plane plane_;
     float d_ = 0.0f;
     engine::Vector3 defaultScale_{1.0f, 1.0f, 1.0f};
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
 };
 
 }  // namespace game
