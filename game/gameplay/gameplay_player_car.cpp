@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -221,8 +222,12 @@ void Gameplay::OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigg
         engine::Object::Destroy(collider->gameObject());
         return;
     }
-    engine::LogInfo("gameplay: car '{}' left the city and is put back at the origin",
-                    car->gameObject()->name);
+    const engine::Vector3 at = car->transform()->Position();
+    engine::LogInfo("gameplay: car '{}' reached the bounds '{}' at ({:.0f}, {:.0f}, {:.0f}) after {:.1f} s and is put "
+                    "back at the origin",
+                    car->gameObject()->name,
+                    boundingTrigger != nullptr ? boundingTrigger->gameObject()->name : std::string{}, at.x, at.y,
+                    at.z, engine::Time::time);
     if (auto* body = car->GetComponent<engine::Rigidbody>()) {
         body->SetVelocity(engine::Vector3{});
         body->SetAngularVelocity(engine::Vector3{});

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/plane.hpp"
 #include "engine/math/vector3.hpp"
+
+#include <vector>
 
 namespace engine {
 class MeshRenderer;

@@ -36,6 +36,8 @@ void SimpleOcclusionCulling::OnEnable() {
     }
     q1.assign(renderers_.begin(), renderers_.end());
     q2.clear();
+    q2.reserve(renderers_.size());
+    head = 0;
     doingQ1 = true;
     const engine::Bounds bounds = BoxBounds();
     for (const engine::Ref<engine::MeshRenderer>& ref : renderers_) {
@@ -58,12 +60,13 @@ void SimpleOcclusionCulling::OnPreCull() {
     auto& draining = doingQ1 ? q1 : q2;
     auto& filling = doingQ1 ? q2 : q1;
     for (int step = 0; step < stepSize; ++step) {
-        if (draining.empty()) {
+        if (head >= draining.size()) {
+            draining.clear();
+            head = 0;
             doingQ1 = !doingQ1;
             return;
         }
-        const engine::Ref<engine::MeshRenderer> ref = draining.front();
-        draining.pop_front();
+        const engine::Ref<engine::MeshRenderer> ref = draining[head++];
         if (engine::MeshRenderer* renderer = ref.Get()) {
             Culling(*renderer, bounds);
             filling.push_back(ref);

@@ -4,7 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/bounds.hpp"
 
-#include <deque>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -49,9 +49,11 @@ public:
     [[nodiscard]] engine::Bounds BoxBounds() const;
 
 protected:
-    /// Queue being drained while `doingQ1`, and the other one.
-    std::deque<engine::Ref<engine::MeshRenderer>> q1;
-    std::deque<engine::Ref<engine::MeshRenderer>> q2;
+    /// The two queues: the one being drained (`q1` while `doingQ1`) is read from `head`, the
+    /// other filled at its back. Both hold room for every renderer, so a pass allocates nothing.
+    std::vector<engine::Ref<engine::MeshRenderer>> q1;
+    std::vector<engine::Ref<engine::MeshRenderer>> q2;
+    std::size_t head = 0;
     bool doingQ1 = true;
 
 private:

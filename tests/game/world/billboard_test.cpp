@@ -4,6 +4,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "tests/support/test_world.hpp"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,16 @@ TEST_F(BillboardTest, FacesTheWayTheCameraLooksAndKeepsItsScaleWithoutScaling) {
     EXPECT_NEAR(forward.z, expected.z, 1e-4f);
     EXPECT_NEAR(Vector3::Dot(billboard->transform()->Up(), camera->transform()->Up()), 1.0f, 1e-4f);
     EXPECT_EQ(billboard->transform()->LocalScale(), Vector3(1.0f, 2.0f, 1.0f));
+}
+
+TEST_F(BillboardTest, OnlyWhenSeenItStaysPutWhileNoneOfItsRenderersIsDrawn) {
+    camera->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 60.0f, 0.0f));
+    Billboard* billboard = Make({0.0f, 2.0f, 30.0f}, false);
+    billboard->onlyWhenSeen = true;
+    engine::GameObject::Create("Card", billboard->transform())->AddComponent<engine::MeshRenderer>();
+    Step(3);
+    EXPECT_EQ(billboard->transform()->Rotation(), engine::Quaternion::identity)
+        << "nothing is drawn headless";
 }
 
 }  // namespace
