@@ -54,6 +54,9 @@ constexpr float kFarClip = 1500.0f;
 constexpr float kCullBehind = 60.0f;
 constexpr float kCullLength = 820.0f;
 constexpr float kCullHalfHeight = 200.0f;
+// Renderers tested per frame: the city's buildings have about 2200, so a pass takes about 15
+// frames and a building the camera turns towards is back within a quarter of a second.
+constexpr int kCullStep = 150;
 
 // The camera's occlusion culling: it waits, disabled, for CityLink to hand it the buildings.
 game::SimpleOcclusionCulling* BuildCulling(GameObject& camera) {
@@ -62,6 +65,7 @@ game::SimpleOcclusionCulling* BuildCulling(GameObject& camera) {
     culling->offsetZ = -kCullBehind;
     culling->length = kCullLength;
     culling->size = kCullHalfHeight;
+    culling->stepSize = kCullStep;
     culling->SetEnabled(false);
     return culling;
 }
