@@ -5,12 +5,14 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace game {
 
 void SimpleOcclusionCulling::Awake() {
     box_ = GetComponent<engine::BoxCollider>();
+    camera_ = GetComponent<engine::Camera>();
     if (engine::BoxCollider* box = box_.Get()) {
         box->SetEnabled(false);
     }
@@ -48,6 +50,10 @@ void SimpleOcclusionCulling::OnEnable() {
 }
 
 void SimpleOcclusionCulling::OnDisable() {
+    ShowAll();
+}
+
+void SimpleOcclusionCulling::ShowAll() {
     for (const engine::Ref<engine::MeshRenderer>& ref : renderers_) {
         if (engine::MeshRenderer* renderer = ref.Get(); renderer != nullptr && !renderer->IsEnabled()) {
             renderer->SetEnabled(true);
@@ -56,6 +62,14 @@ void SimpleOcclusionCulling::OnDisable() {
 }
 
 void SimpleOcclusionCulling::OnPreCull() {
+    if (const engine::Camera* camera = camera_.Get(); camera != nullptr && !camera->isActiveAndEnabled()) {
+        if (!paused_) {
+            ShowAll();
+            paused_ = true;
+        }
+        return;
+    }
+    paused_ = false;
     const engine::Bounds bounds = BoxBounds();
     auto& draining = doingQ1 ? q1 : q2;
     auto& filling = doingQ1 ? q2 : q1;

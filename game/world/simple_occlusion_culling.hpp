@@ -9,6 +9,7 @@
 
 namespace engine {
 class BoxCollider;
+class Camera;
 class GameObject;
 class MeshRenderer;
 }  // namespace engine
@@ -18,7 +19,9 @@ namespace game {
 /// On the camera: switches off the mesh renderers of `objects` that lie outside a box in front
 /// of the camera, testing at most `stepSize` renderers per frame. The box is the world-aligned
 /// bounds of the BoxCollider on the same object, shaped from the screen's aspect when enabled;
-/// that collider is only a volume, so the component keeps it out of the physics world.
+/// that collider is only a volume, so the component keeps it out of the physics world. While a
+/// Camera on the same object is switched off (another camera draws, such as the rear view) the
+/// box says nothing about what is seen: every managed renderer is back on until it returns.
 class SimpleOcclusionCulling : public engine::Behaviour {
 public:
     /// Renderers tested per frame, ≥ 1.
@@ -57,7 +60,11 @@ protected:
     bool doingQ1 = true;
 
 private:
+    void ShowAll();
+
     engine::Ref<engine::BoxCollider> box_;
+    engine::Ref<engine::Camera> camera_;
+    bool paused_ = false;
     std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
 };
 

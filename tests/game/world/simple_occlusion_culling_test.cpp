@@ -4,6 +4,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -91,6 +92,22 @@ TEST_F(SimpleOcclusionCullingTest, DisablingSwitchesEveryManagedRendererBackOn) 
     ASSERT_EQ(CountOn(), 0);
     culling->SetEnabled(false);
     EXPECT_EQ(CountOn(), 30);
+}
+
+TEST_F(SimpleOcclusionCullingTest, WhileItsCameraIsOffEveryRendererIsOnAndThePassesResumeAfter) {
+    Build(10, kOutside);
+    auto* eye = camera->AddComponent<engine::Camera>();
+    camera->SetActive(true);
+    Step(2);
+    ASSERT_EQ(CountOn(), 0);
+    eye->SetEnabled(false);
+    Step();
+    EXPECT_EQ(CountOn(), 10) << "the rear view sees what lies behind";
+    Step(3);
+    EXPECT_EQ(CountOn(), 10);
+    eye->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(CountOn(), 0);
 }
 
 TEST_F(SimpleOcclusionCullingTest, TheBoxFollowsTheScreenAspectAndStaysOutOfPhysics) {
