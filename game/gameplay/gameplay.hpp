@@ -436,7 +436,8 @@ public:
     void Resetcar();
     /// A bounding trigger's report (whatever `type`): a car (the collider's object or a parent
     /// carries one) is put back at (0, 1.5, 0) with the identity rotation, standing still with
-    /// its four inputs at 0 (the camera is not reset); any other object is destroyed.
+    /// its four inputs at 0 (the camera is not reset; for the player's car the jump adds no driven
+    /// distance); any other object is destroyed.
     void OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigger::Type type,
                            engine::Collider* collider);
     /// Toggles the player car's siren and lights.

@@ -241,6 +241,10 @@ void Gameplay::OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigg
         drive->handbrakeInput = 0.0f;
     }
     car->transform()->SetPositionAndRotation(kBoundsReturnPosition, engine::Quaternion::identity);
+    if (car == playerCar.Get()) {
+        // The jump back is not driving: the next metrics sample starts from here.
+        lastPosition = kBoundsReturnPosition;
+    }
 }
 
 void Gameplay::TogglePoliceSiren() {

@@ -42,6 +42,8 @@ TEST_F(CityBoundsScenarioTest, ACarDrivenOutOfTheCityIsBackAtTheOriginStandingSt
     body->SetRotation(east90);
     body->SetVelocity(Vector3{kStartSpeed, 0.0f, 0.0f});
     player->transform()->SetPositionAndRotation(start, east90);
+    session->lastPosition = start;
+    const double driven = session->totalDistance;
     auto* drive = player->GetComponent<engine::VehicleController>();
     bool crossed = false;
     ASSERT_TRUE(UpdateUntil(600, [&] {
@@ -57,6 +59,7 @@ TEST_F(CityBoundsScenarioTest, ACarDrivenOutOfTheCityIsBackAtTheOriginStandingSt
     EXPECT_NEAR(player->transform()->Position().y, 1.5f, 0.1f);
     EXPECT_LT(body->velocity().Magnitude(), 0.5f);
     EXPECT_EQ(session->playerCar.Get(), player);
+    EXPECT_LT(session->totalDistance - driven, kRunUp + 60.0) << "the jump back is not driven distance";
 
     // It lands and stays near the origin, facing north, with nobody at the wheel.
     Step(120);

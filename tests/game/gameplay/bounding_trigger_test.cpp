@@ -4,6 +4,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/gameplay/gameplay.hpp"
@@ -82,6 +83,15 @@ TEST_F(BoundingTriggerTest, ACarDrivenIntoTheBoundsIsPutBackAtTheOriginStandingS
     EXPECT_EQ(body->velocity(), Vector3::zero);
     EXPECT_EQ(body->angularVelocity(), Vector3::zero);
     EXPECT_EQ(reports.front().inputs, std::vector<float>(4, 0.0f));
+}
+
+TEST_F(BoundingTriggerTest, ThePlayersJumpBackAddsNoDrivenDistance) {
+    Car* car = MakeCar({Car::Mode::None, true, 5});
+    session->playerCar = car;
+    session->lastPosition = {495.0f, 0.5f, 3.0f};
+    car->transform()->SetPosition({500.0f, 0.5f, 3.0f});
+    session->OnBoundingTrigger(trigger, BoundingTrigger::Type::Enter, car->GetComponent<engine::Collider>());
+    EXPECT_EQ(session->lastPosition, Vector3(0.0f, 1.5f, 0.0f));
 }
 
 TEST_F(BoundingTriggerTest, ALoosePropFallingIntoTheBoundsIsDeleted) {
