@@ -53,7 +53,6 @@
 #include "game/vehicle/rigidbody_drag_modifier.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 #include "game/world/lens_flare_extension.hpp"
-#include "game/world/rotate.hpp"
 
 namespace content {
 namespace {
@@ -193,9 +192,6 @@ void BuildInterior(GameObject* root, const CarBuild& build, CarParts& car) {
     car.steeringWheel = wheel->transform();
 }
 
-// Turning speed of the police light bar's lamps, degrees per second.
-constexpr float kBeaconDegreesPerSecond = 240.0f;
-
 // A car light's flare: configured brightness and the floor it dims to from half the view distance
 // on; within a fifth of it the flare shows floor + half the difference (1.05, about the unscaled
 // glow).
@@ -231,10 +227,6 @@ void BuildLightBar(GameObject* root, const CarBuild& build, CarParts& car) {
     bar->transform()->SetLocalPosition({0.0f, f.roof + 0.06f, f.cabinOffset});
     car.policeRenderersHideOnAttachCamera.emplace_back(AddRenderer(bar, build.meshes.lightBar, false));
     GameObject* lights = GameObject::Create("PoliceLights", bar->transform());
-    // The red and blue lamps circle the bar's centre like a beacon.
-    auto* beacon = lights->AddComponent<game::Rotate>();
-    beacon->pivot = lights->transform();
-    beacon->speed = {0.0f, kBeaconDegreesPerSecond, 0.0f};
     car.policeLights.emplace_back(AddGlow(lights->transform(), "Red", {-f.width * 0.18f, 0.12f, 0.0f},
                                           engine::Color(1.0f, 0.1f, 0.1f, 1.0f), 1.4f));
     car.policeLights.emplace_back(AddGlow(lights->transform(), "Blue", {f.width * 0.18f, 0.12f, 0.0f},
