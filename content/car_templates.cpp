@@ -52,6 +52,7 @@
 #include "game/vehicle/car_role_parts.hpp"
 #include "game/vehicle/rigidbody_drag_modifier.hpp"
 #include "game/vehicle/vehicle_health.hpp"
+#include "game/world/lens_flare_extension.hpp"
 
 namespace content {
 namespace {
@@ -191,6 +192,12 @@ void BuildInterior(GameObject* root, const CarBuild& build, CarParts& car) {
     car.steeringWheel = wheel->transform();
 }
 
+// A car light's flare: configured brightness and the floor it dims to from half the view distance
+// on; within a fifth of it the flare shows floor + half the difference (1.05, about the unscaled
+// glow).
+constexpr float kLightFlareBrightness = 1.6f;
+constexpr float kLightFlareFloor = 0.5f;
+
 engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 position, engine::Color color,
                             float size) {
     GameObject* object = GameObject::Create(name, parent);
@@ -198,6 +205,8 @@ engine::GlowSprite* AddGlow(Transform* parent, const std::string& name, Vector3 
     auto* glow = object->AddComponent<engine::GlowSprite>();
     glow->color = color;
     glow->size = size;
+    glow->brightness = kLightFlareBrightness;
+    object->AddComponent<game::LensFlareExtension>()->minBrightness = kLightFlareFloor;
     object->SetActive(false);
     return glow;
 }

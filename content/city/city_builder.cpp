@@ -15,6 +15,8 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
 #include "engine/render/static_batching.hpp"
+#include "game/gameplay/bounding_trigger.hpp"
+#include "game/world/billboard.hpp"
 
 #include <fmt/format.h>
 
@@ -38,6 +40,10 @@ constexpr float kGroundTile = 80.0f;
 constexpr float kGrassDepth = -0.03f;
 // Static batch cell edge, metres: larger cells mean fewer draws, smaller ones finer culling.
 constexpr float kBatchCell = 128.0f;
+// Screen heights (0..1) of a tree: below the first it shows as cards (about 80 m away at a
+// 60 degree view), below the second it is not drawn (about the end of the fog).
+constexpr float kTreeCardHeight = 0.068f;
+constexpr float kTreeCullHeight = 0.007f;
 
 engine::MeshRenderer* AddRenderer(GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material, bool isStatic) {
@@ -157,6 +163,34 @@ void BuildBuilding(const CityBuilding& building, int index, CityMeshes& meshes, 
     lod->SetLODs({{0.22f, {nearRenderer}}, {0.05f, {farRenderer}}, {0.012f, {flatRenderer}}});
 }
 
+// The flat stand-ins of a tree seen from afar: its trunk and crown as camera-facing cards of
+// the same sizes, shared by every tree so that they draw instanced.
+struct TreeCards {
+    std::shared_ptr<engine::Mesh> trunk = engine::MeshBuilder::Quad({0.5f, 3.0f});
+    std::shared_ptr<engine::Mesh> crown = engine::MeshBuilder::Quad({3.6f, 3.6f});
+};
+
+// Tree height used for the level choice, m (trunk base to crown top).
+constexpr float kTreeHeight = 6.3f;
+
+// A tree: the solid trunk and crown near the camera, a Billboard card pair ("Card") beyond.
+void BuildTree(GameObject* tree, CityMeshes& meshes, const TreeCards& cards) {
+    auto* trunk = AddRenderer(tree, meshes.trunkMesh, meshes.trunk, false);
+    auto* crown = AddRenderer(Child("Crown", tree->transform()), meshes.crownMesh, meshes.crown, false);
+    GameObject* card = Child("Card", tree->transform());
+    card->AddComponent<game::Billboard>()->onlyWhenSeen = true;
+    auto* cardTrunk =
+        AddRenderer(Child("Trunk", card->transform(), {0.0f, 1.5f, 0.0f}), cards.trunk, meshes.trunk, false);
+    auto* cardCrown =
+        AddRenderer(Child("Crown", card->transform(), {0.0f, 4.5f, 0.0f}), cards.crown, meshes.crown, false);
+    for (engine::MeshRenderer* flat : {cardTrunk, cardCrown}) {
+        flat->castShadows = false;
+    }
+    auto* lod = tree->AddComponent<engine::LODGroup>();
+    lod->size = kTreeHeight;
+    lod->SetLODs({{kTreeCardHeight, {trunk, crown}}, {kTreeCullHeight, {cardTrunk, cardCrown}}});
+}
+
 void BuildStreetFurniture(const CityLayout& city, CityMeshes& meshes, engine::Transform* root) {
     GameObject* lights = Child("StreetLights", root);
     for (std::size_t l = 0; l < city.lights.size(); ++l) {
@@ -171,12 +205,11 @@ void BuildStreetFurniture(const CityLayout& city, CityMeshes& meshes, engine::Tr
         glow->brightness = 0.8f;
     }
     GameObject* trees = Child("Trees", root);
+    const TreeCards cards;
     for (std::size_t t = 0; t < city.trees.size(); ++t) {
         const Vector2 p = city.trees[t];
-        GameObject* tree =
-            Child(fmt::format("Tree_{:03}", t), trees->transform(), {p.x, CityLayout::kKerbHeight, p.y});
-        AddRenderer(tree, meshes.trunkMesh, meshes.trunk, true);
-        AddRenderer(Child("Crown", tree->transform()), meshes.crownMesh, meshes.crown, true);
+        BuildTree(Child(fmt::format("Tree_{:03}", t), trees->transform(), {p.x, CityLayout::kKerbHeight, p.y}),
+                  meshes, cards);
     }
 }
 
@@ -205,6 +238,7 @@ std::vector<GameObject*> BuildBounds(const CityLayout& city) {
         auto* trigger = object->AddComponent<engine::BoxCollider>();
         trigger->SetSize(box.size);
         trigger->SetIsTrigger(true);
+        object->AddComponent<game::BoundingTrigger>();
         made.push_back(object);
     }
     return made;

@@ -21,10 +21,13 @@ class CityMeshes;
 /// - "Buildings/Building_000"…: layer "Building", a BoxCollider of the whole volume and a
 ///   LODGroup of three children "LOD0" (storey facades from the mipmapped atlas), "LOD1" (far
 ///   band, plain atlas), "LOD2" (flat colour);
-/// - "StreetLights/StreetLight_000"… with a GlowSprite child "Lamp", "Trees/Tree_000"…;
+/// - "StreetLights/StreetLight_000"… with a GlowSprite child "Lamp";
+/// - "Trees/Tree_000"…: a LODGroup of the solid trunk and "Crown" near the camera and, beyond
+///   about 80 m, "Card": a game::Billboard with flat "Trunk" and "Crown" cards facing the camera;
 /// - "Sun": the directional light; fog, ambient light and sky colours are set on RenderSettings;
 /// - "Bounds/Bounds_North", "_South", "_East", "_West", "_Below" (a root of its own): trigger
-///   boxes round and under the city that catch anything leaving it.
+///   boxes round and under the city that catch anything leaving it, each with a
+///   game::BoundingTrigger for the session to bind.
 ///
 /// Every renderer that never moves is marked static and folded by StaticBatching; buildings
 /// stay in their LOD groups and draw instanced (shared meshes and materials).

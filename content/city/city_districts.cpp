@@ -82,15 +82,25 @@ const CityDistrict* CityDistricts::Find(const std::vector<CityDistrict>& distric
     return found != districts.end() ? &*found : nullptr;
 }
 
+std::vector<GroundRect> CityDistricts::PlayableBeyondWalls(const CityLayout& city) {
+    // The corridors begin at the city's edge, well inside the walls, so that a car on the road
+    // out is inside one however far its collider has entered the bounds.
+    const float edge = city.HalfExtent();
+    const float groundEnd = city.HalfExtent() + kCityGroundMargin;
+    std::vector<GroundRect> area;
+    for (const CityDistrict& d : Plan(city)) {
+        const float across = d.roadWidth * 0.5f + kCorridorMargin;
+        area.push_back(RectOf(d.outward, edge, groundEnd, -across, across));
+        area.push_back(d.area);
+    }
+    return area;
+}
+
 std::vector<GroundRect> CityDistricts::PlayableArea(const CityLayout& city) {
     const float inner = city.HalfExtent() + kWallInner;
     std::vector<GroundRect> area{{{-inner, -inner}, {inner, inner}}};
-    const float groundEnd = city.HalfExtent() + kCityGroundMargin;
-    for (const CityDistrict& d : Plan(city)) {
-        const float across = d.roadWidth * 0.5f + kCorridorMargin;
-        area.push_back(RectOf(d.outward, inner, groundEnd, -across, across));
-        area.push_back(d.area);
-    }
+    const std::vector<GroundRect> beyond = PlayableBeyondWalls(city);
+    area.insert(area.end(), beyond.begin(), beyond.end());
     return area;
 }
 

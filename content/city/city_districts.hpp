@@ -83,6 +83,9 @@ public:
     /// the playable bounds: whatever puts back a car that left the city treats a car inside
     /// these rectangles as inside.
     [[nodiscard]] static std::vector<GroundRect> PlayableArea(const CityLayout& city);
+    /// The part of PlayableArea(city) past the city's own square: the corridors through the
+    /// walls and the districts' grounds, where the city's bounds must let a car through.
+    [[nodiscard]] static std::vector<GroundRect> PlayableBeyondWalls(const CityLayout& city);
     /// True when (x, z) of `point` lies in PlayableArea(city).
     [[nodiscard]] static bool IsPlayable(const CityLayout& city, engine::Vector3 point);
 };

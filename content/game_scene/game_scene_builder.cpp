@@ -1,7 +1,9 @@
 #include "content/game_scene/game_scene_builder.hpp"
 
+#include <algorithm>
 #include <vector>
 
+#include "content/city/city_districts.hpp"
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
 #include "content/city/city_scene.hpp"
@@ -9,6 +11,7 @@
 #include "content/diagnostics_overlay.hpp"
 #include "content/mode_tuning_file.hpp"
 #include "content/game_scene/camera_switch.hpp"
+#include "content/game_scene/city_link.hpp"
 #include "content/game_scene/coin_collector.hpp"
 #include "content/game_scene/district_streaming.hpp"
 #include "content/game_scene/game_scene_controls.hpp"
@@ -40,6 +43,7 @@
 #include "game/race/challenge_manager.hpp"
 #include "game/vehicle/game_manager.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
+#include "game/world/simple_occlusion_culling.hpp"
 
 namespace content {
 namespace {
@@ -48,6 +52,26 @@ using engine::GameObject;
 
 // Far enough to see across the city; fog hides the end.
 constexpr float kFarClip = 1500.0f;
+// The culling box of the camera, m: from just behind the camera (buildings there still cast
+// shadows into view) to past the end of the fog (750 m), wide and high enough for the view.
+constexpr float kCullBehind = 60.0f;
+constexpr float kCullLength = 820.0f;
+constexpr float kCullHalfHeight = 200.0f;
+// Renderers tested per frame: the city's buildings have about 2200, so a pass takes about 15
+// frames and a building the camera turns towards is back within a quarter of a second.
+constexpr int kCullStep = 150;
+
+// The camera's occlusion culling: it waits, disabled, for CityLink to hand it the buildings.
+game::SimpleOcclusionCulling* BuildCulling(GameObject& camera) {
+    camera.AddComponent<engine::BoxCollider>();
+    auto* culling = camera.AddComponent<game::SimpleOcclusionCulling>();
+    culling->offsetZ = -kCullBehind;
+    culling->length = kCullLength;
+    culling->size = kCullHalfHeight;
+    culling->stepSize = kCullStep;
+    culling->SetEnabled(false);
+    return culling;
+}
 
 engine::VehicleCameraController* BuildCamera() {
     GameObject* camera = GameObject::Create("Main Camera");
@@ -55,6 +79,7 @@ engine::VehicleCameraController* BuildCamera() {
     camera->transform()->SetPosition({0.0f, 3.0f, -8.0f});
     camera->AddComponent<engine::Camera>()->farClipPlane = kFarClip;
     camera->AddComponent<engine::AudioListener>();
+    BuildCulling(*camera);
     return camera->AddComponent<engine::VehicleCameraController>();
 }
 
@@ -138,6 +163,13 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);
     result.districts = DistrictStreaming::Build(city, *gameplay, canvas);
+    // The city's own square needs no exemption: whatever reaches its bounds from it is leaving.
+    gameplay->insidePlayableArea = [area = CityDistricts::PlayableBeyondWalls(city)](const engine::Vector3& point) {
+        return std::any_of(area.begin(), area.end(), [&](const GroundRect& r) { return r.Contains(point); });
+    };
+    auto* link = gameplay->gameObject()->AddComponent<CityLink>();
+    link->gameplay = gameplay;
+    link->culling = cameraController->GetComponent<game::SimpleOcclusionCulling>();
     DiagnosticsOverlay::WatchSessionCar(DiagnosticsOverlay::Build(developmentTools), *gameplay);
     return result;
 }

@@ -30,7 +30,10 @@ struct ContentOptions;
 ///   itself still loads additively;
 /// - "Bootstrapper" (the lifecycle object when the scene is the first one loaded);
 /// - "StandInFloor" (StandInFloor): the ground the first cars stand on until the city is in;
-/// - "Main Camera" with the vehicle camera controller, "TouchInput" (the touch input the
+/// - "Main Camera" with the vehicle camera controller and the occlusion culling of the city's
+///   buildings (game::SimpleOcclusionCulling, enabled by CityLink once the city is in); CityLink
+///   on the session's object also binds the city's bounding triggers to the session;
+///   "TouchInput" (the touch input the
 ///   session wires to the player's car, on-screen controls drawn, keys and gamepad reaching
 ///   it through them, and the camera switch);
 /// - "GameCanvas" (tagged "canvas", so the loading panel joins it): the faces of the on-screen

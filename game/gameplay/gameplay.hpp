@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/vehicle/session_view.hpp"
+#include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/mode_tuning.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/util/math_helper.hpp"
@@ -225,6 +227,9 @@ public:
     /// Game time between two writes of the session's totals while they change, s; a kill loses
     /// at most this much driving (credit awards are written at once).
     float progressSaveInterval = 5.0f;
+    /// Where the bounds leave things alone: the outer districts and the roads to them lie past
+    /// the city's bounds. Empty = the bounds act everywhere. Set by the scene that streams them.
+    std::function<bool(const engine::Vector3&)> insidePlayableArea;
     /// Game time before a failed write of the session's progress is tried again, s.
     float saveRetryInterval = 10.0f;
     /// Set once the spline utility has made the session's first pick of a random control point
@@ -436,6 +441,13 @@ public:
     void OnPaused(bool paused);
     /// Rights the player's car in place.
     void Resetcar();
+    /// A bounding trigger's report (whatever `type`): a car (the collider's object or a parent
+    /// carries one) is put back at (0, 1.5, 0) with the identity rotation, standing still with
+    /// its four inputs at 0 (the camera is not reset; for the player's car the jump adds no driven
+    /// distance); any other object is destroyed. Nothing happens to what stands where
+    /// `insidePlayableArea` holds.
+    void OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigger::Type type,
+                           engine::Collider* collider);
     /// Toggles the player car's siren and lights.
     void TogglePoliceSiren();
     /// Applies a steering mode to the touch input and stores it.

@@ -6,7 +6,10 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
@@ -29,6 +32,8 @@ namespace {
 constexpr std::size_t kFirstSpawnIndex = 20;
 // Height of a spawned car above the ground plane, m.
 constexpr float kSpawnHeight = 0.4f;
+// Where a car that left the city through its bounds is put back, m.
+constexpr engine::Vector3 kBoundsReturnPosition{0.0f, 1.5f, 0.0f};
 // What playerCarNameFormat puts before the name, so a car wired again is not renamed twice.
 constexpr std::string_view kPlayerCarNamePrefix = "PlayerCar_";
 
@@ -200,6 +205,48 @@ void Gameplay::OnPaused(bool paused) {
 void Gameplay::Resetcar() {
     if (Car* car = playerCar.Get()) {
         car->ResetCar1(engine::Quaternion::identity);
+    }
+}
+
+void Gameplay::OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigger::Type type,
+                                 engine::Collider* collider) {
+    (void)type;
+    if (collider == nullptr) {
+        return;
+    }
+    if (insidePlayableArea && insidePlayableArea(collider->transform()->Position())) {
+        return;
+    }
+    Car* car = collider->GetComponentInParent<Car>();
+    if (car == nullptr) {
+        engine::LogDebug("gameplay: '{}' reached the bounds '{}' and is removed",
+                         collider->gameObject()->name,
+                         boundingTrigger != nullptr ? boundingTrigger->gameObject()->name : std::string{});
+        engine::Object::Destroy(collider->gameObject());
+        return;
+    }
+    const engine::Vector3 at = car->transform()->Position();
+    engine::LogInfo("gameplay: car '{}' reached the bounds '{}' at ({:.0f}, {:.0f}, {:.0f}) after {:.1f} s and is put "
+                    "back at the origin",
+                    car->gameObject()->name,
+                    boundingTrigger != nullptr ? boundingTrigger->gameObject()->name : std::string{}, at.x, at.y,
+                    at.z, engine::Time::time);
+    if (auto* body = car->GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(engine::Vector3{});
+        body->SetAngularVelocity(engine::Vector3{});
+        body->SetPosition(kBoundsReturnPosition);
+        body->SetRotation(engine::Quaternion::identity);
+    }
+    if (engine::VehicleController* drive = car->controller.Get()) {
+        drive->steerInput = 0.0f;
+        drive->throttleInput = 0.0f;
+        drive->brakeInput = 0.0f;
+        drive->handbrakeInput = 0.0f;
+    }
+    car->transform()->SetPositionAndRotation(kBoundsReturnPosition, engine::Quaternion::identity);
+    if (car == playerCar.Get()) {
+        // The jump back is not driving: the next metrics sample starts from here.
+        lastPosition = kBoundsReturnPosition;
     }
 }
 

@@ -13,7 +13,11 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/sphere_collider.hpp"
+#include "engine/render/lod_group.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline.hpp"
+#include "game/gameplay/bounding_trigger.hpp"
+#include "game/world/billboard.hpp"
 #include "tests/content/shared_nav_cache.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
@@ -186,6 +190,29 @@ TEST_F(CitySceneTest, BuildingsCoinsBarricadesAndBoundsAreInPlace) {
     EXPECT_LT(bounds("Bounds_West").Max().x, city.Min().x);
     EXPECT_LT(bounds("Bounds_Below").Max().y, 0.0f);
     EXPECT_TRUE(bounds("Bounds_Below").Contains({0.0f, -35.0f, 0.0f}));
+}
+
+TEST_F(CitySceneTest, TreesTurnIntoCardsFarAwayAndEveryBoundCarriesATrigger) {
+    const CityScene::Built built = BuildCity();
+    engine::Transform* trees = GameObject::Find("City/Trees")->transform();
+    ASSERT_EQ(trees->childCount(), static_cast<int>(built.layout.trees.size()));
+    ASSERT_GT(trees->childCount(), 0);
+    for (int t = 0; t < trees->childCount(); ++t) {
+        engine::Transform* tree = trees->GetChild(t);
+        const auto* lod = tree->gameObject()->GetComponent<engine::LODGroup>();
+        ASSERT_NE(lod, nullptr);
+        ASSERT_EQ(lod->lodCount(), 2);
+        engine::Transform* card = tree->Find("Card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_NE(card->gameObject()->GetComponent<game::Billboard>(), nullptr);
+        for (const engine::Ref<engine::MeshRenderer>& renderer : lod->GetLODs()[1].renderers) {
+            EXPECT_TRUE(renderer->transform()->IsChildOf(card)) << "the far level is the cards";
+        }
+    }
+    for (const char* name : {"Bounds_North", "Bounds_South", "Bounds_East", "Bounds_West", "Bounds_Below"}) {
+        EXPECT_NE(GameObject::Find(std::string("Bounds/") + name)->GetComponent<game::BoundingTrigger>(), nullptr)
+            << name;
+    }
 }
 
 bool CityLoaded() { return engine::SceneManager::GetSceneByName(CityScene::kName).isLoaded(); }
