@@ -2,6 +2,7 @@
 
 #include "content/city/city_layout.hpp"
 #include "content/city/city_routes.hpp"
+#include "content/city/closed_spline.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/color.hpp"
@@ -12,7 +13,6 @@
 #include "engine/render/mesh_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline.hpp"
-#include "engine/spline/spline_control_point.hpp"
 #include "game/ai/spline_walker.hpp"
 #include "game/ai/spline_walker_distance.hpp"
 
@@ -46,20 +46,6 @@ constexpr float kBlimpSpeed = 8.0f;
 // Helicopter: corner cut of its route over the junctions, metres, and speed, metres per second.
 constexpr float kHelicopterCut = 10.0f;
 constexpr float kHelicopterSpeed = 22.0f;
-
-engine::Spline* BuildRoute(const std::string& name, const std::vector<Vector3>& points, engine::Transform* parent) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* spline = object->AddComponent<engine::Spline>();
-    spline->closed = true;
-    spline->interpolation = engine::Spline::Interpolation::CentripetalCatmullRom;
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        GameObject* point = GameObject::Create(fmt::format("ControlPoint_{:02}", p), object->transform());
-        point->transform()->SetLocalPosition(points[p]);
-        point->AddComponent<engine::SplineControlPoint>();
-    }
-    spline->Refresh();
-    return spline;
-}
 
 engine::MeshRenderer* AddRenderer(GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                                   std::shared_ptr<engine::Material> material) {
@@ -196,7 +182,7 @@ void BuildRailway(const CityLayout& city, engine::Transform* root, CityTraveller
     for (const Vector2 p : line) {
         points.emplace_back(p.x, 0.0f, p.y);
     }
-    engine::Spline* route = BuildRoute("RingRailway", points, root);
+    engine::Spline* route = BuildClosedSpline("RingRailway", points, root);
     result.routes.push_back(route);
     AddRenderer(GameObject::Create("Track", root), TrackMesh(line),
                 engine::Material::Create(engine::Color::white, true, "Track"))
@@ -228,7 +214,7 @@ void BuildBlimp(engine::Transform* root, CityTravellers::Result& result) {
         const float a = 2.0f * kPi * static_cast<float>(k) / kPoints;
         points.emplace_back(kBlimpRadius * std::cos(a), CityTravellers::kBlimpHeight, kBlimpRadius * std::sin(a));
     }
-    engine::Spline* route = BuildRoute("BlimpRoute", points, root);
+    engine::Spline* route = BuildClosedSpline("BlimpRoute", points, root);
     result.routes.push_back(route);
     GameObject* blimp = GameObject::Create("Blimp", root);
     const auto paint = engine::Material::Create(engine::Color::white, true, "Blimp");
@@ -243,7 +229,7 @@ void BuildHelicopter(const CityLayout& city, engine::Transform* root, CityTravel
     const std::vector<Vector2> corners{city.Node(3, 3), city.Node(9, 3), city.Node(9, 9), city.Node(3, 9)};
     const CityRoute path = CityRoutes::ControlPoints(corners, CityTravellers::kHelicopterHeight, kHelicopterCut,
                                                      kStraightSpacing);
-    engine::Spline* route = BuildRoute("HelicopterRoute", path.points, root);
+    engine::Spline* route = BuildClosedSpline("HelicopterRoute", path.points, root);
     result.routes.push_back(route);
     GameObject* helicopter = GameObject::Create("Helicopter", root);
     AddRenderer(helicopter, HelicopterMesh(), engine::Material::Create(engine::Color::white, true, "Helicopter"));

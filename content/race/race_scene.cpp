@@ -2,6 +2,7 @@
 
 #include "content/city/city_generator_parameters.hpp"
 #include "content/city/city_layout.hpp"
+#include "content/city/closed_spline.hpp"
 #include "content/race/race_track_planner.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -11,7 +12,6 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/glow_sprite.hpp"
 #include "engine/spline/spline.hpp"
-#include "engine/spline/spline_control_point.hpp"
 #include "game/core/app_const.hpp"
 #include "game/race/race_controller.hpp"
 #include "game/race/race_semaphore.hpp"
@@ -35,20 +35,6 @@ constexpr float kLowestRow = 3.0f;
 // Each light glows red, this wide (metres).
 const engine::Color kLightColor(1.0f, 0.1f, 0.05f, 1.0f);
 constexpr float kLightSize = 0.7f;
-
-engine::Spline* BuildLine(const char* name, const std::vector<Vector3>& points, engine::Transform* parent) {
-    GameObject* object = GameObject::Create(name, parent);
-    auto* spline = object->AddComponent<engine::Spline>();
-    spline->closed = true;
-    spline->interpolation = engine::Spline::Interpolation::CentripetalCatmullRom;
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        GameObject* point = GameObject::Create(fmt::format("ControlPoint_{:02}", p), object->transform());
-        point->transform()->SetLocalPosition(points[p]);
-        point->AddComponent<engine::SplineControlPoint>();
-    }
-    spline->Refresh();
-    return spline;
-}
 
 engine::Quaternion Facing(Vector3 forward) {
     return engine::Quaternion::LookRotation(forward, Vector3::up);
@@ -86,8 +72,8 @@ game::RaceController* RaceScene::Build(const RaceTrackPlan& plan) {
     auto* controller = root->AddComponent<game::RaceController>();
     controller->direction = plan.direction;
     controller->gridDistance = RaceTrackPlanner::kGridSpacing;
-    controller->track = BuildLine("Track", plan.line, root->transform());
-    controller->alternativeTrack = BuildLine("AlternativeTrack", plan.alternative, root->transform());
+    controller->track = BuildClosedSpline("Track", plan.line, root->transform());
+    controller->alternativeTrack = BuildClosedSpline("AlternativeTrack", plan.alternative, root->transform());
     GameObject* splits = GameObject::Create("Splits", root->transform());
     for (std::size_t g = 0; g < plan.gates.size(); ++g) {
         GameObject* gate = GameObject::Create(fmt::format("Split_{:02}", g), splits->transform());
