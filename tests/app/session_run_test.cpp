@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,7 @@ TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
     EXPECT_EQ(report["mode"], "challenge");
-    EXPECT_EQ(report["cars"], 6);
+    EXPECT_EQ(report["cars"], 1) << "the race was left after the finish: its opponents are gone";
     ASSERT_TRUE(report.contains("race")) << run.out;
     const nlohmann::json& race = report["race"];
     EXPECT_EQ(race["index"], 0);
@@ -201,7 +202,13 @@ TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     const double bestLap = race["best_lap_s"].get<double>();
     EXPECT_GT(bestLap, 20.0) << "a kilometre takes longer";
     EXPECT_LE(bestLap * 3.0, raceTime + 1e-3);
-    EXPECT_EQ(race["credits_delta"], 0);
+    // Race 0 costs 100 at level 0.25 for a class C car: 125, so first place earns 250; the
+    // earnings of the drive before cover any penalty.
+    const std::array<int, 6> earned{250, 137, 87, -25, -38, -50};
+    const int rank = race["rank"].get<int>();
+    if (rank >= 1 && rank <= 6) {
+        EXPECT_EQ(race["credits_delta"], earned[static_cast<std::size_t>(rank - 1)]);
+    }
     EXPECT_GE(race["overtakes"].get<int>(), 0);
     EXPECT_FALSE(firstRun.out.find("\"race\"") != std::string::npos) << "a thief run reports no race";
 }
