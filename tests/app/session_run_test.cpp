@@ -183,10 +183,11 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
 
 TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     TempDir dir;
+    const std::filesystem::path dataDir = DataDirWithNavigation(dir);
     // Race 0 is a loop of about 1 km: three laps take the field about four minutes.
     const RunResult run = RunGame(dir, {"--bench", "--mode", "challenge", "--race", "0", "--autopilot", "--seconds",
                                         "330", "--seed", "4242", "--report", "json", "--data-dir",
-                                        DataDirWithNavigation(dir).string()});
+                                        dataDir.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
@@ -211,6 +212,26 @@ TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     }
     EXPECT_GE(race["overtakes"].get<int>(), 0);
     EXPECT_FALSE(firstRun.out.find("\"race\"") != std::string::npos) << "a thief run reports no race";
+
+    // The finished race stored its times and the level it was run at, with the podium flag.
+    const RunResult dump = RunGame(dir, {"prefs", "dump", "--data-dir", dataDir.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const nlohmann::json records = nlohmann::json::parse(dump.out, nullptr, false);
+    ASSERT_TRUE(records.is_object()) << dump.out;
+    const auto stored = [&records](const char* key) {
+        for (const auto& [name, entry] : records.items()) {
+            if (name == key && entry.is_object() && entry.contains("value")) {
+                return entry["value"].get<std::string>();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_NEAR(std::stod(stored("challengeRace_0_bestRaceTime")), raceTime, 1e-2);
+    EXPECT_NEAR(std::stod(stored("challengeRace_0_bestLapTime")), bestLap, 1e-2);
+    const nlohmann::json level = nlohmann::json::parse(stored("challengeRaceGameLevel"), nullptr, false);
+    ASSERT_TRUE(level.is_object()) << stored("challengeRaceGameLevel");
+    EXPECT_EQ(level["level"], "0.25");
+    EXPECT_EQ(level["won"], rank < 4);
 }
 
 TEST_F(SessionRunTest, TheSameSeedGivesTheSameReport) {
