@@ -7,9 +7,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/persistence/player_prefs_object.hpp"
+#include "game/race/challenge_loading_panel.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/race/challenge_panel.hpp"
 #include "game/race/challenge_race.hpp"
+#include "game/race/challenge_race_leaderboards_button_tooltip_localize.hpp"
 #include "game/race/challenge_session.hpp"
 #include "game/race/challenge_trigger.hpp"
 #include "game/util/common_helper.hpp"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::testing {
@@ -210,6 +213,46 @@ TEST_F(RaceHudTest, ThePanelOffersARaceWithoutStoredTimesAndItsPriceInTheDisplay
     EXPECT_TRUE(panel->hasCredits());
     manager->TriggerChallengeExit(*race->trigger.Get());
     EXPECT_FALSE(panel->gameObject()->activeSelf()) << "leaving the trigger closes the panel";
+}
+
+TEST_F(RaceHudTest, TheLeaderboardLabelNamesItsRaceAndFollowsTheLanguage) {
+    engine::GameObject* object = MakeObject("Tooltip");
+    object->SetActive(false);
+    auto* text = object->AddComponent<engine::Text>();
+    auto* label = object->AddComponent<ChallengeRaceLeaderboardsButtonTooltipLocalize>();
+    label->number = 7;
+    object->SetActive(true);
+    EXPECT_EQ(text->text, "Challenge Race 07");
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("pt"));
+    EXPECT_EQ(text->text, "Corrida Desafio 07");
+    object->SetActive(false);
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("es"));
+    EXPECT_EQ(text->text, "Corrida Desafio 07") << "a disabled label is left alone";
+}
+
+TEST_F(RaceHudTest, TheLoadingBarIsClampedAndReadsFullWithoutAnImage) {
+    engine::GameObject* object = MakeObject("Loading");
+    auto* loading = object->AddComponent<ChallengeLoadingPanel>();
+    EXPECT_FLOAT_EQ(loading->progressBarValue(), 1.0f);
+    loading->SetProgressBarValue(0.3f);
+    EXPECT_FLOAT_EQ(loading->progressBarValue(), 1.0f);
+    loading->progressBarImage = MakeObject("Bar")->AddComponent<engine::Image>();
+    const std::vector<std::pair<float, float>> cases{{0.3f, 0.3f}, {-2.0f, 0.0f}, {7.0f, 1.0f}};
+    for (const auto& [set, read] : cases) {
+        loading->SetProgressBarValue(set);
+        EXPECT_FLOAT_EQ(loading->progressBarValue(), read);
+    }
+    // Without a fade it shows at once, with the bar at the given progress, and runs its callback.
+    object->SetActive(false);
+    bool shown = false;
+    loading->Show([&shown] { shown = true; }, 0.5f);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_FLOAT_EQ(loading->progressBarValue(), 0.5f);
+    bool hidden = false;
+    loading->Hide([&hidden] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(object->activeSelf());
 }
 
 }  // namespace
