@@ -39,6 +39,7 @@ using Palette = GameSceneUi::Palette;
 const Vector2 kCentre{0.5f, 0.5f};
 const Vector2 kTop{0.5f, 1.0f};
 const Vector2 kTopLeft{0.0f, 1.0f};
+const Vector2 kTopRight{1.0f, 1.0f};
 
 // Seconds the panels take to fade.
 constexpr float kFadeSeconds = 0.4f;
@@ -83,11 +84,21 @@ engine::Text* PanelLabel(engine::Transform* parent, const std::string& name, int
     return GameSceneUi::Label(parent, name, "", size, color, TextAnchor::MiddleCenter, kTop, position, extent);
 }
 
+// A button in `color` with a light caption.
+void Style(engine::Button& button, engine::Color color) {
+    button.GetComponent<engine::Image>()->color = color;
+    if (engine::Transform* caption = button.transform()->Find("Text")) {
+        auto* text = caption->gameObject()->GetComponent<engine::Text>();
+        text->color = Palette::text;
+        text->fontSize = 18;
+    }
+}
+
 template <class Handler>
 engine::Button* PanelButton(engine::Transform* parent, const std::string& name, const char* term, Vector2 position,
                             engine::Color color, Handler handler) {
     engine::Button* button = GameSceneUi::Button(parent, name, GameSceneUi::Term(term), kTop, position, {250.0f, 48.0f});
-    button->GetComponent<engine::Image>()->color = color;
+    Style(*button, color);
     button->onClick.Subscribe(handler);
     return button;
 }
@@ -173,16 +184,17 @@ void FillRaceHud(game::RaceHUD& hud, const engine::Ref<game::ChallengePanel>& pa
     hud.messageText = HudLabel(root, "Message", 120, Palette::gold, TextAnchor::MiddleCenter, kCentre, {0.0f, 80.0f},
                                {400.0f, 160.0f});
     engine::Image* finish =
-        GameSceneUi::Image(root, "FinishPanel", Palette::shade, kCentre, {0.0f, 40.0f}, {520.0f, 200.0f});
+        GameSceneUi::Image(root, "FinishPanel", Palette::shade, kCentre, {0.0f, -30.0f}, {520.0f, 160.0f});
     GameSceneUi::Label(finish->transform(), "Caption", GameSceneUi::Term("FINISH"), 48, Palette::gold,
                        TextAnchor::MiddleCenter, kTop, {0.0f, -16.0f}, {500.0f, 70.0f});
     hud.finishPanel = finish->gameObject();
     finish->gameObject()->SetActive(false);
     hud.finalRewardText = HudLabel(root, "FinalReward", 30, Palette::text, TextAnchor::MiddleCenter, kCentre,
-                                   {0.0f, 10.0f}, {720.0f, 44.0f});
-    engine::Button* exit = GameSceneUi::Button(root, "ExitRaceButton", GameSceneUi::Term("EXIT"), kTop,
-                                               {0.0f, -244.0f}, {140.0f, 44.0f});
-    exit->GetComponent<engine::Image>()->color = Palette::panel;
+                                   {0.0f, -60.0f}, {720.0f, 44.0f});
+    // Below the column of side buttons, clear of the race box and the finish panel.
+    engine::Button* exit = GameSceneUi::Button(root, "ExitRaceButton", GameSceneUi::Term("EXIT"), kTopRight,
+                                               {-36.0f, -300.0f}, {140.0f, 44.0f});
+    Style(*exit, Palette::panel);
     exit->onClick.Subscribe([panel] {
         if (game::ChallengePanel* live = panel.Get()) {
             live->ExitButton_OnClick();
