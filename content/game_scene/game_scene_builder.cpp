@@ -14,6 +14,7 @@
 #include "content/game_scene/city_link.hpp"
 #include "content/game_scene/coin_collector.hpp"
 #include "content/game_scene/district_streaming.hpp"
+#include "content/game_scene/game_scene_challenges.hpp"
 #include "content/game_scene/game_scene_controls.hpp"
 #include "content/game_scene/game_scene_hud.hpp"
 #include "content/game_scene/game_scene_markers.hpp"
@@ -37,6 +38,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
 #include "game/core/bootstrapper.hpp"
+#include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/online/photon_manager.hpp"
@@ -159,6 +161,9 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     GameSceneMinimap::Build(canvas, *gameplay, city);
     const std::vector<engine::RectTransform*> sideButtons =
         GameSceneScreens::Build(canvas, *gameplay, *input->GetComponent<CameraSwitch>());
+    if (game::GameScene::gameMode == game::AppConst::GameMode::Challenge) {
+        GameSceneChallenges::Build(canvas, *gameplay, city);
+    }
     engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);

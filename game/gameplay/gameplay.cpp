@@ -31,6 +31,7 @@
 #include "game/online/photon_manager.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_loading_panel.hpp"
+#include "game/race/challenge.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/race/race_hud.hpp"
 #include "game/ui/alpha_transition.hpp"
@@ -409,7 +410,12 @@ void Gameplay::SetCountsText() {
 void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
     if (ChallengeManager* manager = challengeManager.Get()) {
-        manager->Init();
+        manager->Init(this);
+        if (!manager->challenges.empty()) {
+            if (Challenge* first = manager->challenges.front().Get()) {
+                first->SetGameplayLevelPanel();
+            }
+        }
     }
     if (ModeRules* rules = Rules()) {
         rules->Start();

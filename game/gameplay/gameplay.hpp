@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
+#include "game/race/challenge_session.hpp"
 #include "game/vehicle/session_view.hpp"
 #include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/mode_tuning.hpp"
@@ -72,7 +73,7 @@ class VehicleTouchInput;
 /// The session's core is gameplay.cpp, the player's car gameplay_player_car.cpp and the
 /// pass-through operations gameplay_modes.cpp. The instruments read it as a SessionView
 /// (`ThiefModeState` is the view's).
-class Gameplay : public SessionView {
+class Gameplay : public SessionView, public ChallengeSession {
 public:
     /// The running session, or nullptr when no game scene is loaded.
     static Gameplay* _instance();
@@ -373,6 +374,21 @@ public:
     [[nodiscard]] float LengthUnitFactor() const override { return unitLengthFactor; }
     [[nodiscard]] std::string_view LengthUnitLabel() const override { return unitLengthLabel; }
 
+    // ChallengeSession.
+    [[nodiscard]] engine::Ref<Car> ChallengePlayerCar() const override { return playerCar; }
+    /// SetCredits with the challenge message, in the loss colour for a charge.
+    void AddChallengeCredits(int amount) override;
+    [[nodiscard]] int StoredCredits() const override;
+    void SetPlayerControlsEnabled(bool enabled) override;
+    void AddDriverMarker(Car& car) override { AddMapMarker(car, MarkerType::Driver); }
+    [[nodiscard]] engine::Ref<Map> ChallengeMap() const override { return map; }
+    [[nodiscard]] engine::Ref<engine::RectTransform> ChallengeMarkerTemplate() const override {
+        return challengeRaceMarker;
+    }
+    [[nodiscard]] engine::Ref<RaceHUD> ChallengeRaceHUD() const override { return raceHUD; }
+    /// Term of the message of a challenge's price and result.
+    static constexpr const char* challengeCreditsTerm = "CHALLENGE";
+
     /// True the first time it is asked in this session (and marks `spawn1`): the spline utility's
     /// first pick of a random control point takes the fixed first spawn.
     bool ClaimFirstRandomSpawn();
@@ -525,8 +541,9 @@ public:
     void CatchingThiefSplashScreen_OnAlphaFinish();
     void EscapingThiefSplashScreen_OnAlphaFinish();
 
-    // ---- Car test and multiplayer (later work; empty until then).
+    // ---- Challenges (ChallengeManager) and the car test (later work; empty until then).
 
+    /// Readies the challenges of the city and the first race's difficulty.
     void ChallengeModeStart();
     void CarTestModeStart();
     void CarTestModeUpdate();

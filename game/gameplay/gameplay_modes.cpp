@@ -9,7 +9,10 @@
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/race_mode_rules.hpp"
 #include "game/gameplay/thief_mode_rules.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/ui/localization_helper.hpp"
 #include "game/ui/map.hpp"
+#include "game/vehicle/vehicle_touch_input.hpp"
 #include "game/ui/map_marker.hpp"
 #include "game/util/game_object_helper.hpp"
 #include "game/vehicle/car.hpp"
@@ -81,6 +84,21 @@ void Gameplay::SetLevelText(float level) {
         gameMode == AppConst::GameMode::Police ? modeTuning.thiefLevel : modeTuning.policeLevel;
     if (engine::Text* text = levelText.Get()) {
         text->text = engine::Format("{0}", curve.Steps(level));
+    }
+}
+
+void Gameplay::AddChallengeCredits(int amount) {
+    SetCredits(amount, LocalizationHelper::GetTermTranslation(challengeCreditsTerm),
+               amount < 0 ? creditsNegativeColor : creditsPositiveColor, true);
+}
+
+int Gameplay::StoredCredits() const {
+    return PlayerPrefsObject::credits();
+}
+
+void Gameplay::SetPlayerControlsEnabled(bool enabled) {
+    if (VehicleTouchInput* touch = input.Get()) {
+        touch->disabledCarControls = !enabled;
     }
 }
 

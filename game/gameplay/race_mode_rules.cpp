@@ -2,19 +2,16 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/scene_manager.hpp"
-#include "engine/core/transform.hpp"
+#include "engine/core/time.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/session_credits.hpp"
+#include "game/race/challenge_manager.hpp"
+#include "game/race/challenge_race.hpp"
 #include "game/race/race_controller.hpp"
 #include "game/race/race_driver.hpp"
-#include "game/race/race_entry.hpp"
-#include "game/race/race_track_grid_position.hpp"
 #include "game/vehicle/car.hpp"
-#include "game/vehicle/car_prefabs.hpp"
-
-#include <string>
 
 namespace game {
 
@@ -26,34 +23,58 @@ void RaceModeRules::Start() {
     started_ = true;
     outcome_.index = index;
     outcome_.laps = kLaps;
-    const std::string name = AppConst::RaceSceneName(index);
-    if (!engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive)) {
-        engine::LogError("race: the race scene '{}' could not be loaded", name);
-    }
 }
 
 RaceController* RaceModeRules::race() const {
-    return race_.Get();
+    const ChallengeRace* challenge = challenge_.Get();
+    return challenge != nullptr ? challenge->raceController.Get() : nullptr;
+}
+
+ChallengeRace* RaceModeRules::FindChallenge() const {
+    const ChallengeManager* manager = session_.challengeManager.Get();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    for (const engine::Ref<Challenge>& ref : manager->challenges) {
+        auto* race = dynamic_cast<ChallengeRace*>(ref.Get());
+        if (race != nullptr && race->index == outcome_.index) {
+            return race;
+        }
+    }
+    return nullptr;
+}
+
+void RaceModeRules::Begin() {
+    begun_ = true;
+    ChallengeManager* manager = session_.challengeManager.Get();
+    ChallengeRace* challenge = FindChallenge();
+    if (manager == nullptr || challenge == nullptr) {
+        engine::LogError("race {}: the city offers no such challenge race; not racing", outcome_.index);
+        return;
+    }
+    challenge_ = challenge;
+    manager->active = challenge;
+    manager->Play(Challenge::ChallengePlayMode::Compete);
 }
 
 void RaceModeRules::Update() {
     if (!started_) {
         return;
     }
-    if (!setUp_) {
-        Car* player = session_.playerCar.Get();
-        RaceController* race = engine::GameObject::FindObjectOfType<RaceController>();
-        if (!session_.citySceneLoaded || player == nullptr || race == nullptr) {
+    if (!begun_) {
+        if (!session_.citySceneLoaded || !session_.playerCar) {
             return;
         }
-        setUp_ = true;
-        if (!SetUp(*race, *player)) {
-            return;
-        }
+        Begin();
     }
-    const RaceDriver* player = player_.Get();
+    RaceController* controller = race();
+    const RaceDriver* player = controller != nullptr ? controller->playerRaceDriver() : nullptr;
     if (player == nullptr) {
         return;
+    }
+    outcome_.laps = controller->laps;
+    if (lastPosition_ == 0) {
+        lastPosition_ = player->gridPosition;
     }
     if (player->driverState == RaceDriver::DriverState::Racing && player->lap >= 1 && player->position < lastPosition_) {
         outcome_.overtakes += lastPosition_ - player->position;
@@ -63,37 +84,28 @@ void RaceModeRules::Update() {
         outcome_.rank = player->finalPosition;
         outcome_.raceTime = player->raceElapsedTime();
         outcome_.bestLap = player->bestLapTime;
+        leaveAt_ = engine::Time::time + kResultsSeconds;
         engine::LogInfo("race {}: the player finished {} in {:.2f} s (best lap {:.2f} s, {} overtakes)",
                         outcome_.index, outcome_.rank, outcome_.raceTime, outcome_.bestLap, outcome_.overtakes);
     }
+    if (outcome_.rank != 0 && !left_ && engine::Time::time >= leaveAt_) {
+        Leave();
+    }
 }
 
-bool RaceModeRules::SetUp(RaceController& race, Car& player) {
-    const int slots = static_cast<int>(race.gridPositions.size());
-    if (slots < kOpponents + 1) {
-        engine::LogError("race {}: {} grid slots for {} cars; not racing", outcome_.index, slots, kOpponents + 1);
-        return false;
+void RaceModeRules::Leave() {
+    left_ = true;
+    ChallengeManager* manager = session_.challengeManager.Get();
+    if (manager == nullptr) {
+        return;
     }
-    race_ = &race;
-    const Car* carTemplate = CarPrefabs::GetSelectedCarPrefab();
-    for (int k = 1; k <= kOpponents && carTemplate != nullptr; ++k) {
-        const RaceTrackGridPosition* slot = race.gridPositions[static_cast<std::size_t>(k - 1)].Get();
-        Car* opponent = Car::InstantiateCar(carTemplate, Car::Mode::Race, slot->transform()->Position(),
-                                            slot->transform()->Rotation());
-        if (opponent == nullptr) {
-            engine::LogError("race {}: opponent {} could not be created", outcome_.index, k);
-            continue;
-        }
-        opponents_.emplace_back(opponent);
-        RaceEntry::Enter(race, *opponent, k, "Driver " + std::to_string(k), false);
-    }
-    player_ = RaceEntry::Enter(race, player, kOpponents + 1, "Player", true);
-    lastPosition_ = kOpponents + 1;
-    race.laps = kLaps;
-    race.onInit.Subscribe([&race] { race.StartCountdown(kCountdownSeconds); });
-    race.Init();
-    engine::LogInfo("race {}: {} cars on the grid, {} laps", outcome_.index, race.raceDrivers().size(), kLaps);
-    return true;
+    const int before = session_.credits().Balance();
+    manager->Exit();
+    outcome_.creditsDelta = session_.credits().Balance() - before;
+    const ChallengeRace* challenge = challenge_.Get();
+    engine::LogInfo("race {}: left with {} credits earned by the rules, {} on the balance; next level {:.2f}",
+                    outcome_.index, challenge != nullptr ? challenge->earnedCredits : 0, outcome_.creditsDelta,
+                    challenge != nullptr ? challenge->opponentLevel : 0.0f);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class Car;
+class ChallengeRace;
 class Gameplay;
 class RaceController;
 class RaceDriver;
@@ -23,31 +23,31 @@ struct RaceOutcome {
     /// The player's race time and best lap, game seconds; 0 while unfinished.
     float raceTime = 0.0f;
     float bestLap = 0.0f;
-    /// Credits the race paid (negative: cost); 0 until races pay.
+    /// Credits the race changed the balance by when it was left (negative: a penalty).
     long long creditsDelta = 0;
     /// Times the player's rank improved while racing.
     int overtakes = 0;
 };
 
-/// Challenge mode started straight into one race (`GameScene::raceIndex`): loads the race scene
-/// on the city, and once it is there puts five race-driver opponents of the player's car on the
-/// grid ahead of the player, sets three laps and starts the 8-second countdown. It follows the
-/// player's rank for `outcome()`. Rewards and records belong to the challenges.
+/// Challenge mode started straight into one race (`GameScene::raceIndex`): once the city is
+/// there it plays that race's challenge in competition without charging its price (the
+/// challenge loads the race, fills the grid at its level and starts the countdown), follows the
+/// player's rank for `outcome()`, and leaves the race `kResultsSeconds` after the player
+/// finished, which pays the result and puts the car back into free driving.
 class RaceModeRules : public ModeRules {
 public:
-    /// Opponents on the grid.
-    static constexpr int kOpponents = 5;
     /// Laps of a race started straight away.
     static constexpr int kLaps = 3;
-    /// Countdown before the start, seconds.
-    static constexpr int kCountdownSeconds = 8;
+    /// Game seconds the results show before the race is left.
+    static constexpr float kResultsSeconds = 5.0f;
 
     /// Rules of `session`, which outlives them.
     explicit RaceModeRules(Gameplay& session) : session_(session) {}
 
-    /// Loads the race scene of `GameScene::raceIndex` additively.
+    /// Takes the race of `GameScene::raceIndex`.
     void Start() override;
-    /// Sets the race up once its scene is there, then follows the player's rank.
+    /// Plays the race's challenge once the city is there, follows the player's rank, and leaves
+    /// after the finish.
     void Update() override;
     void Connect(bool) override {}
     void Load() override {}
@@ -60,16 +60,18 @@ public:
     [[nodiscard]] const RaceOutcome& outcome() const noexcept { return outcome_; }
 
 private:
-    bool SetUp(RaceController& race, Car& player);
+    [[nodiscard]] ChallengeRace* FindChallenge() const;
+    void Begin();
+    void Leave();
 
     Gameplay& session_;
-    engine::Ref<RaceController> race_;
-    engine::Ref<RaceDriver> player_;
-    std::vector<engine::Ref<Car>> opponents_;
+    engine::Ref<ChallengeRace> challenge_;
     RaceOutcome outcome_;
     int lastPosition_ = 0;
+    float leaveAt_ = 0.0f;
     bool started_ = false;
-    bool setUp_ = false;
+    bool begun_ = false;
+    bool left_ = false;
 };
 
 }  // namespace game

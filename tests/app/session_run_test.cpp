@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -182,15 +183,16 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
 
 TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     TempDir dir;
+    const std::filesystem::path dataDir = DataDirWithNavigation(dir);
     // Race 0 is a loop of about 1 km: three laps take the field about four minutes.
     const RunResult run = RunGame(dir, {"--bench", "--mode", "challenge", "--race", "0", "--autopilot", "--seconds",
                                         "330", "--seed", "4242", "--report", "json", "--data-dir",
-                                        DataDirWithNavigation(dir).string()});
+                                        dataDir.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
     EXPECT_EQ(report["mode"], "challenge");
-    EXPECT_EQ(report["cars"], 6);
+    EXPECT_EQ(report["cars"], 1) << "the race was left after the finish: its opponents are gone";
     ASSERT_TRUE(report.contains("race")) << run.out;
     const nlohmann::json& race = report["race"];
     EXPECT_EQ(race["index"], 0);
@@ -201,9 +203,35 @@ TEST_F(SessionRunTest, ARaceOnAutopilotIsReportedWithTheRacesFigures) {
     const double bestLap = race["best_lap_s"].get<double>();
     EXPECT_GT(bestLap, 20.0) << "a kilometre takes longer";
     EXPECT_LE(bestLap * 3.0, raceTime + 1e-3);
-    EXPECT_EQ(race["credits_delta"], 0);
+    // Race 0 costs 100 at level 0.25 for a class C car: 125, so first place earns 250; the
+    // earnings of the drive before cover any penalty.
+    const std::array<int, 6> earned{250, 137, 87, -25, -38, -50};
+    const int rank = race["rank"].get<int>();
+    if (rank >= 1 && rank <= 6) {
+        EXPECT_EQ(race["credits_delta"], earned[static_cast<std::size_t>(rank - 1)]);
+    }
     EXPECT_GE(race["overtakes"].get<int>(), 0);
     EXPECT_FALSE(firstRun.out.find("\"race\"") != std::string::npos) << "a thief run reports no race";
+
+    // The finished race stored its times and the level it was run at, with the podium flag.
+    const RunResult dump = RunGame(dir, {"prefs", "dump", "--data-dir", dataDir.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const nlohmann::json records = nlohmann::json::parse(dump.out, nullptr, false);
+    ASSERT_TRUE(records.is_object()) << dump.out;
+    const auto stored = [&records](const char* key) {
+        for (const auto& [name, entry] : records.items()) {
+            if (name == key && entry.is_object() && entry.contains("value")) {
+                return entry["value"].get<std::string>();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_NEAR(std::stod(stored("challengeRace_0_bestRaceTime")), raceTime, 1e-2);
+    EXPECT_NEAR(std::stod(stored("challengeRace_0_bestLapTime")), bestLap, 1e-2);
+    const nlohmann::json level = nlohmann::json::parse(stored("challengeRaceGameLevel"), nullptr, false);
+    ASSERT_TRUE(level.is_object()) << stored("challengeRaceGameLevel");
+    EXPECT_EQ(level["level"], "0.25");
+    EXPECT_EQ(level["won"], rank < 4);
 }
 
 TEST_F(SessionRunTest, TheSameSeedGivesTheSameReport) {
