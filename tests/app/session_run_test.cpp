@@ -1,6 +1,4 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,18 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/failing_file_writes.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = ChildResult;
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,38 +32,7 @@ RunResult RunGame(const TempDir& dir, const std::vector<std::string>& args,
                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     std::vector<std::string> words{SIRENLINE_EXECUTABLE};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const std::string outFile = (dir / "stdout.txt").string();
-    const std::string errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    RunResult result;
-    pid_t pid = 0;
-    int spawned = 0;
-    {
-        // Only the started game inherits the limit: this process keeps it for the spawn alone.
-        const std::optional<FailingFileWrites> fullDisk =
-            fileSizeLimit ? std::make_optional<FailingFileWrites>(*fileSizeLimit) : std::nullopt;
-        spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return result;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
-    return result;
+    return RunChild(dir.path(), words, {}, fileSizeLimit);
 }
 
 // The saved entries of a data folder, as the prefs inspector prints them.

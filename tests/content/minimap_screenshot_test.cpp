@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +26,7 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/ui/map.hpp"
 #include "game/ui/map_marker.hpp"
+#include "tests/support/screenshot_file.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace content {
@@ -36,17 +37,13 @@ using engine::Vector2;
 /// A PNG read back for pixel checks; coordinates bottom-left like the screen.
 class Shot {
 public:
-    explicit Shot(const std::string& path) { data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3); }
-    ~Shot() { stbi_image_free(data_); }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    [[nodiscard]] bool ok() const { return data_ != nullptr; }
+    explicit Shot(const std::string& path) : file_(path) {}
+    [[nodiscard]] bool ok() const { return file_.ok(); }
     /// Sum of the three channels at pixel `p`.
     [[nodiscard]] int At(Vector2 p) const {
-        const int x = std::clamp(static_cast<int>(std::lround(p.x)), 0, width_ - 1);
-        const int y = std::clamp(height_ - 1 - static_cast<int>(std::lround(p.y)), 0, height_ - 1);
-        const stbi_uc* px = data_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
-        return px[0] + px[1] + px[2];
+        const std::array<int, 3> rgb =
+            file_.Pixel(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        return rgb[0] + rgb[1] + rgb[2];
     }
     /// Mean of At over the 5 × 5 pixels round `p`: the map's window-sized detail averages out,
     /// its streets and blocks stay.
@@ -61,17 +58,8 @@ public:
     }
 
 private:
-    stbi_uc* data_ = nullptr;
-    int width_ = 0, height_ = 0, channels_ = 0;
+    ScreenshotFile file_;
 };
-
-std::filesystem::path ArtifactDir() {
-    const char* env = std::getenv("SIRENLINE_TEST_TMP");
-    std::filesystem::path dir = env != nullptr ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
-    dir /= "render";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The game scene's minimap in a real window, its player marker on a car standing in the city.
 class MinimapScreenshotTest : public TestWorld {
@@ -107,7 +95,7 @@ protected:
         Step();
         engine::UiSystem::BuildOverlay(renderer->Overlay());
         renderer->RenderFrame(engine::Screen::width, engine::Screen::height);
-        const std::string path = (ArtifactDir() / name).string();
+        const std::string path = (RenderArtifactDir() / name).string();
         EXPECT_TRUE(window->SaveScreenshot(path));
         window->Present();
         return path;

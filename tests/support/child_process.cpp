@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/failing_file_writes.hpp"
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -51,7 +53,7 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }  // namespace
 
 ChildResult RunChild(const std::filesystem::path& scratch, const std::vector<std::string>& argv,
-                     const std::vector<std::string>& extraEnv) {
+                     const std::vector<std::string>& extraEnv, std::optional<rlim_t> fileSizeLimit) {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = Environment(extraEnv);
     std::vector<char*> argp = Pointers(args);
@@ -64,7 +66,13 @@ ChildResult RunChild(const std::filesystem::path& scratch, const std::vector<std
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ChildResult result;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    int spawned = 0;
+    {
+        // Only the started program inherits the limit: this process keeps it for the spawn alone.
+        const std::optional<FailingFileWrites> fullDisk =
+            fileSizeLimit ? std::make_optional<FailingFileWrites>(*fileSizeLimit) : std::nullopt;
+        spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv.front();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,6 +29,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "tests/support/demo_scene.hpp"
+#include "tests/support/screenshot_file.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace engine;
@@ -43,32 +44,16 @@ struct Rgb {
 /// A PNG read back for pixel checks; coordinates bottom-left like the screen.
 class Image {
 public:
-    explicit Image(const std::string& path) {
-        data_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
-    }
-    ~Image() { stbi_image_free(data_); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    [[nodiscard]] bool ok() const { return data_ != nullptr; }
+    explicit Image(const std::string& path) : file_(path) {}
+    [[nodiscard]] bool ok() const { return file_.ok(); }
     [[nodiscard]] Rgb At(Vector3 screen) const {
-        const int x = std::clamp(static_cast<int>(screen.x), 0, width_ - 1);
-        const int y = std::clamp(height_ - 1 - static_cast<int>(screen.y), 0, height_ - 1);
-        const stbi_uc* p = data_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
-        return {p[0], p[1], p[2]};
+        const std::array<int, 3> rgb = file_.Pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return {rgb[0], rgb[1], rgb[2]};
     }
 
 private:
-    stbi_uc* data_ = nullptr;
-    int width_ = 0, height_ = 0, channels_ = 0;
+    ScreenshotFile file_;
 };
-
-std::filesystem::path ArtifactDir() {
-    const char* env = std::getenv("SIRENLINE_TEST_TMP");
-    std::filesystem::path dir = env != nullptr ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
-    dir /= "render";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 class GlRenderTest : public TestWorld {
 protected:
@@ -99,7 +84,7 @@ protected:
     std::string Shoot(const std::string& name) {
         renderer->Overlay().AddQuad(Rect(0, 0, 40, 40), Rect(0, 0, 1, 1), Color32(0, 255, 0, 255), nullptr);
         renderer->RenderFrame(Screen::width, Screen::height);
-        const std::string path = (ArtifactDir() / name).string();
+        const std::string path = (RenderArtifactDir() / name).string();
         EXPECT_TRUE(window->SaveScreenshot(path));
         window->Present();
         return path;
@@ -237,7 +222,7 @@ TEST_F(GlRenderTest, ControlPlatesLieOverTheSceneAndUnderTheCanvas) {
         runtime().AddSystem(system);
     }
     Step(1);
-    const std::string path = (ArtifactDir() / "overlay_layers.png").string();
+    const std::string path = (RenderArtifactDir() / "overlay_layers.png").string();
     EXPECT_TRUE(window->SaveScreenshot(path));
     for (RuntimeSystem* system : systems) {
         runtime().RemoveSystem(system);
