@@ -68,10 +68,14 @@ void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
     for (const ModeButton& mode : kModeButtons) {
         engine::Button* button = MenuScreens::Button(canvas, mode.name, mode.caption, left, {40.0f, y}, {320.0f, 56.0f});
         button->onClick.Subscribe(&menu, mode.handler);
-        engine::Text* tip = GameSceneUi::Label(canvas, std::string(mode.name) + "Tooltip", mode.tooltip, 22,
-                                               Palette::text, TextAnchor::MiddleLeft, left, {380.0f, y}, {400.0f, 40.0f});
+        // A shade behind the label keeps it readable over the bright city; it goes with the
+        // tooltip, whose fades change the label alone.
+        engine::Image* shade = GameSceneUi::Image(canvas, std::string(mode.name) + "Tooltip", Palette::panel, left,
+                                                  {380.0f, y}, {400.0f, 40.0f});
+        engine::Text* tip = GameSceneUi::Label(shade->transform(), "Label", mode.tooltip, 22, Palette::text,
+                                               TextAnchor::MiddleLeft, left, {12.0f, 0.0f}, {380.0f, 40.0f});
         tip->raycastTarget = false;
-        tip->gameObject()->AddComponent<game::MenuTooltip>();
+        shade->gameObject()->AddComponent<game::MenuTooltip>()->label = tip;
         y -= 68.0f;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/localization/localization_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -37,12 +38,19 @@ const Vector2 kTop{0.5f, 1.0f};
 const Vector2 kTopLeft{0.0f, 1.0f};
 const Vector2 kTopRight{1.0f, 1.0f};
 constexpr engine::Color kPlate{0.1f, 0.13f, 0.2f, 0.92f};
-constexpr engine::Color kModal{0.04f, 0.05f, 0.08f, 0.94f};
+constexpr engine::Color kModal{0.04f, 0.05f, 0.08f, 0.96f};
+constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr engine::Color kBox{0.22f, 0.26f, 0.34f, 1.0f};
 
-// A modal plate of `size` centred on the canvas, with a title and a close button at its top.
+// A modal: a shade over the whole screen that takes every click (`name`, returned in `root`)
+// holding a plate of `size` in its centre with a title and a close button at its top.
 engine::Image* Modal(engine::Transform* canvas, const std::string& name, const char* title, Vector2 size,
-                     engine::Button*& close) {
-    engine::Image* plate = GameSceneUi::Image(canvas, name, kModal, kCentre, {0.0f, 0.0f}, size);
+                     engine::Button*& close, engine::GameObject*& root) {
+    engine::RectTransform* screen = GameSceneUi::Stretched(canvas, name);
+    auto* shade = screen->gameObject()->AddComponent<engine::Image>();
+    shade->color = kShade;
+    root = screen->gameObject();
+    engine::Image* plate = GameSceneUi::Image(screen->transform(), "Plate", kModal, kCentre, {0.0f, 0.0f}, size);
     plate->raycastTarget = true;
     GameSceneUi::Label(plate->transform(), "Title", title, 36, Palette::gold, TextAnchor::MiddleLeft, kTopLeft,
                        {30.0f, -20.0f}, {size.x - 240.0f, 50.0f});
@@ -98,6 +106,10 @@ engine::Toggle* MenuScreens::Toggle(engine::Transform* parent, const std::string
     rect->sizeDelta = {170.0f, 40.0f};
     if (engine::Transform* box = toggle->transform()->Find("Background")) {
         box->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {30.0f, 30.0f};
+        box->gameObject()->GetComponent<engine::Image>()->color = kBox;
+    }
+    if (engine::Graphic* check = toggle->graphic.Get()) {
+        check->color = Palette::gold;
     }
     if (auto* label = toggle->GetComponentInChildren<engine::Text>()) {
         label->color = Palette::text;
@@ -109,9 +121,10 @@ engine::Toggle* MenuScreens::Toggle(engine::Transform* parent, const std::string
 
 game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     engine::Button* close = nullptr;
-    engine::Image* plate = Modal(canvas, "OptionsPanel", "OPTIONS", {800.0f, 600.0f}, close);
+    engine::GameObject* root = nullptr;
+    engine::Image* plate = Modal(canvas, "OptionsPanel", "OPTIONS", {800.0f, 600.0f}, close, root);
     engine::Transform* p = plate->transform();
-    auto* panel = plate->gameObject()->AddComponent<game::OptionsPanel>();
+    auto* panel = root->AddComponent<game::OptionsPanel>();
     close->onClick.Subscribe(panel, &game::OptionsPanel::Close);
 
     Caption(p, "VolumeCaption", "Volume", {30.0f, -90.0f}, 200.0f);
@@ -176,9 +189,10 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
 
 game::LeaderboardsModalPanel* MenuScreens::BuildLeaderboards(engine::Transform* canvas) {
     engine::Button* close = nullptr;
-    engine::Image* plate = Modal(canvas, "LeaderboardsPanel", "LEADERBOARDS", {800.0f, 560.0f}, close);
+    engine::GameObject* root = nullptr;
+    engine::Image* plate = Modal(canvas, "LeaderboardsPanel", "LEADERBOARDS", {800.0f, 560.0f}, close, root);
     engine::Transform* p = plate->transform();
-    auto* panel = plate->gameObject()->AddComponent<game::LeaderboardsModalPanel>();
+    auto* panel = root->AddComponent<game::LeaderboardsModalPanel>();
     close->onClick.Subscribe(panel, &game::LeaderboardsModalPanel::Close);
     const game::LeaderboardIds& ids = game::LeaderboardIds::Current();
     for (int mode = 0; mode < game::LeaderboardIds::kFirstChallengeBoard; ++mode) {
@@ -200,9 +214,11 @@ void MenuScreens::BuildLeaderboardScreen(engine::Transform* canvas) {
     engine::RectTransform* holder = GameSceneUi::Stretched(canvas, "LeaderboardScreen");
     auto* screen = holder->gameObject()->AddComponent<game::LeaderboardScreen>();
     engine::Button* close = nullptr;
-    engine::Image* plate = Modal(holder->transform(), "LeaderboardScreenPanel", "MY RECORDS", {1080.0f, 660.0f}, close);
+    engine::GameObject* root = nullptr;
+    engine::Image* plate =
+        Modal(holder->transform(), "LeaderboardScreenPanel", "MY RECORDS", {1080.0f, 660.0f}, close, root);
     close->onClick.Subscribe(screen, &game::LeaderboardScreen::Close);
-    screen->panel = plate->gameObject();
+    screen->panel = root;
     engine::Transform* p = plate->transform();
 
     engine::ScrollRect* scroll = engine::UiFactory::CreateScrollView(p, "Boards");
@@ -240,7 +256,7 @@ void MenuScreens::BuildLeaderboardScreen(engine::Transform* canvas) {
                                         TextAnchor::MiddleRight, kTopRight, {-20.0f, y}, {190.0f, 36.0f});
         screen->history.push_back(line);
     }
-    plate->gameObject()->SetActive(false);
+    root->SetActive(false);
 }
 
 }  // namespace content

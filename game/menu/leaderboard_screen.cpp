@@ -62,6 +62,8 @@ void LeaderboardScreen::Open(std::string id) {
             mode = m;
         }
     }
+    // In front of the panel that opened it.
+    transform()->SetAsLastSibling();
     if (engine::GameObject* screen = panel.Get()) {
         screen->transform()->SetAsLastSibling();
         screen->SetActive(true);

@@ -218,7 +218,7 @@ TEST_F(MenuSceneTest, TheOptionsControlsStoreTheirRecords) {
     EXPECT_FLOAT_EQ(PlayerPrefsObject::volume(), 0.25f);
     EXPECT_FALSE(PlayerPrefsObject::enableMipmaps()) << "quality went from HIGH to LOW";
     EXPECT_EQ(Named("QualityButton")->GetComponentInChildren<engine::Text>()->text, "LOW");
-    Named("OptionsPanel")->transform()->Find("CloseButton")->gameObject()->GetComponent<engine::Button>()->Press();
+    Named("OptionsPanel")->transform()->Find("Plate/CloseButton")->gameObject()->GetComponent<engine::Button>()->Press();
     EXPECT_FALSE(menu->optionsPanel.Get()->gameObject()->activeSelf());
 }
 
