@@ -23,10 +23,11 @@
 #include "game/menu/menu.hpp"
 #include "game/ui/options_panel.hpp"
 #include "game/ui/link_button.hpp"
+#include "game/ui/rate_us_button.hpp"
+#include "game/ui/rate_us_modal.hpp"
 #include "game/ui/menu_help_button.hpp"
 #include "game/ui/menu_tooltip.hpp"
 #include "game/ui/social_panel.hpp"
-#include "game/util/common_helper.hpp"
 
 namespace content {
 namespace {
@@ -112,14 +113,12 @@ void BuildBottomBar(engine::Transform* canvas, game::Menu& menu) {
 void BuildSocial(engine::Transform* canvas) {
     engine::RectTransform* panel = GameSceneUi::Rect(canvas, "SocialPanel", {0.0f, 0.0f}, {40.0f, 30.0f}, {200.0f, 52.0f});
     auto* social = panel->gameObject()->AddComponent<game::SocialPanel>();
-    engine::Button* rate = MenuScreens::Button(panel->transform(), "RateUsButton", "RATE US", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                               {200.0f, 52.0f});
-    auto* rateLink = rate->gameObject()->AddComponent<game::LinkButton>();
-    rateLink->url = game::CommonHelper::googlePlayStoreAppLink();
-    rateLink->deepLink = game::CommonHelper::googlePlayStoreAppDeepLink();
+    engine::Button* rate = MenuScreens::Button(panel->transform(), "RateUsButton", GameSceneUi::Term("RATE_US"),
+                                               {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 52.0f});
+    auto* rateLink = rate->gameObject()->AddComponent<game::RateUsButton>();
     rateLink->onBeforeClick.Subscribe(social, &game::SocialPanel::RateUs_OnBeforeClick);
-    engine::Button* contact = MenuScreens::Button(panel->transform(), "ContactUsButton", "CONTACT US", {0.5f, 0.5f},
-                                                  {0.0f, 0.0f}, {200.0f, 52.0f});
+    engine::Button* contact = MenuScreens::Button(panel->transform(), "ContactUsButton", GameSceneUi::Term("CONTACT_US"),
+                                                  {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 52.0f});
     auto* contactLink = contact->gameObject()->AddComponent<game::LinkButton>();
     contactLink->url = "mailto:support@sirenline.example";
     contactLink->onBeforeClick.Subscribe(social, &game::SocialPanel::ContactUs_OnBeforeClick);
@@ -147,6 +146,7 @@ void MenuSceneBuilder::Build() {
     menu->optionsPanel = MenuScreens::BuildOptions(canvas);
     menu->leaderboardsModalPanel = MenuScreens::BuildLeaderboards(canvas);
     MenuScreens::BuildLeaderboardScreen(canvas);
+    menu->rateUsModal = MenuScreens::BuildRateUs(canvas);
     root->SetActive(true);
 }
 

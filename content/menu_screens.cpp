@@ -23,6 +23,8 @@
 #include "game/online/leaderboard_ids.hpp"
 #include "game/ui/language_selector.hpp"
 #include "game/ui/options_panel.hpp"
+#include "game/ui/rate_us_button.hpp"
+#include "game/ui/rate_us_modal.hpp"
 #include "game/ui/set_language.hpp"
 
 namespace content {
@@ -208,6 +210,24 @@ game::LeaderboardsModalPanel* MenuScreens::BuildLeaderboards(engine::Transform* 
     engine::Button* report = Button(p, "ReportButton", "REPORT MY SCORES", {0.5f, 0.0f}, {0.0f, 30.0f}, {360.0f, 56.0f});
     report->onClick.Subscribe(panel, &game::LeaderboardsModalPanel::Report);
     return panel;
+}
+
+game::RateUsModal* MenuScreens::BuildRateUs(engine::Transform* canvas) {
+    engine::Button* close = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::Image* plate = Modal(canvas, "RateUsModal", "", {700.0f, 320.0f}, close, root);
+    engine::Transform* p = plate->transform();
+    auto* modal = root->AddComponent<game::RateUsModal>();
+    modal->closeButton = close;
+    modal->titleText = p->Find("Title")->gameObject()->GetComponent<engine::Text>();
+    modal->titleText.Get()->text = GameSceneUi::Term("RATE_US");
+    modal->messageText = GameSceneUi::Label(p, "Message", GameSceneUi::Term("RATE_US_MESSAGE"), 24, Palette::text,
+                                            TextAnchor::MiddleCenter, kCentre, {0.0f, 10.0f}, {640.0f, 100.0f});
+    engine::Button* rate = Button(p, "RateButton", GameSceneUi::Term("RATE_US"), {0.5f, 0.0f}, {0.0f, 30.0f},
+                                  {260.0f, 56.0f});
+    modal->rateUsButton = rate->gameObject()->AddComponent<game::RateUsButton>();
+    close->onClick.Subscribe(modal, &game::RateUsModal::Close);
+    return modal;
 }
 
 void MenuScreens::BuildLeaderboardScreen(engine::Transform* canvas) {

@@ -13,6 +13,7 @@ class Transform;
 namespace game {
 class LeaderboardsModalPanel;
 class OptionsPanel;
+class RateUsModal;
 }  // namespace game
 
 namespace content {
@@ -31,6 +32,8 @@ public:
     static game::OptionsPanel* BuildOptions(engine::Transform* canvas);
     /// The leaderboards panel ("LeaderboardsPanel"): a button per total and the report button.
     static game::LeaderboardsModalPanel* BuildLeaderboards(engine::Transform* canvas);
+    /// The rate-us window ("RateUsModal"): a message, the store button and the close button.
+    static game::RateUsModal* BuildRateUs(engine::Transform* canvas);
     /// The local leaderboard screen ("LeaderboardScreen"), hidden until a board is opened.
     static void BuildLeaderboardScreen(engine::Transform* canvas);
 };

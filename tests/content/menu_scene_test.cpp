@@ -35,6 +35,7 @@
 #include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/ui/options_panel.hpp"
+#include "game/ui/rate_us_modal.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace content {
@@ -127,7 +128,7 @@ protected:
     // Every interactive control shown under `root` stays on screen, clear of every other; every
     // label shown there holds its text.
     static void ExpectLaidOut(const GameObject& root, const std::function<bool(const GameObject&)>& skip,
-                              const std::string& at) {
+                              const std::string& at, std::size_t atLeast = 3) {
         const Rect screen(0.0f, 0.0f, static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height));
         struct Control {
             std::string name;
@@ -142,7 +143,7 @@ protected:
                 controls.push_back({s->gameObject()->name, *r});
             }
         }
-        EXPECT_GE(controls.size(), 3u) << root.name << " " << at;
+        EXPECT_GE(controls.size(), atLeast) << root.name << " " << at;
         for (std::size_t a = 0; a < controls.size(); ++a) {
             const Rect& r = controls[a].rect;
             EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= screen.width + 0.5f &&
@@ -241,6 +242,7 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
     GameObject* options = Named("OptionsPanel");
     GameObject* boards = Named("LeaderboardsPanel");
     GameObject* records = Named("LeaderboardScreen");
+    GameObject* rate = Named("RateUsModal");
     const auto outside = [](const GameObject& root) {
         return [&root](const GameObject& object) {
             for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
@@ -253,7 +255,8 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
     };
     const auto mainOnly = [&](const GameObject& object) {
         for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
-            if (t == options->transform() || t == boards->transform() || t == records->transform()) {
+            if (t == options->transform() || t == boards->transform() || t == records->transform() ||
+                t == rate->transform()) {
                 return true;
             }
         }
@@ -275,6 +278,11 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
         ExpectLaidOut(*records, outside(*records), "records " + at);
         GameObject::FindObjectOfType<game::LeaderboardScreen>()->Close();
         menu->leaderboardsModalPanel.Get()->Close();
+        menu->rateUsModal.Get()->Show();
+        // Its close button shows once the window has been open for a while.
+        StepSeconds(menu->rateUsModal.Get()->closeButtonDelayedTime + 0.1f);
+        ExpectLaidOut(*rate, outside(*rate), "rate us " + at, 2);
+        menu->rateUsModal.Get()->Close();
     }
 }
 

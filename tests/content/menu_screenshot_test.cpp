@@ -29,6 +29,7 @@
 #include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/ui/options_panel.hpp"
+#include "game/ui/rate_us_modal.hpp"
 #include "tests/support/screenshot_file.hpp"
 #include "tests/support/test_world.hpp"
 
@@ -115,7 +116,12 @@ TEST_P(MenuScreenshotTest, EveryScreenIsDrawn) {
     const ScreenshotFile boards = Shoot("leaderboards");
     game::LeaderboardsHelper::ShowLeaderboard(game::LeaderboardsHelper::Mode::ChallengeRace_01_BestLap);
     const ScreenshotFile records = Shoot("records");
-    ASSERT_TRUE(main.ok() && options.ok() && boards.ok() && records.ok());
+    engine::GameObject::FindObjectOfType<game::LeaderboardScreen>()->Close();
+    menu->leaderboardsModalPanel.Get()->Close();
+    menu->rateUsModal.Get()->Show();
+    StepSeconds(menu->rateUsModal.Get()->closeButtonDelayedTime + 0.1f);
+    const ScreenshotFile rateUs = Shoot("rate_us");
+    ASSERT_TRUE(main.ok() && options.ok() && boards.ok() && records.ok() && rateUs.ok());
     // The modal panels are dark plates over the sky in the middle of the screen.
     EXPECT_LT(sum(options), sum(main) - 100);
     EXPECT_LT(sum(boards), sum(main) - 100);

@@ -21,6 +21,7 @@
 #include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/ui/options_panel.hpp"
+#include "game/ui/rate_us_modal.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace game {
@@ -66,6 +67,29 @@ protected:
     OptionsPanel* options = nullptr;
     LeaderboardsModalPanel* leaderboards = nullptr;
 };
+
+// The fifth visit of the menu asks for a rating; a player who rated is never asked again.
+TEST_F(MenuTest, EveryFifthVisitShowsTheRateUsWindow) {
+    for (const bool rated : {false, true}) {
+        PlayerPrefsObject::rateUsDone(rated ? std::optional<bool>(true) : std::nullopt);
+        int shown = 0;
+        for (int visit = 1; visit <= 10; ++visit) {
+            GameObject* root = MakeObject("Visit");
+            root->SetActive(false);
+            GameObject* window = MakeObject("RateUs", root->transform());
+            auto* modal = window->AddComponent<RateUsModal>();
+            auto* visitMenu = root->AddComponent<Menu>();
+            visitMenu->rateUsModal = modal;
+            root->SetActive(true);
+            EXPECT_FALSE(window->activeSelf()) << "closed when the menu is created";
+            Step();
+            shown += window->activeSelf() ? 1 : 0;
+            GameObject::Destroy(root);
+            Step();
+        }
+        EXPECT_EQ(shown, rated ? 0 : 2) << (rated ? "rated" : "not rated");
+    }
+}
 
 TEST_F(MenuTest, CreationClosesThePanelsAndShowsTheBalance) {
     EXPECT_FALSE(options->gameObject()->activeSelf());
