@@ -47,12 +47,12 @@ struct ModeButton {
 };
 
 const ModeButton kModeButtons[] = {
-    {"ThiefButton", "THIEF MODE", "Outrun the police pack", &game::Menu::PlayThiefMode},
-    {"PoliceButton", "POLICE MODE", "Hunt down the thief", &game::Menu::PlayPoliceMode},
-    {"ChallengeButton", "CHALLENGES", "Race the city's drivers", &game::Menu::PlayChallengeMode},
-    {"CarTestButton", "CAR TEST", "Take a car for a test drive", &game::Menu::PlayCarTestMode},
-    {"MultiplayerButton", "MULTIPLAYER", "Free ride with other players", &game::Menu::PlayMultiplayerMode},
-    {"GarageButton", "GARAGE", "Buy and choose your car", static_cast<void (game::Menu::*)()>(&game::Menu::GoToGarage)},
+    {"ThiefButton", "THIEF_MODE", "TIP_THIEF_MODE", &game::Menu::PlayThiefMode},
+    {"PoliceButton", "POLICE_MODE", "TIP_POLICE_MODE", &game::Menu::PlayPoliceMode},
+    {"ChallengeButton", "CHALLENGE_MODE", "TIP_CHALLENGE_MODE", &game::Menu::PlayChallengeMode},
+    {"CarTestButton", "CAR_TEST", "TIP_CAR_TEST", &game::Menu::PlayCarTestMode},
+    {"MultiplayerButton", "MULTIPLAYER", "TIP_MULTIPLAYER", &game::Menu::PlayMultiplayerMode},
+    {"GarageButton", "GARAGE", "TIP_GARAGE", static_cast<void (game::Menu::*)()>(&game::Menu::GoToGarage)},
 };
 
 void BuildCamera() {
@@ -67,7 +67,7 @@ void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
     const Vector2 left{0.0f, 0.5f};
     float y = 170.0f;
     for (const ModeButton& mode : kModeButtons) {
-        engine::Button* button = MenuScreens::Button(canvas, mode.name, mode.caption, left, {40.0f, y}, {320.0f, 56.0f});
+        engine::Button* button = MenuScreens::TermButton(canvas, mode.name, mode.caption, left, {40.0f, y}, {320.0f, 56.0f});
         button->onClick.Subscribe(&menu, mode.handler);
         // A shade behind the label keeps it readable over the bright city; it goes with the
         // tooltip, whose fades change the label alone.
@@ -76,6 +76,7 @@ void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
         engine::Text* tip = GameSceneUi::Label(shade->transform(), "Label", mode.tooltip, 22, Palette::text,
                                                TextAnchor::MiddleLeft, left, {12.0f, 0.0f}, {380.0f, 40.0f});
         tip->raycastTarget = false;
+        MenuScreens::Localize(tip, mode.tooltip);
         shade->gameObject()->AddComponent<game::MenuTooltip>()->label = tip;
         y -= 68.0f;
     }
@@ -96,12 +97,12 @@ void BuildTopBar(engine::Transform* canvas, game::Menu& menu) {
 
 void BuildBottomBar(engine::Transform* canvas, game::Menu& menu) {
     const Vector2 bottomRight{1.0f, 0.0f};
-    engine::Button* quit = MenuScreens::Button(canvas, "QuitButton", "QUIT", bottomRight, {-40.0f, 30.0f}, {180.0f, 52.0f});
+    engine::Button* quit = MenuScreens::TermButton(canvas, "QuitButton", "QUIT", bottomRight, {-40.0f, 30.0f}, {180.0f, 52.0f});
     quit->onClick.Subscribe(&menu, &game::Menu::Quit);
-    engine::Button* boards = MenuScreens::Button(canvas, "LeaderboardsButton", "LEADERBOARDS", bottomRight,
+    engine::Button* boards = MenuScreens::TermButton(canvas, "LeaderboardsButton", "LEADERBOARDS", bottomRight,
                                                  {-230.0f, 30.0f}, {230.0f, 52.0f});
     boards->onClick.Subscribe(&menu, &game::Menu::ShowLeaderboardsPanel);
-    engine::Button* options = MenuScreens::Button(canvas, "OptionsButton", "OPTIONS", bottomRight, {-470.0f, 30.0f},
+    engine::Button* options = MenuScreens::TermButton(canvas, "OptionsButton", "OPTIONS", bottomRight, {-470.0f, 30.0f},
                                                   {180.0f, 52.0f});
     options->onClick.Subscribe(&menu, &game::Menu::ShowOptionsPanel);
     engine::Button* update = MenuScreens::Button(canvas, "UpdateVersionButton", "UPDATE", {0.5f, 1.0f}, {0.0f, -30.0f},
@@ -113,12 +114,12 @@ void BuildBottomBar(engine::Transform* canvas, game::Menu& menu) {
 void BuildSocial(engine::Transform* canvas) {
     engine::RectTransform* panel = GameSceneUi::Rect(canvas, "SocialPanel", {0.0f, 0.0f}, {40.0f, 30.0f}, {200.0f, 52.0f});
     auto* social = panel->gameObject()->AddComponent<game::SocialPanel>();
-    engine::Button* rate = MenuScreens::Button(panel->transform(), "RateUsButton", GameSceneUi::Term("RATE_US"),
-                                               {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 52.0f});
+    engine::Button* rate = MenuScreens::TermButton(panel->transform(), "RateUsButton", "RATE_US", {0.5f, 0.5f},
+                                                   {0.0f, 0.0f}, {200.0f, 52.0f});
     auto* rateLink = rate->gameObject()->AddComponent<game::RateUsButton>();
     rateLink->onBeforeClick.Subscribe(social, &game::SocialPanel::RateUs_OnBeforeClick);
-    engine::Button* contact = MenuScreens::Button(panel->transform(), "ContactUsButton", GameSceneUi::Term("CONTACT_US"),
-                                                  {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 52.0f});
+    engine::Button* contact = MenuScreens::TermButton(panel->transform(), "ContactUsButton", "CONTACT_US",
+                                                      {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 52.0f});
     auto* contactLink = contact->gameObject()->AddComponent<game::LinkButton>();
     contactLink->url = "mailto:support@sirenline.example";
     contactLink->onBeforeClick.Subscribe(social, &game::SocialPanel::ContactUs_OnBeforeClick);

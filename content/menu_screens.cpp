@@ -22,6 +22,7 @@
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/online/leaderboard_ids.hpp"
 #include "game/ui/language_selector.hpp"
+#include "game/ui/localized_text.hpp"
 #include "game/ui/options_panel.hpp"
 #include "game/ui/rate_us_button.hpp"
 #include "game/ui/rate_us_modal.hpp"
@@ -40,6 +41,9 @@ const Vector2 kTop{0.5f, 1.0f};
 const Vector2 kTopLeft{0.0f, 1.0f};
 const Vector2 kTopRight{1.0f, 1.0f};
 constexpr engine::Color kPlate{0.1f, 0.13f, 0.2f, 0.92f};
+// Left edges of the options' controls, plate units.
+constexpr float kColumn = 260.0f;
+constexpr float kColumn2 = 520.0f;
 constexpr engine::Color kModal{0.04f, 0.05f, 0.08f, 0.96f};
 constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kBox{0.22f, 0.26f, 0.34f, 1.0f};
@@ -54,21 +58,28 @@ engine::Image* Modal(engine::Transform* canvas, const std::string& name, const c
     root = screen->gameObject();
     engine::Image* plate = GameSceneUi::Image(screen->transform(), "Plate", kModal, kCentre, {0.0f, 0.0f}, size);
     plate->raycastTarget = true;
-    GameSceneUi::Label(plate->transform(), "Title", title, 36, Palette::gold, TextAnchor::MiddleLeft, kTopLeft,
-                       {30.0f, -20.0f}, {size.x - 240.0f, 50.0f});
-    close = MenuScreens::Button(plate->transform(), "CloseButton", "CLOSE", kTopRight, {-20.0f, -20.0f}, {160.0f, 50.0f});
+    engine::Text* heading = GameSceneUi::Label(plate->transform(), "Title", title, 36, Palette::gold,
+                                               TextAnchor::MiddleLeft, kTopLeft, {30.0f, -20.0f}, {size.x - 240.0f, 50.0f});
+    if (title[0] != '\0') {
+        MenuScreens::Localize(heading, title, true);
+    }
+    close = MenuScreens::TermButton(plate->transform(), "CloseButton", "CLOSE", kTopRight, {-20.0f, -20.0f},
+                                    {160.0f, 50.0f});
     return plate;
 }
 
-engine::Text* Caption(engine::Transform* parent, const std::string& name, const std::string& text, Vector2 position,
+// A caption translated from `term`.
+engine::Text* Caption(engine::Transform* parent, const std::string& name, const char* term, Vector2 position,
                       float width) {
-    return GameSceneUi::Label(parent, name, text, 22, Palette::label, TextAnchor::MiddleLeft, kTopLeft, position,
-                              {width, 40.0f});
+    engine::Text* text = GameSceneUi::Label(parent, name, term, 20, Palette::label, TextAnchor::MiddleLeft, kTopLeft,
+                                            position, {width, 40.0f});
+    MenuScreens::Localize(text, term);
+    return text;
 }
 
 void BuildLanguages(engine::Transform* plate, float y) {
-    Caption(plate, "LanguageCaption", "Language", {30.0f, y}, 200.0f);
-    engine::RectTransform* list = GameSceneUi::Rect(plate, "Languages", kTopLeft, {230.0f, y}, {540.0f, 40.0f});
+    Caption(plate, "LanguageCaption", "LANGUAGE", {30.0f, y}, 225.0f);
+    engine::RectTransform* list = GameSceneUi::Rect(plate, "Languages", kTopLeft, {kColumn, y}, {510.0f, 40.0f});
     list->gameObject()->AddComponent<game::LanguageSelector>();
     auto* group = list->gameObject()->AddComponent<engine::ToggleGroup>();
     float x = 0.0f;
@@ -76,10 +87,11 @@ void BuildLanguages(engine::Transform* plate, float y) {
         if (x > 360.0f) {
             break;
         }
-        engine::Toggle* toggle = MenuScreens::Toggle(list->transform(), "Language_" + language.code, language.name, {x, 0.0f});
+        engine::Toggle* toggle =
+            MenuScreens::Toggle(list->transform(), "Language_" + language.code, language.name, {x, 0.0f}, 165.0f);
         toggle->SetGroup(group);
         toggle->gameObject()->AddComponent<game::SetLanguage>()->_Language = language.code;
-        x += 180.0f;
+        x += 172.0f;
     }
 }
 
@@ -99,13 +111,27 @@ engine::Button* MenuScreens::Button(engine::Transform* parent, const std::string
     return button;
 }
 
+void MenuScreens::Localize(engine::Text* text, const char* term, bool upperCase) {
+    auto* localized = text->gameObject()->AddComponent<game::LocalizedText>();
+    localized->term = term;
+    localized->upperCase = upperCase;
+    localized->Apply();
+}
+
+engine::Button* MenuScreens::TermButton(engine::Transform* parent, const std::string& name, const char* term,
+                                        Vector2 anchor, Vector2 position, Vector2 size) {
+    engine::Button* button = Button(parent, name, term, anchor, position, size);
+    Localize(button->GetComponentInChildren<engine::Text>(), term, true);
+    return button;
+}
+
 engine::Toggle* MenuScreens::Toggle(engine::Transform* parent, const std::string& name, const std::string& caption,
-                                    Vector2 position) {
+                                    Vector2 position, float width) {
     engine::Toggle* toggle = engine::UiFactory::CreateToggle(parent, name, caption);
     auto* rect = toggle->GetComponent<engine::RectTransform>();
     rect->Anchor(kTopLeft, kTopLeft);
     rect->anchoredPosition = position;
-    rect->sizeDelta = {170.0f, 40.0f};
+    rect->sizeDelta = {width, 40.0f};
     if (engine::Transform* box = toggle->transform()->Find("Background")) {
         box->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {30.0f, 30.0f};
         box->gameObject()->GetComponent<engine::Image>()->color = kBox;
@@ -115,7 +141,7 @@ engine::Toggle* MenuScreens::Toggle(engine::Transform* parent, const std::string
     }
     if (auto* label = toggle->GetComponentInChildren<engine::Text>()) {
         label->color = Palette::text;
-        label->fontSize = 22;
+        label->fontSize = 20;
         label->rectTransform()->Stretch(40.0f, 0.0f, 0.0f, 0.0f);
     }
     return toggle;
@@ -129,16 +155,16 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     auto* panel = root->AddComponent<game::OptionsPanel>();
     close->onClick.Subscribe(panel, &game::OptionsPanel::Close);
 
-    Caption(p, "VolumeCaption", "Volume", {30.0f, -90.0f}, 200.0f);
+    Caption(p, "VolumeCaption", "VOLUME", {30.0f, -90.0f}, 225.0f);
     engine::Slider* volume = engine::UiFactory::CreateSlider(p, "VolumeSlider");
     auto* volumeRect = volume->GetComponent<engine::RectTransform>();
     volumeRect->Anchor(kTopLeft, kTopLeft);
-    volumeRect->anchoredPosition = {230.0f, -98.0f};
+    volumeRect->anchoredPosition = {kColumn, -98.0f};
     volumeRect->sizeDelta = {400.0f, 24.0f};
     volume->onValueChanged.Subscribe(panel, &game::OptionsPanel::OnVolumeSliderChangeValue);
     panel->volumeSlider = volume;
 
-    Caption(p, "GraphicsCaption", "Graphics", {30.0f, -150.0f}, 200.0f);
+    Caption(p, "GraphicsCaption", "GRAPHICS_QUALITY", {30.0f, -150.0f}, 225.0f);
     struct Switch {
         const char* name;
         const char* caption;
@@ -147,25 +173,28 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
         engine::Ref<engine::Toggle> game::OptionsPanel::*field;
     };
     const Switch switches[] = {
-        {"FogToggle", "Fog", {230.0f, -150.0f}, &game::OptionsPanel::SetFog, &game::OptionsPanel::fogToggle},
-        {"ShadowsToggle", "Shadows", {410.0f, -150.0f}, &game::OptionsPanel::SetShadows, &game::OptionsPanel::shadowsToggle},
-        {"MipmapsToggle", "Mipmaps", {230.0f, -200.0f}, &game::OptionsPanel::SetMipmaps, &game::OptionsPanel::mipmapsToggle},
-        {"FxToggle", "Effects", {410.0f, -200.0f}, &game::OptionsPanel::SetFX, &game::OptionsPanel::fxToggle},
+        {"FogToggle", "FOG", {kColumn, -210.0f}, &game::OptionsPanel::SetFog, &game::OptionsPanel::fogToggle},
+        {"ShadowsToggle", "SHADOWS", {kColumn2, -210.0f}, &game::OptionsPanel::SetShadows, &game::OptionsPanel::shadowsToggle},
+        {"MipmapsToggle", "MIPMAPS", {kColumn, -260.0f}, &game::OptionsPanel::SetMipmaps, &game::OptionsPanel::mipmapsToggle},
+        {"FxToggle", "EFFECTS", {kColumn2, -260.0f}, &game::OptionsPanel::SetFX, &game::OptionsPanel::fxToggle},
     };
     for (const Switch& s : switches) {
-        engine::Toggle* toggle = Toggle(p, s.name, s.caption, s.position);
+        engine::Toggle* toggle = Toggle(p, s.name, s.caption, s.position, 250.0f);
+        Localize(toggle->GetComponentInChildren<engine::Text>(), s.caption);
         toggle->onValueChanged.Subscribe(panel, s.handler);
         panel->*s.field = toggle;
     }
-    engine::Button* quality = Button(p, "QualityButton", "QUALITY", kTopLeft, {600.0f, -150.0f}, {170.0f, 50.0f});
+    engine::Button* quality = Button(p, "QualityButton", "QUALITY", kTopLeft, {kColumn, -145.0f}, {170.0f, 50.0f});
     quality->onClick.Subscribe(panel, &game::OptionsPanel::ToggleQualityGraphics);
     panel->graphicsQualityToggleTooltip = quality->GetComponentInChildren<engine::Text>();
 
-    Caption(p, "UnitCaption", "Speed unit", {30.0f, -270.0f}, 200.0f);
-    auto* unitGroup = GameSceneUi::Rect(p, "UnitGroup", kTopLeft, {230.0f, -270.0f}, {360.0f, 40.0f})
+    Caption(p, "UnitCaption", "SPEED_UNIT", {30.0f, -330.0f}, 225.0f);
+    auto* unitGroup = GameSceneUi::Rect(p, "UnitGroup", kTopLeft, {kColumn, -330.0f}, {510.0f, 40.0f})
                           ->gameObject()->AddComponent<engine::ToggleGroup>();
-    engine::Toggle* kmh = Toggle(unitGroup->transform(), "KmhToggle", "km/h", {0.0f, 0.0f});
-    engine::Toggle* mph = Toggle(unitGroup->transform(), "MphToggle", "mph", {180.0f, 0.0f});
+    engine::Toggle* kmh = Toggle(unitGroup->transform(), "KmhToggle", "KMH", {0.0f, 0.0f}, 200.0f);
+    engine::Toggle* mph = Toggle(unitGroup->transform(), "MphToggle", "MPH", {kColumn2 - kColumn, 0.0f}, 200.0f);
+    Localize(kmh->GetComponentInChildren<engine::Text>(), "KMH");
+    Localize(mph->GetComponentInChildren<engine::Text>(), "MPH");
     kmh->SetGroup(unitGroup);
     mph->SetGroup(unitGroup);
     kmh->onValueChanged.Subscribe(panel, &game::OptionsPanel::KmhUnitToggle);
@@ -173,11 +202,13 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     panel->kmhToggle = kmh;
     panel->mphToggle = mph;
 
-    Caption(p, "SteeringCaption", "Steering", {30.0f, -340.0f}, 200.0f);
-    engine::Dropdown* steering = engine::UiFactory::CreateDropdown(p, "SteeringDropdown", {"Buttons", "Tilt"});
+    Caption(p, "SteeringCaption", "STEERING_MODE", {30.0f, -400.0f}, 225.0f);
+    engine::Dropdown* steering = engine::UiFactory::CreateDropdown(
+        p, "SteeringDropdown",
+        {GameSceneUi::Term("STEERING_BUTTONS"), GameSceneUi::Term("STEERING_ACCELEROMETER")});
     auto* steeringRect = steering->GetComponent<engine::RectTransform>();
     steeringRect->Anchor(kTopLeft, kTopLeft);
-    steeringRect->anchoredPosition = {230.0f, -340.0f};
+    steeringRect->anchoredPosition = {kColumn, -400.0f};
     steeringRect->sizeDelta = {260.0f, 40.0f};
     if (engine::Text* caption = steering->captionText.Get()) {
         caption->fontSize = 22;
@@ -185,7 +216,7 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     steering->onValueChanged.Subscribe(panel, &game::OptionsPanel::SetSteeringMode);
     panel->steeringDropdown = steering;
 
-    BuildLanguages(p, -410.0f);
+    BuildLanguages(p, -470.0f);
     return panel;
 }
 
@@ -202,12 +233,12 @@ game::LeaderboardsModalPanel* MenuScreens::BuildLeaderboards(engine::Transform* 
         const float y = -100.0f - 70.0f * static_cast<float>(mode / 2);
         engine::Button* button = Button(p, "Leaderboard_" + ids.boards()[static_cast<std::size_t>(mode)].mode,
                                         ids.boards()[static_cast<std::size_t>(mode)].title, kTopLeft, {x, y},
-                                        {360.0f, 56.0f});
+                                        {360.0f, 48.0f});
         button->gameObject()->AddComponent<game::LeaderboardButton>()->mode = static_cast<Mode>(mode);
     }
-    engine::Button* all = Button(p, "Leaderboard_All", "ALL BOARDS AND RACES", kTopLeft, {410.0f, -310.0f}, {360.0f, 56.0f});
+    engine::Button* all = TermButton(p, "Leaderboard_All", "ALL_LEADERBOARDS", kTopLeft, {410.0f, -310.0f}, {360.0f, 48.0f});
     all->gameObject()->AddComponent<game::LeaderboardButton>()->mode = Mode::All;
-    engine::Button* report = Button(p, "ReportButton", "REPORT MY SCORES", {0.5f, 0.0f}, {0.0f, 30.0f}, {360.0f, 56.0f});
+    engine::Button* report = TermButton(p, "ReportButton", "REPORT_SCORES", {0.5f, 0.0f}, {0.0f, 30.0f}, {360.0f, 56.0f});
     report->onClick.Subscribe(panel, &game::LeaderboardsModalPanel::Report);
     return panel;
 }
@@ -215,16 +246,16 @@ game::LeaderboardsModalPanel* MenuScreens::BuildLeaderboards(engine::Transform* 
 game::RateUsModal* MenuScreens::BuildRateUs(engine::Transform* canvas) {
     engine::Button* close = nullptr;
     engine::GameObject* root = nullptr;
-    engine::Image* plate = Modal(canvas, "RateUsModal", "", {700.0f, 320.0f}, close, root);
+    engine::Image* plate = Modal(canvas, "RateUsModal", "", {800.0f, 320.0f}, close, root);
     engine::Transform* p = plate->transform();
     auto* modal = root->AddComponent<game::RateUsModal>();
     modal->closeButton = close;
     modal->titleText = p->Find("Title")->gameObject()->GetComponent<engine::Text>();
-    modal->titleText.Get()->text = GameSceneUi::Term("RATE_US");
-    modal->messageText = GameSceneUi::Label(p, "Message", GameSceneUi::Term("RATE_US_MESSAGE"), 24, Palette::text,
-                                            TextAnchor::MiddleCenter, kCentre, {0.0f, 10.0f}, {640.0f, 100.0f});
-    engine::Button* rate = Button(p, "RateButton", GameSceneUi::Term("RATE_US"), {0.5f, 0.0f}, {0.0f, 30.0f},
-                                  {260.0f, 56.0f});
+    Localize(modal->titleText.Get(), "RATE_US");
+    modal->messageText = GameSceneUi::Label(p, "Message", "", 20, Palette::text, TextAnchor::MiddleCenter, kCentre,
+                                            {0.0f, 10.0f}, {760.0f, 100.0f});
+    Localize(modal->messageText.Get(), "RATE_US_MESSAGE");
+    engine::Button* rate = TermButton(p, "RateButton", "RATE_US", {0.5f, 0.0f}, {0.0f, 30.0f}, {260.0f, 56.0f});
     modal->rateUsButton = rate->gameObject()->AddComponent<game::RateUsButton>();
     close->onClick.Subscribe(modal, &game::RateUsModal::Close);
     return modal;
@@ -236,7 +267,7 @@ void MenuScreens::BuildLeaderboardScreen(engine::Transform* canvas) {
     engine::Button* close = nullptr;
     engine::GameObject* root = nullptr;
     engine::Image* plate =
-        Modal(holder->transform(), "LeaderboardScreenPanel", "MY RECORDS", {1080.0f, 660.0f}, close, root);
+        Modal(holder->transform(), "LeaderboardScreenPanel", "MY_RECORDS", {1080.0f, 660.0f}, close, root);
     close->onClick.Subscribe(screen, &game::LeaderboardScreen::Close);
     screen->panel = root;
     engine::Transform* p = plate->transform();

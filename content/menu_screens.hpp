@@ -6,6 +6,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class Toggle;
 class Transform;
 }  // namespace engine
@@ -25,9 +26,15 @@ public:
     /// A menu button: dark plate, light caption of 24 units, placed like GameSceneUi::Button.
     static engine::Button* Button(engine::Transform* parent, const std::string& name, const std::string& caption,
                                   engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
-    /// A toggle 260 × 40 with a 30-unit box and a caption of 22 units.
+    /// Keeps `text` in the current language: the translation of `term` (in capitals when
+    /// `upperCase`), now and at every language change.
+    static void Localize(engine::Text* text, const char* term, bool upperCase = false);
+    /// A button whose caption is `term` in capitals, in the current language.
+    static engine::Button* TermButton(engine::Transform* parent, const std::string& name, const char* term,
+                                      engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+    /// A toggle `width` × 40 with a 30-unit box and a caption of 20 units, placed by its upper left.
     static engine::Toggle* Toggle(engine::Transform* parent, const std::string& name, const std::string& caption,
-                                  engine::Vector2 position);
+                                  engine::Vector2 position, float width);
     /// The options panel ("OptionsPanel"), centred, wired to its controls; left active.
     static game::OptionsPanel* BuildOptions(engine::Transform* canvas);
     /// The leaderboards panel ("LeaderboardsPanel"): a button per total and the report button.

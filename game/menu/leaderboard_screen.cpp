@@ -112,7 +112,7 @@ void LeaderboardScreen::Refresh() {
                                               : std::vector<GamesServices::Score>{};
     for (std::size_t i = 0; i < history.size(); ++i) {
         const bool filled = i < reports.size();
-        SetText(history[i].date, filled ? FormatDate(reports[i].date) : (i == 0 ? "No reports yet" : ""));
+        SetText(history[i].date, filled ? FormatDate(reports[i].date) : (i == 0 ? LocalizationHelper::GetTermTranslation("NO_REPORTS") : std::string()));
         SetText(history[i].value, filled ? FormatScore(selected, reports[i].value, unit) : "");
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/touch_controls.hpp"
+#include "engine/localization/localization_manager.hpp"
 #include "engine/math/rect.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -263,11 +264,13 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
         // The tooltips are labels over the backdrop, not controls; the help button shows them.
         return object.name.find("Tooltip") != std::string::npos;
     };
+    for (const engine::TermTable::Language& language : engine::LocalizationManager::Languages()) {
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage(language.code));
     for (const Resolution& r : kResolutions) {
         engine::Screen::width = r.width;
         engine::Screen::height = r.height;
         Step(1);
-        const std::string at = fmt::format("at {}x{}", r.width, r.height);
+        const std::string at = fmt::format("at {}x{} in {}", r.width, r.height, language.code);
         ExpectLaidOut(*canvas, mainOnly, "main " + at);
         Press("OptionsButton");
         ExpectLaidOut(*options, outside(*options), "options " + at);
@@ -284,6 +287,8 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
         ExpectLaidOut(*rate, outside(*rate), "rate us " + at, 2);
         menu->rateUsModal.Get()->Close();
     }
+    }
+    EXPECT_GE(engine::LocalizationManager::Languages().size(), 3u);
 }
 
 }  // namespace
