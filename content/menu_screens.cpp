@@ -44,7 +44,7 @@ constexpr engine::Color kPlate{0.1f, 0.13f, 0.2f, 0.92f};
 // Left edges of the options' controls, plate units.
 constexpr float kColumn = 260.0f;
 constexpr float kColumn2 = 520.0f;
-constexpr engine::Color kModal{0.04f, 0.05f, 0.08f, 0.96f};
+constexpr engine::Color kModal{0.04f, 0.05f, 0.08f, 1.0f};
 constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kBox{0.22f, 0.26f, 0.34f, 1.0f};
 
