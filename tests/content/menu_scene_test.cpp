@@ -20,6 +20,7 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/dropdown.hpp"
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -205,6 +206,21 @@ TEST_F(MenuSceneTest, EveryModeButtonStoresItsGarageRequest) {
         EXPECT_EQ(AppConst::garageScene().gameMode, c.gameMode);
         EXPECT_EQ(AppConst::garageScene().play, c.gameMode != GameMode::None);
     }
+}
+
+TEST_F(MenuSceneTest, TheOptionsControlsShowTheRecords) {
+    PlayerPrefsObject::enableFog(false);
+    PlayerPrefsObject::enableFX(false);
+    PlayerPrefsObject::unit(1);
+    PlayerPrefsObject::steeringMode(1);
+    engine::SceneManager::LoadScene(MenuSceneBuilder::kName);
+    Step(2);
+    EXPECT_FALSE(Named("FogToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Named("ShadowsToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Named("FxToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Named("MphToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Named("KmhToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_EQ(Named("SteeringDropdown")->GetComponent<engine::Dropdown>()->value(), 1);
 }
 
 TEST_F(MenuSceneTest, TheOptionsControlsStoreTheirRecords) {
