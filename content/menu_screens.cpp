@@ -95,6 +95,74 @@ void BuildLanguages(engine::Transform* plate, float y) {
     }
 }
 
+void BuildVolume(engine::Transform* p, game::OptionsPanel& panel) {
+    Caption(p, "VolumeCaption", "VOLUME", {30.0f, -90.0f}, 225.0f);
+    engine::Slider* volume = engine::UiFactory::CreateSlider(p, "VolumeSlider");
+    auto* volumeRect = volume->GetComponent<engine::RectTransform>();
+    volumeRect->Anchor(kTopLeft, kTopLeft);
+    volumeRect->anchoredPosition = {kColumn, -98.0f};
+    volumeRect->sizeDelta = {400.0f, 24.0f};
+    volume->onValueChanged.Subscribe(&panel, &game::OptionsPanel::OnVolumeSliderChangeValue);
+    panel.volumeSlider = volume;
+}
+
+// The quality button and the four switches below it.
+void BuildGraphics(engine::Transform* p, game::OptionsPanel& panel) {
+    Caption(p, "GraphicsCaption", "GRAPHICS_QUALITY", {30.0f, -150.0f}, 225.0f);
+    struct Switch {
+        const char* name;
+        const char* caption;
+        Vector2 position;
+        void (game::OptionsPanel::*handler)(bool);
+        engine::Ref<engine::Toggle> game::OptionsPanel::*field;
+    };
+    const Switch switches[] = {
+        {"FogToggle", "FOG", {kColumn, -210.0f}, &game::OptionsPanel::SetFog, &game::OptionsPanel::fogToggle},
+        {"ShadowsToggle", "SHADOWS", {kColumn2, -210.0f}, &game::OptionsPanel::SetShadows, &game::OptionsPanel::shadowsToggle},
+        {"MipmapsToggle", "MIPMAPS", {kColumn, -260.0f}, &game::OptionsPanel::SetMipmaps, &game::OptionsPanel::mipmapsToggle},
+        {"FxToggle", "EFFECTS", {kColumn2, -260.0f}, &game::OptionsPanel::SetFX, &game::OptionsPanel::fxToggle},
+    };
+    for (const Switch& s : switches) {
+        engine::Toggle* toggle = MenuScreens::Toggle(p, s.name, s.caption, s.position, 250.0f);
+        MenuScreens::Localize(toggle->GetComponentInChildren<engine::Text>(), s.caption);
+        toggle->onValueChanged.Subscribe(&panel, s.handler);
+        panel.*s.field = toggle;
+    }
+    engine::Button* quality = MenuScreens::Button(p, "QualityButton", "QUALITY", kTopLeft, {kColumn, -145.0f}, {170.0f, 50.0f});
+    quality->onClick.Subscribe(&panel, &game::OptionsPanel::ToggleQualityGraphics);
+    panel.graphicsQualityToggleTooltip = quality->GetComponentInChildren<engine::Text>();
+}
+
+void BuildUnitAndSteering(engine::Transform* p, game::OptionsPanel& panel) {
+    Caption(p, "UnitCaption", "SPEED_UNIT", {30.0f, -330.0f}, 225.0f);
+    auto* unitGroup = GameSceneUi::Rect(p, "UnitGroup", kTopLeft, {kColumn, -330.0f}, {510.0f, 40.0f})
+                          ->gameObject()->AddComponent<engine::ToggleGroup>();
+    engine::Toggle* kmh = MenuScreens::Toggle(unitGroup->transform(), "KmhToggle", "KMH", {0.0f, 0.0f}, 200.0f);
+    engine::Toggle* mph =
+        MenuScreens::Toggle(unitGroup->transform(), "MphToggle", "MPH", {kColumn2 - kColumn, 0.0f}, 200.0f);
+    MenuScreens::Localize(kmh->GetComponentInChildren<engine::Text>(), "KMH");
+    MenuScreens::Localize(mph->GetComponentInChildren<engine::Text>(), "MPH");
+    kmh->SetGroup(unitGroup);
+    mph->SetGroup(unitGroup);
+    kmh->onValueChanged.Subscribe(&panel, &game::OptionsPanel::KmhUnitToggle);
+    mph->onValueChanged.Subscribe(&panel, &game::OptionsPanel::MPHUnitToggle);
+    panel.kmhToggle = kmh;
+    panel.mphToggle = mph;
+
+    Caption(p, "SteeringCaption", "STEERING_MODE", {30.0f, -400.0f}, 225.0f);
+    engine::Dropdown* steering = engine::UiFactory::CreateDropdown(
+        p, "SteeringDropdown", {GameSceneUi::Term("STEERING_BUTTONS"), GameSceneUi::Term("STEERING_ACCELEROMETER")});
+    auto* steeringRect = steering->GetComponent<engine::RectTransform>();
+    steeringRect->Anchor(kTopLeft, kTopLeft);
+    steeringRect->anchoredPosition = {kColumn, -400.0f};
+    steeringRect->sizeDelta = {260.0f, 40.0f};
+    if (engine::Text* caption = steering->captionText.Get()) {
+        caption->fontSize = 22;
+    }
+    steering->onValueChanged.Subscribe(&panel, &game::OptionsPanel::SetSteeringMode);
+    panel.steeringDropdown = steering;
+}
+
 }  // namespace
 
 engine::Button* MenuScreens::Button(engine::Transform* parent, const std::string& name, const std::string& caption,
@@ -154,68 +222,9 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     engine::Transform* p = plate->transform();
     auto* panel = root->AddComponent<game::OptionsPanel>();
     close->onClick.Subscribe(panel, &game::OptionsPanel::Close);
-
-    Caption(p, "VolumeCaption", "VOLUME", {30.0f, -90.0f}, 225.0f);
-    engine::Slider* volume = engine::UiFactory::CreateSlider(p, "VolumeSlider");
-    auto* volumeRect = volume->GetComponent<engine::RectTransform>();
-    volumeRect->Anchor(kTopLeft, kTopLeft);
-    volumeRect->anchoredPosition = {kColumn, -98.0f};
-    volumeRect->sizeDelta = {400.0f, 24.0f};
-    volume->onValueChanged.Subscribe(panel, &game::OptionsPanel::OnVolumeSliderChangeValue);
-    panel->volumeSlider = volume;
-
-    Caption(p, "GraphicsCaption", "GRAPHICS_QUALITY", {30.0f, -150.0f}, 225.0f);
-    struct Switch {
-        const char* name;
-        const char* caption;
-        Vector2 position;
-        void (game::OptionsPanel::*handler)(bool);
-        engine::Ref<engine::Toggle> game::OptionsPanel::*field;
-    };
-    const Switch switches[] = {
-        {"FogToggle", "FOG", {kColumn, -210.0f}, &game::OptionsPanel::SetFog, &game::OptionsPanel::fogToggle},
-        {"ShadowsToggle", "SHADOWS", {kColumn2, -210.0f}, &game::OptionsPanel::SetShadows, &game::OptionsPanel::shadowsToggle},
-        {"MipmapsToggle", "MIPMAPS", {kColumn, -260.0f}, &game::OptionsPanel::SetMipmaps, &game::OptionsPanel::mipmapsToggle},
-        {"FxToggle", "EFFECTS", {kColumn2, -260.0f}, &game::OptionsPanel::SetFX, &game::OptionsPanel::fxToggle},
-    };
-    for (const Switch& s : switches) {
-        engine::Toggle* toggle = Toggle(p, s.name, s.caption, s.position, 250.0f);
-        Localize(toggle->GetComponentInChildren<engine::Text>(), s.caption);
-        toggle->onValueChanged.Subscribe(panel, s.handler);
-        panel->*s.field = toggle;
-    }
-    engine::Button* quality = Button(p, "QualityButton", "QUALITY", kTopLeft, {kColumn, -145.0f}, {170.0f, 50.0f});
-    quality->onClick.Subscribe(panel, &game::OptionsPanel::ToggleQualityGraphics);
-    panel->graphicsQualityToggleTooltip = quality->GetComponentInChildren<engine::Text>();
-
-    Caption(p, "UnitCaption", "SPEED_UNIT", {30.0f, -330.0f}, 225.0f);
-    auto* unitGroup = GameSceneUi::Rect(p, "UnitGroup", kTopLeft, {kColumn, -330.0f}, {510.0f, 40.0f})
-                          ->gameObject()->AddComponent<engine::ToggleGroup>();
-    engine::Toggle* kmh = Toggle(unitGroup->transform(), "KmhToggle", "KMH", {0.0f, 0.0f}, 200.0f);
-    engine::Toggle* mph = Toggle(unitGroup->transform(), "MphToggle", "MPH", {kColumn2 - kColumn, 0.0f}, 200.0f);
-    Localize(kmh->GetComponentInChildren<engine::Text>(), "KMH");
-    Localize(mph->GetComponentInChildren<engine::Text>(), "MPH");
-    kmh->SetGroup(unitGroup);
-    mph->SetGroup(unitGroup);
-    kmh->onValueChanged.Subscribe(panel, &game::OptionsPanel::KmhUnitToggle);
-    mph->onValueChanged.Subscribe(panel, &game::OptionsPanel::MPHUnitToggle);
-    panel->kmhToggle = kmh;
-    panel->mphToggle = mph;
-
-    Caption(p, "SteeringCaption", "STEERING_MODE", {30.0f, -400.0f}, 225.0f);
-    engine::Dropdown* steering = engine::UiFactory::CreateDropdown(
-        p, "SteeringDropdown",
-        {GameSceneUi::Term("STEERING_BUTTONS"), GameSceneUi::Term("STEERING_ACCELEROMETER")});
-    auto* steeringRect = steering->GetComponent<engine::RectTransform>();
-    steeringRect->Anchor(kTopLeft, kTopLeft);
-    steeringRect->anchoredPosition = {kColumn, -400.0f};
-    steeringRect->sizeDelta = {260.0f, 40.0f};
-    if (engine::Text* caption = steering->captionText.Get()) {
-        caption->fontSize = 22;
-    }
-    steering->onValueChanged.Subscribe(panel, &game::OptionsPanel::SetSteeringMode);
-    panel->steeringDropdown = steering;
-
+    BuildVolume(p, *panel);
+    BuildGraphics(p, *panel);
+    BuildUnitAndSteering(p, *panel);
     BuildLanguages(p, -470.0f);
     return panel;
 }
