@@ -105,7 +105,8 @@ std::unique_ptr<engine::Window> OpenWindow(const LaunchOptions& options) {
     auto window = engine::OpenSdlWindow(windowOptions, &error);
     if (!window) {
         std::cerr << "sirenline: " << error << ".\n"
-                  << "Without a display, run headless, for example: ./play --headless --seconds 10\n";
+                  << "Without a display, run headless, for example: "
+                     "./play --headless --mode thief --autopilot --seconds 10\n";
         return nullptr;
     }
     window->SetFrameCapture(!options.screenshot.empty());

@@ -8,10 +8,10 @@
 #include "content/city/city_scene.hpp"
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/menu_scene_builder.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -21,7 +21,10 @@
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
 #include "game/core/project_app_manager.hpp"
+#include "game/online/leaderboard_ids.hpp"
+#include "game/online/leaderboards_helper.hpp"
 #include "game/persistence/security_helper.hpp"
+#include "game/race/challenge_race.hpp"
 #include "game/settings/game_settings.hpp"
 
 namespace content {
@@ -64,12 +67,6 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
-        // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
-        // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
-        if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
-            !engine::Application::IsHeadless() && !engine::SceneManager::IsRegistered("MenuScene")) {
-            launcher->mode = game::AppConst::GameMode::Thief;
-        }
     });
 }
 
@@ -95,6 +92,19 @@ CityGeneratorParameters LoadCityParameters(const std::filesystem::path& dataDir)
     return file.parameters;
 }
 
+// The leaderboards of `<dataDir>/leaderboards.json`; an unusable file is logged and the boards
+// stay without ids (nothing is reported). The races' best laps feed their boards.
+void LoadLeaderboards(const std::filesystem::path& dataDir) {
+    engine::Expected<game::LeaderboardIds> ids = game::LeaderboardIds::LoadFile(dataDir / "leaderboards.json");
+    if (ids) {
+        game::LeaderboardIds::Use(std::move(*ids));
+    } else {
+        engine::LogError("content: the leaderboards file is unusable; no scores are reported:\n{}", ids.error());
+        game::LeaderboardIds::Use(game::LeaderboardIds());
+    }
+    game::LeaderboardsHelper::bestLapTime = [](int index) { return game::ChallengeRace::historicBestLapTime(index); };
+}
+
 }  // namespace
 
 std::filesystem::path ContentOptions::DefaultDataDir() { return std::filesystem::path(SIRENLINE_CONTENT_DIR) / "data"; }
@@ -107,6 +117,7 @@ void RegisterContent(const ContentOptions& options) {
     if (!engine::LocalizationManager::LoadTermsFromFile(options.dataDir / "localization.csv")) {
         engine::LogWarn("content: no term table in {}; texts show their keys", options.dataDir.string());
     }
+    LoadLeaderboards(options.dataDir);
     const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
     LaunchRequest request = ReadRequest(options);
     if (options.districtTour) {
@@ -125,6 +136,8 @@ void RegisterContent(const ContentOptions& options) {
     RegisterGameScene(options, city);
     // Last, so that the scenes registered before keep their build indices.
     RegisterDistricts(city);
+    // Where a run without a mode starts; after the districts, whose build indices stay.
+    MenuSceneBuilder::Register();
 }
 
 }  // namespace content

@@ -41,11 +41,11 @@ struct ContentOptions {
 inline constexpr const char* kStartSceneName = "StartScene";
 
 /// Registers every scene builder and template of the game, in build order: the start-up scene
-/// "StartScene" (a Bootstrapper and the start-up launcher; until the menu exists a windowed run
-/// without mode or car plays thief mode), the templates "Core/AppManager", "Game/GameSettings",
+/// "StartScene" (a Bootstrapper and the start-up launcher, which goes to the menu without a mode), the templates "Core/AppManager", "Game/GameSettings",
 /// "UI/LoadingPanel" and "Game/Cars/<name>" for every catalogue car, the "TestGround" scene
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
-/// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
+/// mode is played) with the marker templates it copies, and "MenuScene", where a run without a
+/// mode or a car starts. Loads the pass-phrase setting from
 /// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
 /// missing or bad file is logged: the default phrase stays, texts show their keys), and the
 /// city's parameters from `<dataDir>/city_generator.json` (a bad file is logged: the default
