@@ -8,6 +8,7 @@
 #include "content/city/city_scene.hpp"
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/garage/garage_scene_builder.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
@@ -40,10 +41,12 @@ struct LaunchRequest {
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
+    bool garage = false;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
+                          options.garage};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -64,9 +67,10 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
+        launcher->garage = request.garage;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
-        if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
+        if (request.mode == game::AppConst::GameMode::None && request.car.empty() && !request.garage &&
             !engine::Application::IsHeadless() && !engine::SceneManager::IsRegistered("MenuScene")) {
             launcher->mode = game::AppConst::GameMode::Thief;
         }
@@ -125,6 +129,8 @@ void RegisterContent(const ContentOptions& options) {
     RegisterGameScene(options, city);
     // Last, so that the scenes registered before keep their build indices.
     RegisterDistricts(city);
+    // The garage and its thumbnails, after every other scene for the same reason.
+    RegisterGarageScene();
 }
 
 }  // namespace content

@@ -26,6 +26,8 @@ struct ContentOptions {
     /// Development tools in the scenes: the on-screen console and its test aids (--dev, or a
     /// development build).
     bool developmentTools = false;
+    /// Open the garage first: to browse (no mode), or to pick the car for `mode` and play it.
+    bool garage = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
     /// Folders of navigation meshes baked when the game was built, tried in order before the
