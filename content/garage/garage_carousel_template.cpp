@@ -20,11 +20,14 @@ using engine::TextAnchor;
 using engine::Vector2;
 using Palette = GameSceneUi::Palette;
 
-// A badge in the item's upper right corner: a coloured plate with a short caption.
-engine::Image* Badge(engine::Transform* parent, const std::string& name, const char* term, Color color) {
-    engine::Image* badge = GameSceneUi::Image(parent, name, color, {1.0f, 1.0f}, {-6.0f, -6.0f}, {96.0f, 24.0f});
-    GameSceneUi::Label(badge->transform(), "Caption", GameSceneUi::Term(term), 14, Palette::text,
-                       TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 24.0f});
+// A small tag in a corner of the card (`corner` 0 = upper left, 1 = upper right): a coloured
+// plate with a short caption, over the top of the picture where the car leaves room.
+engine::Image* Badge(engine::Transform* parent, const std::string& name, const char* term, Color color, float corner) {
+    const Vector2 anchor{corner, 1.0f};
+    engine::Image* badge = GameSceneUi::Image(parent, name, color, anchor, {corner > 0.5f ? -5.0f : 5.0f, -5.0f},
+                                              {84.0f, 20.0f});
+    GameSceneUi::Label(badge->transform(), "Caption", GameSceneUi::Term(term), 12, Palette::text,
+                       TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 20.0f});
     return badge;
 }
 
@@ -46,8 +49,8 @@ engine::GameObject* BuildCarouselItemTemplate(const engine::InstantiateContext&)
     card->raycastTarget = true;
     auto* button = root->AddComponent<engine::Button>();
     button->targetGraphic = card;
-    auto* picture = GameSceneUi::Image(card->transform(), "Thumbnail", Color::white, {0.5f, 0.5f}, {0.0f, 8.0f},
-                                       {w - 24.0f, h - 40.0f});
+    auto* picture = GameSceneUi::Image(card->transform(), "Thumbnail", Color::white, {0.5f, 0.5f}, {0.0f, 9.0f},
+                                       {w - 16.0f, h - 34.0f});
     picture->preserveAspect = true;
     engine::Text* name = GameSceneUi::Label(card->transform(), "Name", "", 15, Palette::label,
                                             TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0.0f, 2.0f}, {w - 20.0f, 22.0f});
@@ -57,12 +60,11 @@ engine::GameObject* BuildCarouselItemTemplate(const engine::InstantiateContext&)
     item->selectedMarker = marker;
     item->thumbnail = picture;
     item->nameText = name;
-    item->locked = Badge(card->transform(), "Locked", "LOCKED", Color(0.55f, 0.14f, 0.12f, 0.95f));
-    item->canUnlock = Badge(card->transform(), "CanUnlock", "UNLOCK", Color(0.16f, 0.6f, 0.3f, 0.95f));
-    item->canUnlock->GetComponent<engine::RectTransform>()->anchoredPosition = {-6.0f, -32.0f};
-    item->selectable = Badge(card->transform(), "Selectable", "UNLOCKED", Color(0.14f, 0.4f, 0.7f, 0.95f));
-    item->reward = Badge(card->transform(), "Reward", "REWARD", Palette::gold);
-    item->share = Badge(card->transform(), "Share", "SHARE_TO_UNLOCK", Palette::police);
+    item->locked = Badge(card->transform(), "Locked", "LOCKED", Color(0.55f, 0.14f, 0.12f, 0.9f), 0.0f);
+    item->canUnlock = Badge(card->transform(), "CanUnlock", "UNLOCK", Color(0.16f, 0.6f, 0.3f, 0.9f), 1.0f);
+    item->selectable = Badge(card->transform(), "Selectable", "UNLOCKED", Color(0.14f, 0.4f, 0.7f, 0.9f), 0.0f);
+    item->reward = Badge(card->transform(), "Reward", "REWARD", Palette::gold, 1.0f);
+    item->share = Badge(card->transform(), "Share", "SHARE_TO_UNLOCK", Palette::police, 1.0f);
     for (engine::Image* hidden : {item->reward.Get(), item->share.Get(), item->canUnlock.Get()}) {
         hidden->gameObject()->SetActive(false);
     }

@@ -1,6 +1,9 @@
 #include "content/garage/garage_scene_builder.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "content/car_templates.hpp"
@@ -15,6 +18,8 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/application.hpp"
+#include "engine/input/touch_controls.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/glow_sprite.hpp"
@@ -33,7 +38,9 @@
 #include "game/core/bootstrapper.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/garage/garage.hpp"
+#include "game/garage/garage_car_thumbs.hpp"
 #include "game/garage/garage_carousel_item.hpp"
+#include "game/garage/garage_thumb_studio.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/car_prefabs.hpp"
@@ -91,7 +98,7 @@ engine::Transform* BuildStudio() {
 
     engine::GameObject* turntable = engine::GameObject::Create("Turntable", studio->transform());
     turntable->transform()->SetPosition({kSpot.x, -0.04f, kSpot.z});
-    AddMesh(turntable, engine::MeshBuilder::Cylinder(kTurntableRadius, 0.08f, 48), Color(0.62f, 0.64f, 0.7f, 1.0f),
+    AddMesh(turntable, engine::MeshBuilder::Cylinder(kTurntableRadius, 0.08f, 48), Color(0.34f, 0.36f, 0.42f, 1.0f),
             "Turntable");
     turntable->AddComponent<game::Rotate>()->speed = {0.0f, kTurnSpeed, 0.0f};
     engine::GameObject* rim = engine::GameObject::Create("TurntableRim", studio->transform());
@@ -275,6 +282,8 @@ engine::AudioSource* Sound(engine::GameObject* owner, const std::string& name, e
 
 game::Garage* GarageSceneBuilder::Build() {
     engine::GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
+    // The garage is driven by its own buttons and keys: no driving controls on screen.
+    engine::TouchControls::SetDrawn(false);
     engine::GameObject* root = engine::GameObject::Create("Garage");
     root->SetActive(false);
     auto* garage = root->AddComponent<game::Garage>();
@@ -297,6 +306,23 @@ game::Garage* GarageSceneBuilder::Build() {
 
 void RegisterGarageScene() {
     engine::Resources::Register(GarageSceneBuilder::kCarouselItemTemplate, BuildCarouselItemTemplate);
+    // Rendered (or read from the data folder) on the first visit, then kept for the run.
+    auto made = std::make_shared<std::vector<game::GarageCarThumb>>();
+    game::GarageCarThumbs::Register([made] {
+        if (made->empty()) {
+            std::vector<std::string> names;
+            for (const auto& entry : game::GameSettings::GetCarSettings()) {
+                if (entry->selectable) {
+                    names.push_back(entry->name);
+                }
+            }
+            const std::string& data = engine::Application::PersistentDataPath();
+            const std::filesystem::path cache =
+                data.empty() ? std::filesystem::path() : std::filesystem::path(data) / game::GarageThumbStudio::kCacheFileName;
+            *made = game::GarageThumbStudio::LoadOrRender(names, cache);
+        }
+        return *made;
+    });
     engine::SceneManager::RegisterScene(GarageSceneBuilder::kName, [](engine::Scene&) { GarageSceneBuilder::Build(); });
 }
 
