@@ -1,5 +1,6 @@
 #include "content/garage/garage_scene_builder.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -281,6 +282,7 @@ engine::AudioSource* Sound(engine::GameObject* owner, const std::string& name, e
 }  // namespace
 
 game::Garage* GarageSceneBuilder::Build() {
+    const auto start = std::chrono::steady_clock::now();
     engine::GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
     // The garage is driven by its own buttons and keys: no driving controls on screen.
     engine::TouchControls::SetDrawn(false);
@@ -301,6 +303,9 @@ game::Garage* GarageSceneBuilder::Build() {
     garage->creditsSound = Sound(root, "CreditsSound", engine::ClipSynth::Sound::Credits);
     garage->unlockSound = Sound(root, "UnlockSound", engine::ClipSynth::Sound::UnlockFanfare);
     root->SetActive(true);
+    engine::LogInfo("garage: scene built in {:.0f} ms with {} display cars",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                    garage->cars.size());
     return garage;
 }
 

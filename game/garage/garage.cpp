@@ -8,6 +8,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/text/number_format.hpp"
 #include "engine/ui/button.hpp"
@@ -193,11 +195,16 @@ void Garage::SetCurrentSelectedCar(std::string_view name) {
         if (car == nullptr || car->name != name) {
             continue;
         }
+        // The garage turns the shown car itself; a body left to physics would fight the turn.
+        if (auto* body = car->GetComponent<engine::Rigidbody>()) {
+            body->SetIsKinematic(true);
+        }
         if (const engine::Transform* spot = spawnTransform.Get()) {
             const engine::Vector3 at = spot->Position();
             car->transform()->SetPositionAndRotation({at.x, 0.0f, at.z}, spot->Rotation());
         }
         car->SetActive(true);
+        StandOnFloor(*car);
         currentCar = car;
         break;
     }
@@ -206,6 +213,21 @@ void Garage::SetCurrentSelectedCar(std::string_view name) {
     }
     if (engine::Text* label = carNameText.Get(); label != nullptr && selectedCarSetting) {
         label->text = selectedCarSetting->name;
+    }
+}
+
+void Garage::StandOnFloor(engine::GameObject& car) {
+    // A car's origin is not its lowest point: lift it until its lowest drawn part (the tyres)
+    // touches the display floor at height 0.
+    float lowest = 0.0f;
+    bool any = false;
+    for (const engine::MeshRenderer* renderer : car.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const float bottom = renderer->WorldBounds().Min().y;
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    if (any && lowest < 0.0f) {
+        car.transform()->SetPosition(car.transform()->Position() + engine::Vector3{0.0f, -lowest, 0.0f});
     }
 }
 

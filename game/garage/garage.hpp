@@ -193,6 +193,7 @@ private:
     void UpdateGarageCarouselItem(int credits);
     void UnlockByGifts(bool isRewardedVideo);
     void ScrollTo(int index);
+    static void StandOnFloor(engine::GameObject& car);
     void ShowNotice(const std::string& text);
     void ReadKeys();
     void LeaveToMenu();

@@ -97,5 +97,27 @@ TEST_F(GarageWalkTest, BrowseBuyTestDriveComeBackAndPlay) {
     EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "CitySedan");
 }
 
+// The launcher opens the garage as the menu would for each mode.
+TEST(GarageLaunchTest, EachModeOpensTheGarageOfItsCars) {
+    using GarageMode = game::GarageScene::GarageMode;
+    struct Case {
+        Mode mode;
+        GarageMode garageMode;
+        bool play;
+    };
+    const Case cases[] = {
+        {Mode::Police, GarageMode::Police, true},      {Mode::Thief, GarageMode::Civil, true},
+        {Mode::Challenge, GarageMode::Normal, true},   {Mode::Multiplayer, GarageMode::Normal, true},
+        {Mode::None, GarageMode::Normal, false},
+    };
+    for (const Case& c : cases) {
+        const game::GarageScene params = StartupLauncher::GarageFor(c.mode);
+        EXPECT_EQ(params.garageMode, c.garageMode) << static_cast<int>(c.mode);
+        EXPECT_EQ(params.play, c.play) << static_cast<int>(c.mode);
+        EXPECT_EQ(params.gameMode, c.mode);
+        EXPECT_FALSE(params.fromTestCar);
+    }
+}
+
 }  // namespace
 }  // namespace content::testing
