@@ -130,10 +130,6 @@ void Garage::Awake() {
     }
 }
 
-void Garage::OnDestroy() {
-    // The instance stays pointing at the last live garage; its reference reads empty once gone.
-}
-
 std::shared_ptr<GameSettings::CarGameSetting> Garage::ChooseFirstCar() {
     const GarageScene& params = AppConst::garageScene();
     const auto selected = GameSettings::GetSelectedCarSetting();

@@ -50,8 +50,7 @@ public:
     /// Term of the notice shown when a video was asked for and none is ready.
     static constexpr const char* noVideoTerm = "NO_VIDEO_READY";
 
-    /// The last garage created while none was alive; kept after its scene is gone (callers
-    /// check it for null through `engine::Ref`).
+    /// The garage created while no other was alive; nullptr once it is destroyed with its scene.
     static Garage* instance();
 
     // ---- Scene references.
@@ -125,7 +124,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // ---- Operations of the screen's controls (garage.cpp, garage_actions.cpp).
 

@@ -75,6 +75,7 @@ bool InRange(std::uint32_t value, int low, int high) {
 
 }  // namespace
 
+
 int GarageThumbAtlas::rows() const {
     const int count = static_cast<int>(names.size());
     return columns > 0 ? std::max(1, (count + columns - 1) / columns) : 1;
@@ -113,6 +114,55 @@ std::vector<std::uint8_t> GarageThumbAtlas::Encode() const {
     return out;
 }
 
+namespace {
+
+// The header after the magic, up to the car names: version, cell size, columns, count.
+bool ReadHeader(Reader& reader, GarageThumbAtlas& atlas, std::uint32_t& count, std::string& error) {
+    std::uint32_t version = 0, cellW = 0, cellH = 0, columns = 0;
+    reader.U32(version);
+    reader.U32(cellW);
+    reader.U32(cellH);
+    reader.U32(columns);
+    reader.U32(count);
+    if (version != GarageThumbAtlas::kVersion) {
+        error = "format version " + std::to_string(version) + " is not " + std::to_string(GarageThumbAtlas::kVersion);
+        return false;
+    }
+    if (!InRange(cellW, 1, GarageThumbAtlas::kMaxCellSide) || !InRange(cellH, 1, GarageThumbAtlas::kMaxCellSide) ||
+        !InRange(columns, 1, GarageThumbAtlas::kMaxColumns) || !InRange(count, 1, GarageThumbAtlas::kMaxCars)) {
+        error = "the header's cell size, columns or car count is out of range";
+        return false;
+    }
+    atlas.cellWidth = static_cast<int>(cellW);
+    atlas.cellHeight = static_cast<int>(cellH);
+    atlas.columns = static_cast<int>(columns);
+    return true;
+}
+
+bool ReadNames(Reader& reader, std::uint32_t count, GarageThumbAtlas& atlas, std::string& error) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t length = 0;
+        const std::uint8_t* text = nullptr;
+        if (!reader.U16(length) || length == 0 || length > GarageThumbAtlas::kMaxNameBytes ||
+            !reader.Bytes(length, text)) {
+            error = "car name " + std::to_string(i) + " is empty, too long or cut off";
+            return false;
+        }
+        atlas.names.emplace_back(reinterpret_cast<const char*>(text), length);
+    }
+    return true;
+}
+
+std::uint64_t StoredChecksum(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t stored = 0;
+    for (std::size_t i = 0; i < kChecksumBytes; ++i) {
+        stored |= static_cast<std::uint64_t>(bytes[bytes.size() - kChecksumBytes + i]) << (8 * i);
+    }
+    return stored;
+}
+
+}  // namespace
+
 std::optional<GarageThumbAtlas> GarageThumbAtlas::Decode(const std::vector<std::uint8_t>& bytes,
                                                          const std::vector<std::string>& expectedNames, int cellWidth,
                                                          int cellHeight, std::string& error) {
@@ -127,33 +177,10 @@ std::optional<GarageThumbAtlas> GarageThumbAtlas::Decode(const std::vector<std::
     Reader reader(bytes, bytes.size() - kChecksumBytes);
     const std::uint8_t* skip = nullptr;
     reader.Bytes(kMagic.size(), skip);
-    std::uint32_t version = 0, cellW = 0, cellH = 0, columns = 0, count = 0;
-    reader.U32(version);
-    reader.U32(cellW);
-    reader.U32(cellH);
-    reader.U32(columns);
-    reader.U32(count);
-    if (version != kVersion) {
-        error = "format version " + std::to_string(version) + " is not " + std::to_string(kVersion);
-        return std::nullopt;
-    }
-    if (!InRange(cellW, 1, kMaxCellSide) || !InRange(cellH, 1, kMaxCellSide) || !InRange(columns, 1, kMaxColumns) ||
-        !InRange(count, 1, kMaxCars)) {
-        error = "the header's cell size, columns or car count is out of range";
-        return std::nullopt;
-    }
     GarageThumbAtlas atlas;
-    atlas.cellWidth = static_cast<int>(cellW);
-    atlas.cellHeight = static_cast<int>(cellH);
-    atlas.columns = static_cast<int>(columns);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t length = 0;
-        const std::uint8_t* text = nullptr;
-        if (!reader.U16(length) || length == 0 || length > kMaxNameBytes || !reader.Bytes(length, text)) {
-            error = "car name " + std::to_string(i) + " is empty, too long or cut off";
-            return std::nullopt;
-        }
-        atlas.names.emplace_back(reinterpret_cast<const char*>(text), length);
+    std::uint32_t count = 0;
+    if (!ReadHeader(reader, atlas, count, error) || !ReadNames(reader, count, atlas, error)) {
+        return std::nullopt;
     }
     std::uint32_t imageW = 0, imageH = 0;
     if (!reader.U32(imageW) || !reader.U32(imageH) || imageW != static_cast<std::uint32_t>(atlas.width()) ||
@@ -166,11 +193,7 @@ std::optional<GarageThumbAtlas> GarageThumbAtlas::Decode(const std::vector<std::
         error = "the file size does not match its header";
         return std::nullopt;
     }
-    std::uint64_t stored = 0;
-    for (std::size_t i = 0; i < kChecksumBytes; ++i) {
-        stored |= static_cast<std::uint64_t>(bytes[bytes.size() - kChecksumBytes + i]) << (8 * i);
-    }
-    if (stored != Fnv1a(bytes.data(), bytes.size() - kChecksumBytes)) {
+    if (StoredChecksum(bytes) != Fnv1a(bytes.data(), bytes.size() - kChecksumBytes)) {
         error = "the checksum does not match";
         return std::nullopt;
     }

@@ -113,9 +113,12 @@ std::vector<GarageCarThumb> GarageThumbStudio::LoadOrRender(const std::vector<st
     }
     std::string problem;
     if (!cacheFile.empty()) {
+        const auto start = std::chrono::steady_clock::now();
         if (auto cached = GarageThumbAtlas::Read(cacheFile, names, kCellWidth, kCellHeight, problem)) {
-            engine::LogInfo("garage thumbnails: {} cars from {}", names.size(), cacheFile.string());
-            return Slice(*cached);
+            std::vector<GarageCarThumb> thumbs = Slice(*cached);
+            engine::LogInfo("garage thumbnails: {} cars from {} in {:.0f} ms", names.size(), cacheFile.string(),
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            return thumbs;
         }
         engine::LogInfo("garage thumbnails: not using {} ({}); rendering them", cacheFile.string(), problem);
     }
