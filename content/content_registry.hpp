@@ -47,7 +47,8 @@ inline constexpr const char* kStartSceneName = "StartScene";
 /// without mode or car plays thief mode), the templates "Core/AppManager", "Game/GameSettings",
 /// "UI/LoadingPanel" and "Game/Cars/<name>" for every catalogue car, the "TestGround" scene
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
-/// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
+/// mode is played) with the marker templates it copies, and last "GarageScene" with the template
+/// "UI/GarageCarouselItem" and the source of the garage's thumbnails. Loads the pass-phrase setting from
 /// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
 /// missing or bad file is logged: the default phrase stays, texts show their keys), and the
 /// city's parameters from `<dataDir>/city_generator.json` (a bad file is logged: the default
