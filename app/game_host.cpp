@@ -190,7 +190,7 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     } else if (!summary.probe.sessionMode().empty()) {
         report.mode = summary.probe.sessionMode();
     } else {
-        report.mode = options.car.empty() ? "menu" : "test_ground";
+        report.mode = options.garage ? "garage" : options.car.empty() ? "menu" : "test_ground";
     }
     report.seed = summary.seed;
     report.simSeconds = summary.simulatedSeconds;
@@ -346,6 +346,7 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    request.garage = options.garage;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

@@ -9,6 +9,7 @@
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
 #include "content/menu_scene_builder.hpp"
+#include "content/garage/garage_scene_builder.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
@@ -43,10 +44,12 @@ struct LaunchRequest {
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
+    bool garage = false;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
+                          options.garage};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -67,6 +70,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
+        launcher->garage = request.garage;
     });
 }
 
@@ -138,6 +142,8 @@ void RegisterContent(const ContentOptions& options) {
     RegisterDistricts(city);
     // Where a run without a mode starts; after the districts, whose build indices stay.
     MenuSceneBuilder::Register();
+    // The garage and its thumbnails, after every other scene for the same reason.
+    RegisterGarageScene();
 }
 
 }  // namespace content
