@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/garage_scene.hpp"
+#include "game/core/menu_scene.hpp"
 #include "game/garage/garage.hpp"
 #include "tests/content/game_session_fixture.hpp"
 
@@ -95,6 +96,24 @@ TEST_F(GarageWalkTest, BrowseBuyTestDriveComeBackAndPlay) {
     EXPECT_EQ(game::Gameplay::_instance()->playerCar->gameObject()->name, "PlayerCar_CitySedan");
     EXPECT_EQ(game::PlayerPrefsObject::selectedCar(), "CitySedan");
     EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "CitySedan");
+}
+
+// Where a player starts: the menu's thief button opens the garage, whose controls then answer.
+TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
+    engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
+    Step(2);
+    engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* thief = canvas->transform()->Find("ThiefButton");
+    ASSERT_NE(thief, nullptr);
+    const engine::Rect screen = thief->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(
+        {screen.x + screen.width / 2.0f, screen.y + screen.height / 2.0f}));
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    EXPECT_EQ(Shown(), "Hatchback");
+    ASSERT_NE(engine::EventSystem::current(), nullptr) << "the garage's event system takes the clicks";
+    ASSERT_TRUE(Click("UnlockButton"));
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
 }
 
 // The launcher opens the garage as the menu would for each mode.
