@@ -346,6 +346,7 @@ int RunGame(const LaunchOptions& options) {
     request.districtTour = options.districtTour;
     request.race = options.race;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
+    request.adPreview = options.adPreview;
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;
     }

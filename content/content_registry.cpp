@@ -8,6 +8,7 @@
 #include "content/city/city_scene.hpp"
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/online_services.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
@@ -119,6 +120,7 @@ void RegisterContent(const ContentOptions& options) {
                                     return game::GameSettings::CreateFromFile(file);
                                 });
     RegisterUiTemplates();
+    RegisterOnlineServices(options);
     RegisterCarTemplates(options);
     RegisterCity(city, options.navigationDirs);
     RegisterRaces(city);
