@@ -198,9 +198,9 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
     cli.add_option("--ad-preview", o.adPreview,
                    "Development aid: once the house ads are ready, show the banner only, the interstitial, a "
-                   "rewarded video, or the credits shop with a test-store purchase")
+                   "rewarded video, the credits shop and daily rewards, or the shop with a test-store purchase")
         ->type_name("KIND")
-        ->check(CLI::IsMember({"banner", "interstitial", "video", "store"}));
+        ->check(CLI::IsMember({"banner", "interstitial", "video", "shop", "store"}));
 }
 
 }  // namespace

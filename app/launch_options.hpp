@@ -29,7 +29,7 @@ struct LaunchOptions {
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
-    std::string adPreview;               ///< Development aid: banner, interstitial, video or store shown once ads are ready.
+    std::string adPreview;               ///< Development aid: banner, interstitial, video, shop or store shown once ads are ready.
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

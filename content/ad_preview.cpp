@@ -4,15 +4,17 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/online/advertising_wrapper.hpp"
 #include "game/online/credits_store_panel.hpp"
 #include "game/online/iap_manager.hpp"
+#include "game/rewards/daily_rewards_panel.hpp"
 
 namespace content {
 
 bool AdPreview::IsKind(const std::string& kind) {
-    return kind == "banner" || kind == "interstitial" || kind == "video" || kind == "store";
+    return kind == "banner" || kind == "interstitial" || kind == "video" || kind == "store" || kind == "shop";
 }
 
 void AdPreview::Start() {
@@ -34,12 +36,16 @@ engine::Routine AdPreview::Run() {
         wrapper->ShowStaticAdd();
     } else if (kind == "video") {
         wrapper->ShowRewardedAdd();
-    } else if (kind == "store") {
+    } else if (kind == "store" || kind == "shop") {
         engine::Canvas* canvas = engine::UiFactory::CreateCanvas("CreditsStoreCanvas", 800);
         engine::SceneManager::DontDestroyOnLoad(canvas->gameObject());
         engine::UiFactory::CreateEventSystem();
         game::CreditsStorePanel* panel = game::CreditsStorePanel::Build(canvas->transform());
-        if (game::IAPManager* manager = panel->manager()) {
+        panel->GetComponent<engine::RectTransform>()->anchoredPosition = {-300.0f, -20.0f};
+        game::DailyRewardsPanel* rewards = game::DailyRewardsPanel::Build(canvas->transform());
+        rewards->GetComponent<engine::RectTransform>()->anchoredPosition = {320.0f, -20.0f};
+        game::IAPManager* manager = panel->manager();
+        if (kind == "store" && manager != nullptr) {
             manager->Buy(game::IAPManager::CREDITS_MEDIUM);
         }
     }

@@ -9,8 +9,8 @@ namespace content {
 
 /// A development aid (--ad-preview KIND): once the house ads are loaded, and after `delay`
 /// seconds of real time, shows the interstitial ("interstitial"), a rewarded video ("video"),
-/// the credits shop with a test-store purchase dialog ("store"), or leaves the banner alone
-/// ("banner"), so a screenshot can show it.
+/// the credits shop and the daily rewards ("shop"), the same with a test-store purchase dialog
+/// ("store"), or leaves the banner alone ("banner"), so a screenshot can show it.
 class AdPreview : public engine::Behaviour {
 public:
     /// The kinds it knows.

@@ -33,7 +33,7 @@ struct ContentOptions {
     /// empty = none.
     std::vector<std::filesystem::path> navigationDirs;
     /// Development aid: the house ad or shop to show once the ads are ready ("banner",
-    /// "interstitial", "video", "store"); empty = none.
+    /// "interstitial", "video", "shop", "store"); empty = none.
     std::string adPreview;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".

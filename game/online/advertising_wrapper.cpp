@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "game/online/ad_settings.hpp"
 #include "game/online/advertising.hpp"
+#include "game/online/analytics_log.hpp"
 #include "game/online/house_advertising.hpp"
 
 namespace game {
@@ -259,6 +260,7 @@ std::shared_ptr<AdUnit> AdvertisingWrapper::UnitOf(AdKind kind) const {
 
 void AdvertisingWrapper::OnDisplayed(AdKind kind) {
     engine::LogInfo("AdvertisingWrapper: {} displayed", AdKindName(kind));
+    AnalyticsLog::LogEvent("ad_displayed", {{"kind", AdKindName(kind)}});
     if (kind == AdKind::Banner) {
         return;
     }

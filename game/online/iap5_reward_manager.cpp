@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/core/credits_wallet.hpp"
+#include "game/online/analytics_log.hpp"
 #include "game/online/test_store.hpp"
 
 #include <array>
@@ -42,6 +43,7 @@ bool IAP5RewardManager::OnPurchaseCompleted(const StoreProduct& product) {
     if (!credits) {
         return false;
     }
+    AnalyticsLog::LogEvent("purchase", {{"product", product.id}, {"credits", std::to_string(*credits)}});
     return CreditsWallet::Grant(*credits, "purchase of " + product.id);
 }
 

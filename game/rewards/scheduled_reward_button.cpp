@@ -6,6 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "game/core/app_manager.hpp"
 #include "game/core/credits_wallet.hpp"
+#include "game/online/analytics_log.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/util/system_helper.hpp"
 
@@ -51,6 +52,7 @@ void ScheduledRewardButton::Save(const std::function<void(bool)>& callback) {
                 callback(true);
             }
             const int reward = currentReward;
+            AnalyticsLog::LogEvent("reward_claimed", {{"key", ppKeyRewardCount}, {"credits", std::to_string(reward)}});
             if (grantCredits) {
                 CreditsWallet::Grant(reward, "a timed reward (" + ppKeyRewardCount + ")");
             }

@@ -16,6 +16,8 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/rewards/credits_text.hpp"
 #include "game/rewards/daily_rewarded_video_button.hpp"
+#include "game/rewards/daily_rewards_panel.hpp"
+#include "game/rewards/facebook_daily_invite_button.hpp"
 #include "game/rewards/facebook_daily_share_button.hpp"
 #include "game/rewards/highlight_button.hpp"
 #include "game/rewards/rewarded_video_button.hpp"
@@ -240,6 +242,35 @@ TEST_F(RewardsTest, TheCreditsLabelGroupsInTheDisplayCultureAndFollowsLanguageAn
     EXPECT_EQ(credits->text(), "1.234.567");
     CreditsWallet::Grant(1000, "test");
     EXPECT_EQ(credits->text(), "1.235.567");
+}
+
+TEST_F(RewardsTest, TheDailyRewardsPanelPaysTheVideoOncePerDayThroughItsButtons) {
+    StartHouseAds();
+    DailyRewardsPanel* panel = DailyRewardsPanel::Build(MakeObject("Menu")->transform());
+    Step();
+    EXPECT_EQ(panel->video->rewardText->text, "500");
+    EXPECT_EQ(panel->invite->rewardText->text, "4000");
+    EXPECT_EQ(panel->share->rewardText->text, "5000");
+    EXPECT_EQ(panel->video->remainingText->text, "10");
+    struct Case {
+        const char* what;
+        double hoursLater;
+        int paid;
+    };
+    const Case cases[] = {{"first day", 0.0, 500}, {"same day", 2.0, 0}, {"next day", 23.0, 600}};
+    for (const Case& c : cases) {
+        Advance(c.hoursLater);
+        panel->video->LoadPlayerPrefs();
+        const int before = PlayerPrefsObject::credits();
+        engine::Button* button = FindButton("DailyVideoButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->interactable, c.paid > 0) << c.what;
+        button->Press();
+        StepSeconds(5.2f);
+        EXPECT_EQ(PlayerPrefsObject::credits() - before, c.paid) << c.what;
+        StepSeconds(3.5f);
+    }
+    EXPECT_EQ(PlayerPrefsHelper::GetInt(DailyRewardsPanel::VIDEO_COUNT_KEY, 0), 2);
 }
 
 }  // namespace
