@@ -13,9 +13,13 @@ namespace engine {
 /// One element of a plain XML record: name, attributes in document order, the text directly
 /// inside it (character data and CDATA joined) and the child elements in document order.
 struct XmlElement {
+    /// Element name as written, prefix included ("atom:link").
     std::string name;
+    /// (name, value) pairs, entities and character references resolved.
     std::vector<std::pair<std::string, std::string>> attributes;
+    /// Character data directly inside the element, UTF-8.
     std::string text;
+    /// Child elements; comments and processing instructions are left out.
     std::vector<XmlElement> children;
 
     /// The first child element called `childName`, else nullptr.

@@ -69,6 +69,7 @@ void AdvertisingWrapper::OnInitialized(bool ok, const std::string& detail) {
         return;
     }
     engine::LogInfo("AdvertisingWrapper: ads started {}", detail);
+    initialized_ = true;
     if (AdSettings::adsEnabled()) {
         EnableAds();
     }
@@ -95,16 +96,23 @@ void AdvertisingWrapper::EnableAds() {
 void AdvertisingWrapper::DisableAds() {
     StopAllRoutines();
     bannerRetryPending_ = false;
-    if (fullScreenShowing_) {
-        OnClosed(AdKind::Interstitial);
-    }
+    running_ = false;
+    TakeDownFullScreen();
     for (std::shared_ptr<AdUnit>* ad : {&bannerAd, &interstitialAd, &rewardedVideoAd}) {
         if (*ad) {
             (*ad)->Destroy();
             ad->reset();
         }
     }
-    running_ = false;
+}
+
+void AdvertisingWrapper::TakeDownFullScreen() {
+    if (!fullScreenShowing_) {
+        return;
+    }
+    // As if closed: the time and the audio come back, a waiting video caller hears "not watched".
+    const bool video = rewardedVideoAd && rewardedVideoAd->IsShowing();
+    OnClosed(video ? AdKind::RewardedVideo : AdKind::Interstitial);
 }
 
 void AdvertisingWrapper::OnAdsSwitched(bool enabled) {
@@ -121,11 +129,20 @@ void AdvertisingWrapper::OnAdsSwitched(bool enabled) {
     }
 }
 
+void AdvertisingWrapper::OnEnable() {
+    // Back from a disable: the ads it took down come again.
+    if (instance_.Get() == this && initialized_ && !running_ && AdSettings::adsEnabled()) {
+        EnableAds();
+    }
+}
+
 void AdvertisingWrapper::OnDisable() {
     if (instance_.Get() != this) {
         return;
     }
-    for (std::shared_ptr<AdUnit>* ad : {&bannerAd, &interstitialAd}) {
+    running_ = false;
+    TakeDownFullScreen();
+    for (std::shared_ptr<AdUnit>* ad : {&bannerAd, &interstitialAd, &rewardedVideoAd}) {
         if (*ad) {
             (*ad)->Destroy();
             ad->reset();
@@ -138,13 +155,6 @@ void AdvertisingWrapper::OnDestroy() {
         return;
     }
     AdSettings::onChanged.Unsubscribe(this, &AdvertisingWrapper::OnAdsSwitched);
-    if (rewardedVideoAd) {
-        rewardedVideoAd->Destroy();
-    }
-    if (fullScreenShowing_) {
-        engine::Time::timeScale = 1.0f;
-        engine::Application::SetAudioPaused(false);
-    }
     instance_.Reset();
 }
 

@@ -19,8 +19,9 @@ class Advertising;
 /// and, with network reachability, a new one of that kind loads 3 s (game time) later. A failed
 /// load is retried only with reachability: 3 s later for the interstitial and the video, 1 s for
 /// the banner (followed by its show sequence). With ads switched off (AdSettings) nothing is
-/// created or shown, and switching them off takes every ad down. One per process: it survives
-/// scene changes, and a second one destroys itself.
+/// created or shown, and switching them off takes every ad down; so does disabling the wrapper
+/// (enabling it again brings them back). One per process: it survives scene changes, and a
+/// second one destroys itself.
 class AdvertisingWrapper : public engine::Behaviour {
 public:
     /// The provider; the house ads unless set before the first frame.
@@ -73,6 +74,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -81,6 +83,7 @@ private:
     void EnableAds();
     void DisableAds();
     void OnAdsSwitched(bool enabled);
+    void TakeDownFullScreen();
     std::shared_ptr<AdUnit> MakeAd(AdKind kind, const std::string& adUnitId);
     void Subscribe(const std::shared_ptr<AdUnit>& ad);
     void OnDisplayed(AdKind kind);
@@ -96,6 +99,7 @@ private:
     bool bannerRetryPending_ = false;
     bool running_ = false;
     bool started_ = false;
+    bool initialized_ = false;
     bool fullScreenShowing_ = false;
     bool rewardEarned_ = false;
     std::function<void(bool)> onVideoFinished_;

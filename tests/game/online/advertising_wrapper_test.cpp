@@ -234,6 +234,25 @@ TEST_F(AdvertisingWrapperTest, AdsSwitchedOffShowNothingAndSwitchingOffTakesThem
     EXPECT_FALSE(AdSettings::adsEnabled()) << "the switch is kept in the store";
 }
 
+TEST_F(AdvertisingWrapperTest, DisablingTheWrapperMidVideoEndsItUnwatchedAndEnablingBringsAdsBack) {
+    AdvertisingWrapper* wrapper = StartHouseAds();
+    std::optional<bool> outcome;
+    wrapper->ShowRewardedAdd([&outcome](bool watched) { outcome = watched; });
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    StepSeconds(2.0f);
+    wrapper->SetEnabled(false);
+    EXPECT_EQ(outcome, std::optional<bool>(false));
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(engine::Application::AudioPaused());
+    EXPECT_EQ(wrapper->rewardedVideoAd, nullptr);
+    StepSeconds(6.0f);
+    EXPECT_EQ(engine::GameObject::Find("HouseAdRewardedVideo"), nullptr);
+    wrapper->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(wrapper->adsRunning());
+    EXPECT_TRUE(wrapper->IsRewardedVideoReady());
+}
+
 TEST_F(AdvertisingWrapperTest, SceneObjectsAskForInterstitialsAndTheWrapperIsOnePerProcess) {
     AdvertisingWrapper* wrapper = StartHouseAds();
     engine::GameObject* second = MakeObject("SecondAds");
