@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -123,7 +124,12 @@ std::unique_ptr<HttpFetch> HttpFetch::Start(std::string url, HttpFetchPolicy pol
         fetch->shared_->Finish(std::move(refused));
         return fetch;
     }
-    std::thread([shared = fetch->shared_, url = fetch->url_, policy] { Run(shared, url, policy); }).detach();
+    try {
+        std::thread([shared = fetch->shared_, url = fetch->url_, policy] { Run(shared, url, policy); }).detach();
+    } catch (const std::system_error& error) {
+        fetch->shared_->Finish({HttpFetchResult::Status::NetworkError, 0, {},
+                                std::string("no worker thread for the download: ") + error.what()});
+    }
     return fetch;
 }
 

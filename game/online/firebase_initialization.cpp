@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace game {
 
@@ -23,7 +24,14 @@ std::string FirebaseInitialization::CheckAndFixDependencies() {
 }
 
 void FirebaseInitialization::Start() {
-    status_ = std::async(std::launch::async, &FirebaseInitialization::CheckAndFixDependencies).share();
+    try {
+        status_ = std::async(std::launch::async, &FirebaseInitialization::CheckAndFixDependencies).share();
+    } catch (const std::system_error& error) {
+        engine::LogWarn("FirebaseInitialization: no worker thread ({}); checking on the main thread", error.what());
+        std::promise<std::string> answer;
+        answer.set_value(CheckAndFixDependencies());
+        status_ = answer.get_future().share();
+    }
     StartRoutine(AwaitCheck());
 }
 
