@@ -30,6 +30,9 @@ struct LaunchOptions {
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
     std::string adPreview;               ///< Development aid: banner, interstitial, video, shop or store shown once ads are ready.
+
+    // The garage as the first screen (until the menu opens it).
+    bool garage = false;                 ///< Open the garage: to browse, or to pick the car for --mode and play.
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

@@ -49,6 +49,7 @@ T* Column(engine::Transform* parent, const std::string& name, const std::string&
     reward->button = button;
     reward->ppKeyLastDateDailyReward = lastKey;
     reward->ppKeyRewardCount = countKey;
+    reward->grantCredits = true;
     reward->rewardText = Label(parent, name + "Reward", 22, {x, 50.0f});
     reward->remainingText = Label(parent, name + "Remaining", 16, {x, -48.0f});
     return reward;

@@ -15,7 +15,7 @@ class FacebookDailyShareButton;
 
 /// The daily rewards a menu or the garage places: the video, invitation and share buttons
 /// ("DailyVideoButton", "DailyInviteButton", "DailyShareButton"), each with its next reward and
-/// the claims remaining, under their own store keys.
+/// the claims remaining, under their own store keys. Its buttons grant their claims themselves.
 class DailyRewardsPanel : public engine::Behaviour {
 public:
     /// Store keys of the three buttons (claim time, claim count) and of the last shared post.

@@ -37,9 +37,10 @@ public:
     int startReward = 1000;
     int increment = 100;
     int hours = 24;
-    /// Grants each successful claim's reward to the player (CreditsWallet); a screen that grants
-    /// it itself through onSucceed turns this off.
-    bool grantCredits = true;
+    /// Grants each successful claim's reward to the player itself (CreditsWallet). Off by default:
+    /// the screen that places the button grants it through onSucceed (the garage's AddCredits);
+    /// a button placed where nobody listens turns it on (DailyRewardsPanel).
+    bool grantCredits = false;
     /// Raised with the button and the claim's reward, credits, after a successful claim.
     engine::Event<ScheduledRewardButton*, int> onSucceed;
 

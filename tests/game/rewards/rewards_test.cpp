@@ -58,6 +58,7 @@ protected:
         reward->remainingText = MakeObject("Remaining", object->transform())->AddComponent<engine::Text>();
         reward->ppKeyLastDateDailyReward = key + ".last";
         reward->ppKeyRewardCount = key + ".count";
+        reward->grantCredits = true;
         object->SetActive(true);
         return reward;
     }
@@ -126,6 +127,17 @@ TEST_F(RewardsTest, TheThirdClaimOfALargeSchedulePaysItsStepAndShowsTheNext) {
     EXPECT_EQ(reward->rewardText->text, "11000");
     EXPECT_EQ(reward->remainingText->text, "7");
     EXPECT_EQ(PlayerPrefsObject::credits(), kStartCredits + 21000);
+}
+
+TEST_F(RewardsTest, AButtonLeftToItsScreenOnlyReportsTheClaim) {
+    ScheduledRewardButton* reward = MakeTimedButton("garage");
+    reward->grantCredits = false;
+    Step();
+    int reported = 0;
+    reward->onSucceed.Subscribe([&reported](ScheduledRewardButton*, int credits) { reported += credits; });
+    reward->Save();
+    EXPECT_EQ(reported, 1000);
+    EXPECT_EQ(PlayerPrefsObject::credits(), kStartCredits) << "the screen grants it, not the button";
 }
 
 TEST_F(RewardsTest, ClaimsPastTheLimitStillPayAndShowANegativeRemainder) {
