@@ -348,6 +348,7 @@ int RunGame(const LaunchOptions& options) {
     request.race = options.race;
     request.garage = options.garage;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
+    request.adPreview = options.adPreview;
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;
     }

@@ -212,6 +212,11 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+    cli.add_option("--ad-preview", o.adPreview,
+                   "Development aid: once the house ads are ready, show the banner only, the interstitial, a "
+                   "rewarded video, the credits shop and daily rewards, or the shop with a test-store purchase")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"banner", "interstitial", "video", "shop", "store"}));
     AddGarageOption(cli, o);
 }
 

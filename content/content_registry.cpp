@@ -10,6 +10,7 @@
 #include "content/game_scene/game_scene_builder.hpp"
 #include "content/menu_scene_builder.hpp"
 #include "content/garage/garage_scene_builder.hpp"
+#include "content/online_services.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
@@ -134,6 +135,7 @@ void RegisterContent(const ContentOptions& options) {
                                     return game::GameSettings::CreateFromFile(file);
                                 });
     RegisterUiTemplates();
+    RegisterOnlineServices(options);
     RegisterCarTemplates(options);
     RegisterCity(city, options.navigationDirs);
     RegisterRaces(city);

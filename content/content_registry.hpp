@@ -34,6 +34,9 @@ struct ContentOptions {
     /// data folder's cache (the city reads only files that are sound and of its own layout);
     /// empty = none.
     std::vector<std::filesystem::path> navigationDirs;
+    /// Development aid: the house ad or shop to show once the ads are ready ("banner",
+    /// "interstitial", "video", "shop", "store"); empty = none.
+    std::string adPreview;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();

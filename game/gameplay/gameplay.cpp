@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -18,6 +19,7 @@
 #include "engine/text/number_format.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/credits_wallet.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/barricade.hpp"
@@ -173,6 +175,7 @@ void Gameplay::Awake() {
     damage1 = 0.5f;
     if (!instance_) {
         instance_ = this;
+        RegisterWithCreditsWallet();
     }
     if (GameScene::gameMode != AppConst::GameMode::None) {
         gameMode = GameScene::gameMode;
@@ -329,7 +332,25 @@ void Gameplay::OnDestroy() {
     engine::SceneManager::sceneUnloaded.Unsubscribe(this, &Gameplay::OnSceneUnloaded);
     if (instance_ == this) {
         instance_.Reset();
+        CreditsWallet::SetSession({}, {});
     }
+}
+
+void Gameplay::RegisterWithCreditsWallet() {
+    // Credits bought or rewarded during play join the session's balance, which the session
+    // saves over the stored one; they are shown like any gain and stored at once.
+    const engine::Ref<Gameplay> self(this);
+    CreditsWallet::SetSession(
+        [self](int amount, std::string_view) {
+            if (Gameplay* session = self.Get()) {
+                session->SetCredits(amount, engine::Format("+{0}", amount), session->creditsPositiveColor, true);
+                session->StoreProgress();
+            }
+        },
+        [self] {
+            const Gameplay* session = self.Get();
+            return session != nullptr ? session->credits().Balance() : PlayerPrefsObject::credits();
+        });
 }
 
 void Gameplay::OnApplicationPause(bool paused) {

@@ -560,6 +560,8 @@ private:
     void SubscribeMode(bool subscribe);
     /// The rules of `mode`; nullptr for the modes without a per-frame rule of their own.
     [[nodiscard]] ModeRules* RulesOf(AppConst::GameMode mode) const;
+    /// Makes this session the receiver of the credits bought or rewarded while it runs.
+    void RegisterWithCreditsWallet();
 
     std::unique_ptr<SessionMetrics> metrics_;
     std::unique_ptr<SessionCredits> credits_;

@@ -10,6 +10,7 @@
 #include "game/core/game_scene.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/online/advertising.hpp"
+#include "game/online/advertising_wrapper.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
 #include "game/ui/localization_helper.hpp"
@@ -40,7 +41,9 @@ void Menu::Awake() {
     if (LeaderboardsModalPanel* leaderboards = leaderboardsModalPanel.Get()) {
         leaderboards->Close();
     }
-    engine::LogDebug("Menu: banner created (the advertising provider has no banner yet)");
+    if (AdvertisingWrapper* ads = AdvertisingWrapper::instance()) {
+        ads->CreateBannerAd();
+    }
     RefreshCredits();
 }
 
@@ -51,12 +54,16 @@ void Menu::Start() {
         }
     }
     ++banners_;
-    engine::LogDebug("Menu: banner shown (the advertising provider has no banner yet)");
+    if (AdvertisingWrapper* ads = AdvertisingWrapper::instance()) {
+        ads->ShowBanner();
+    }
 }
 
 void Menu::ShowStaticAd() {
     ++interstitials_;
-    engine::LogDebug("Menu: interstitial asked for (the advertising provider has none ready)");
+    if (AdvertisingWrapper* ads = AdvertisingWrapper::instance()) {
+        ads->ShowStaticAdd();
+    }
 }
 
 void Menu::PlayPoliceMode() {

@@ -27,8 +27,8 @@ class RateUsModal;
 /// the game when the player owns a car), and the options, leaderboards, store page and quit.
 /// The scene wires its buttons to the handlers.
 ///
-/// Advertising: the provider (`advertising`) has no banner or interstitial yet, so the banner
-/// calls and the interstitial before a mode are counted and logged where a provider plugs in.
+/// Advertising: the menu makes and shows the process's banner (AdvertisingWrapper) and shows an
+/// interstitial, when one is ready, before a mode; both requests are counted.
 class Menu : public engine::Behaviour {
 public:
     /// Every fifth menu visit asks for a rating, until the player has rated.

@@ -75,6 +75,8 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--mode", "challenge", "--race", "-1"}, 2},
         {{"--mode", "challenge", "--race", "x"}, 2},
         {{"--mode", "thief", "--race", "2"}, 2},
+        {{"--ad-preview", "popup"}, 2},
+        {{"--ad-preview"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);
@@ -230,6 +232,15 @@ TEST(LaunchOptionsTest, DevelopmentToolsOnlyWhenAskedFor) {
     EXPECT_TRUE(ParseLaunchOptions({"--mode", "thief", "--dev"}).options.dev);
     EXPECT_FALSE(ParseLaunchOptions({"--mode", "thief"}).options.dev);
     EXPECT_EQ(ParseLaunchOptions({"--dev", "yes"}).exitCode, 2) << "a flag takes no value";
+}
+
+TEST(LaunchOptionsTest, AdPreviewTakesOneOfItsKinds) {
+    for (const char* kind : {"banner", "interstitial", "video", "shop", "store"}) {
+        const ParseResult r = ParseLaunchOptions({"--mode", "thief", "--ad-preview", kind});
+        EXPECT_FALSE(r.exitCode.has_value()) << kind;
+        EXPECT_EQ(r.options.adPreview, kind);
+    }
+    EXPECT_EQ(ParseLaunchOptions({"--mode", "thief"}).options.adPreview, "");
 }
 
 }  // namespace
