@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/online/banner_clearance.hpp"
 #include "game/race/challenge_loading_panel.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/race/challenge_panel.hpp"
@@ -164,6 +165,7 @@ engine::Text* HudLabel(engine::Transform* parent, const std::string& name, int s
 void FillRaceHud(game::RaceHUD& hud, const engine::Ref<game::ChallengePanel>& panel) {
     engine::Transform* root = hud.transform();
     engine::Image* box = GameSceneUi::Image(root, "RaceBox", Palette::panel, kTop, {0.0f, -84.0f}, {300.0f, 150.0f});
+    box->gameObject()->AddComponent<game::BannerClearance>();
     engine::Transform* left = box->transform();
     hud.playerPositionText = HudLabel(left, "Position", 46, Palette::gold, TextAnchor::MiddleLeft, kTopLeft,
                                       {14.0f, -8.0f}, {140.0f, 56.0f});

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/online/banner_clearance.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/vehicle/gauge.hpp"
 #include "game/vehicle/hud.hpp"
@@ -69,15 +70,18 @@ engine::Text* CaptionedValue(engine::Transform* panel, const char* term, const c
 
 void BuildCounters(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::Transform* thief = Panel(canvas, "ThiefCountsPanel", kTop, {-110.0f, -14.0f}, {200.0f, 52.0f});
+    thief->gameObject()->AddComponent<game::BannerClearance>();
     gameplay.thiefCountsPanel = thief->gameObject()->GetComponent<engine::RectTransform>();
     gameplay.thiefCountsText = CaptionedValue(thief, "ESCAPES", "0/0(0%)");
     engine::Transform* police = Panel(canvas, "PoliceCountsPanel", kTop, {-110.0f, -14.0f}, {200.0f, 52.0f});
+    police->gameObject()->AddComponent<game::BannerClearance>();
     gameplay.policeCountsPanel = police->gameObject()->GetComponent<engine::RectTransform>();
     gameplay.policeCountsText = CaptionedValue(police, "ARRESTS", "0/0(0%)");
 }
 
 void BuildLevelPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::Transform* panel = Panel(canvas, "LevelPanel", kTop, {110.0f, -14.0f}, {200.0f, 52.0f});
+    panel->gameObject()->AddComponent<game::BannerClearance>();
     gameplay.levelPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
     gameplay.levelText = CaptionedValue(panel, "LEVEL", "-");
     engine::Image* up = GameSceneUi::Image(panel, "LevelUp", Palette::good, kRight, {-14.0f, -6.0f}, {22.0f, 22.0f});
@@ -138,6 +142,7 @@ engine::Image* Bar(engine::Transform* parent, const char* term, engine::Color co
 
 void BuildThiefPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* panel = GameSceneUi::Rect(canvas, "ThiefModePanel", kTop, {0.0f, -76.0f}, {300.0f, 76.0f});
+    panel->gameObject()->AddComponent<game::BannerClearance>();
     engine::Image* cap = GameSceneUi::Filled(panel->transform(), "ChaseIndicator", Palette::police, kTop,
                                              {0.0f, 0.0f}, {30.0f, 30.0f}, Fill::Radial360);
     cap->sprite = UiShapes::Disc();
@@ -153,6 +158,7 @@ void BuildThiefPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
 void BuildPolicePanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* panel =
         GameSceneUi::Rect(canvas, "PoliceModePanel", kTop, {0.0f, -200.0f}, {300.0f, 30.0f});
+    panel->gameObject()->AddComponent<game::BannerClearance>();
     engine::Transform* health = Panel(panel->transform(), "ThiefHealthBar", kBottom, {0.0f, 0.0f}, {280.0f, 30.0f});
     auto* bar = health->gameObject()->AddComponent<game::StaminiaBar>();
     bar->fillImage = Bar(health, "HEALTH", Palette::alert);

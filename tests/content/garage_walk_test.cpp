@@ -10,6 +10,7 @@
 #include "game/core/garage_scene.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/garage/garage.hpp"
+#include "game/online/ad_settings.hpp"
 #include "tests/content/game_session_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,8 @@ TEST_F(GarageWalkTest, BrowseBuyTestDriveComeBackAndPlay) {
 
 // Where a player starts: the menu's thief button opens the garage, whose controls then answer.
 TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
+    // The interstitial that may come first has tests of its own.
+    game::AdSettings::adsEnabled(false);
     engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
     Step(2);
     engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");

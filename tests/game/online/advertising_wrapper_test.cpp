@@ -12,6 +12,7 @@
 #include "game/online/ad_unit.hpp"
 #include "game/online/add_implimantation.hpp"
 #include "game/online/ads.hpp"
+#include "game/online/banner_clearance.hpp"
 #include "game/online/advertising.hpp"
 #include "game/online/house_ad_unit.hpp"
 #include "game/online/house_ad_view.hpp"
@@ -88,6 +89,22 @@ TEST_F(AdvertisingWrapperTest, HouseAdsLoadAndTheBannerShowsAtTheTopCentreInside
     wrapper->HideBanner();
     EXPECT_FALSE(wrapper->bannerAd->IsShowing());
     HouseAdView::safeAreaTop = 0.0f;
+}
+
+TEST_F(AdvertisingWrapperTest, HudPanelsMakeRoomForTheBannerWhileItShows) {
+    engine::GameObject* panel = engine::GameObject::Create("LevelPanel");
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->anchoredPosition = {110.0f, -14.0f};
+    panel->AddComponent<BannerClearance>()->offset = 90.0f;
+    AdvertisingWrapper* wrapper = StartHouseAds();
+    StepSeconds(6.0f);
+    ASSERT_TRUE(wrapper->bannerAd->IsShowing());
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -104.0f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 110.0f);
+    wrapper->HideBanner();
+    Step();
+    ASSERT_FALSE(wrapper->bannerAd->IsShowing());
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -14.0f);
 }
 
 TEST_F(AdvertisingWrapperTest, InterstitialCloseButtonAppearsAfterThreeSecondsOfRealTime) {
