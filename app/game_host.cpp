@@ -345,6 +345,7 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    request.raceLevel = options.raceLevel;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

@@ -40,10 +40,12 @@ struct LaunchRequest {
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
+    std::optional<float> raceLevel;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
+                          options.raceLevel};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -64,6 +66,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
+        launcher->raceLevel = request.raceLevel;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
         if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&

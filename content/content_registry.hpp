@@ -20,6 +20,8 @@ struct ContentOptions {
     bool districtTour = false;
     /// Challenge mode: the race to start straight into (0..12); none drives freely.
     std::optional<int> race;
+    /// With `race`: the opponents' level (0..1) instead of the adaptive one.
+    std::optional<float> raceLevel;
     /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
     /// object draws at start-up, so a seeded run is reproducible.
     std::optional<int> seed;

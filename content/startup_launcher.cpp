@@ -70,6 +70,7 @@ engine::Routine StartupLauncher::HandOver() {
     }
     game::GameScene::gameMode = mode;
     game::GameScene::raceIndex = mode == game::AppConst::GameMode::Challenge && race ? *race : -1;
+    game::GameScene::raceLevel = game::GameScene::raceIndex >= 0 ? raceLevel : std::nullopt;
     engine::SceneManager::LoadScene(gameSceneName);
 }
 

@@ -37,6 +37,8 @@ public:
     std::vector<CityDistrict> districtTour;
     /// Challenge mode: the race to start straight into (0..12); none drives freely.
     std::optional<int> race;
+    /// With `race`: the opponents' level (0..1) instead of the adaptive one.
+    std::optional<float> raceLevel;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 

@@ -1,6 +1,7 @@
 #include "content/race/race_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/race/challenge_panel.hpp"
@@ -34,6 +35,12 @@ TEST_F(ChallengeSessionTest, ADriveIntoATriggerOffersTheRaceAndPracticeReturnsTo
     game::ChallengeManager* manager = session->challengeManager.Get();
     ASSERT_NE(manager, nullptr);
     ASSERT_GE(manager->challengeRaceCount(), 3) << "most of the thirteen races pass their checks";
+    // The chase modes' rows have nothing to show here.
+    ASSERT_TRUE(session->levelPanel);
+    EXPECT_FALSE(session->levelPanel->gameObject()->activeSelf());
+    ASSERT_TRUE(session->numbersPanel);
+    EXPECT_EQ(session->numbersPanel->transform()->Find("CHASE_TIMEValue"), nullptr);
+    EXPECT_NE(session->numbersPanel->transform()->Find("DISTANCEValue"), nullptr);
     game::ChallengePanel* panel = manager->panel.Get();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
