@@ -346,6 +346,7 @@ int RunGame(const LaunchOptions& options) {
     request.districtTour = options.districtTour;
     request.race = options.race;
     request.raceLevel = options.raceLevel;
+    request.challengeTour = options.dev && options.autopilot && options.mode == "challenge" && !options.race;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

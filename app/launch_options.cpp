@@ -211,7 +211,8 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
         ->type_name("L")
         ->check(LevelCheck);
     cli.add_flag("--dev", o.dev,
-                 "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+                 "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed; "
+                 "with --mode challenge --autopilot (no --race) the car starts on the first challenge and takes it");
 }
 
 }  // namespace

@@ -41,11 +41,12 @@ struct LaunchRequest {
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
     std::optional<float> raceLevel;
+    bool challengeTour = false;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
     LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
-                          options.raceLevel};
+                          options.raceLevel, options.challengeTour};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -67,6 +68,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->seed = request.seed;
         launcher->race = request.race;
         launcher->raceLevel = request.raceLevel;
+        launcher->challengeTour = request.challengeTour;
         // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
         // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
         if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&

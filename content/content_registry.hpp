@@ -28,6 +28,9 @@ struct ContentOptions {
     /// Development tools in the scenes: the on-screen console and its test aids (--dev, or a
     /// development build).
     bool developmentTools = false;
+    /// Challenge mode with the autopilot and without a race: put the car on the first
+    /// challenge and take its offer (ChallengeTour; the --dev flag, not a development build).
+    bool challengeTour = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
     /// Folders of navigation meshes baked when the game was built, tried in order before the

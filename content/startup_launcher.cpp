@@ -1,6 +1,7 @@
 #include "content/startup_launcher.hpp"
 
 #include "content/autopilot.hpp"
+#include "content/challenge_tour.hpp"
 #include "content/district_tour.hpp"
 #include "content/launch_car.hpp"
 #include "content/test_ground.hpp"
@@ -62,6 +63,11 @@ engine::Routine StartupLauncher::HandOver() {
         engine::GameObject* pilot = engine::GameObject::Create("Autopilot");
         pilot->AddComponent<Autopilot>();
         engine::SceneManager::DontDestroyOnLoad(pilot);
+    }
+    if (challengeTour && autopilot && mode == game::AppConst::GameMode::Challenge && !race) {
+        engine::GameObject* tour = engine::GameObject::Create("ChallengeTour");
+        tour->AddComponent<ChallengeTour>();
+        engine::SceneManager::DontDestroyOnLoad(tour);
     }
     if (!districtTour.empty()) {
         engine::GameObject* tour = engine::GameObject::Create("DistrictTour");

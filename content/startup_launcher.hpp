@@ -39,6 +39,9 @@ public:
     std::optional<int> race;
     /// With `race`: the opponents' level (0..1) instead of the adaptive one.
     std::optional<float> raceLevel;
+    /// Challenge mode with the autopilot and without `race`: a ChallengeTour plays the first
+    /// challenge (the --dev flag).
+    bool challengeTour = false;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 
