@@ -29,20 +29,17 @@ game::ChallengeManager* Manager() {
 }
 
 // Stops the car where it stands, as a player does at an offer: the route follower the
-// autopilot gave it pauses and the brakes hold; false while the autopilot has not taken it yet.
-bool HoldCar(game::Car& car) {
-    auto* follower = car.GetComponent<game::VehicleNetworkTestAI>();
-    if (follower == nullptr) {
-        return false;
+// autopilot gave it pauses and the brakes hold.
+void HoldCar(game::Car& car) {
+    if (auto* follower = car.GetComponent<game::VehicleNetworkTestAI>()) {
+        follower->SetEnabled(false);
     }
-    follower->SetEnabled(false);
     if (auto* controller = car.GetComponent<engine::VehicleController>()) {
         controller->steerInput = 0.0f;
         controller->throttleInput = 0.0f;
         controller->brakeInput = 1.0f;
         controller->handbrakeInput = 1.0f;
     }
-    return true;
 }
 
 game::Car* PlayerCar() {
@@ -71,9 +68,10 @@ void ChallengeTour::Update() {
 void ChallengeTour::Begin() {
     game::ChallengeManager* manager = Manager();
     game::Car* car = PlayerCar();
-    if (manager == nullptr || car == nullptr || !game::Gameplay::_instance()->citySceneLoaded || !HoldCar(*car)) {
+    if (manager == nullptr || car == nullptr || !game::Gameplay::_instance()->citySceneLoaded) {
         return;
     }
+    HoldCar(*car);
     for (const engine::Ref<game::Challenge>& ref : manager->challenges) {
         game::Challenge* challenge = ref.Get();
         const game::ChallengeTrigger* trigger = challenge != nullptr ? challenge->trigger.Get() : nullptr;
@@ -86,6 +84,7 @@ void ChallengeTour::Begin() {
                         engine::Time::time);
         step_ = Step::Offer;
         nextAt_ = 0.0f;
+        putAt_ = engine::Time::time;
         return;
     }
     engine::LogWarn("challenge tour: the city offers no challenge");
@@ -99,6 +98,11 @@ void ChallengeTour::TakeOffer() {
         HoldCar(*car);
     }
     if (panel == nullptr || manager->challengeState() != State::ShowingPanel) {
+        // The car may have been moved off the trigger before it counted (a driver taking it
+        // over puts it on its route): put it back.
+        if (nextAt_ == 0.0f && engine::Time::time > putAt_ + kRetrySeconds) {
+            step_ = Step::Start;
+        }
         return;
     }
     if (nextAt_ == 0.0f) {

@@ -20,6 +20,9 @@ public:
     /// Seconds a practice runs before it is left.
     static constexpr float kPracticeSeconds = 90.0f;
 
+    /// Seconds after which a car put on the trigger without an offer opening is put there again.
+    static constexpr float kRetrySeconds = 2.0f;
+
     /// What the tour waits for.
     enum class Step { Start, Offer, Race, Done };
 
@@ -35,6 +38,7 @@ private:
 
     Step step_ = Step::Start;
     float nextAt_ = 0.0f;
+    float putAt_ = 0.0f;
     bool practice_ = false;
 };
 
