@@ -32,6 +32,7 @@ constexpr float kPlannedBraking = 4.5f;
 constexpr float kCornerSampleStep = 5.0f;
 constexpr float kCornerWindow = 10.0f;
 constexpr float kMaxCornerLookAhead = 220.0f;
+constexpr float kStraightCos = 0.9999995f;
 
 }  // namespace
 
@@ -108,7 +109,12 @@ float VehicleRaceDriverAI::CornerSpeedAhead(const engine::Spline& line, float sp
         window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))] = tangentAt(k + kWindowSteps);
         const engine::Vector3& from = window[static_cast<std::size_t>(k % (kWindowSteps + 1))];
         const engine::Vector3& to = window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))];
-        const float turn = std::acos(std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f));
+        // Straight stretches (a turn below 1e-3 rad, cos above 1 - 5e-7) spare the arc cosine.
+        const float cosTurn = std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f);
+        if (cosTurn > kStraightCos) {
+            continue;
+        }
+        const float turn = std::acos(cosTurn);
         if (turn < 1e-3f) {
             continue;
         }
