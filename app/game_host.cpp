@@ -105,7 +105,8 @@ std::unique_ptr<engine::Window> OpenWindow(const LaunchOptions& options) {
     auto window = engine::OpenSdlWindow(windowOptions, &error);
     if (!window) {
         std::cerr << "sirenline: " << error << ".\n"
-                  << "Without a display, run headless, for example: ./play --headless --seconds 10\n";
+                  << "Without a display, run headless, for example: "
+                     "./play --headless --mode thief --autopilot --seconds 10\n";
         return nullptr;
     }
     window->SetFrameCapture(!options.screenshot.empty());
@@ -189,7 +190,7 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     } else if (!summary.probe.sessionMode().empty()) {
         report.mode = summary.probe.sessionMode();
     } else {
-        report.mode = options.car.empty() ? "menu" : "test_ground";
+        report.mode = options.garage ? "garage" : options.car.empty() ? "menu" : "test_ground";
     }
     report.seed = summary.seed;
     report.simSeconds = summary.simulatedSeconds;
@@ -347,6 +348,7 @@ int RunGame(const LaunchOptions& options) {
     request.race = options.race;
     request.raceLevel = options.raceLevel;
     request.challengeTour = options.dev && options.autopilot && options.mode == "challenge" && !options.race;
+    request.garage = options.garage;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

@@ -23,7 +23,7 @@ constexpr std::string_view kUsage =
     "usage: sirenline [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--content-dir DIR]\n"
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
-    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--help] [--version]\n"
+    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--help] [--version]\n"
     "                 [--level L (with --race)]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
@@ -150,6 +150,22 @@ int UsageError(std::string_view reason) {
 }
 
 
+// --garage: the garage first, with --mode choosing which cars it offers and what is played after.
+void AddGarageOption(CLI::App& cli, LaunchOptions& o) {
+    cli.add_flag("--garage", o.garage,
+                 "Open the garage first: browse the cars, or with --mode pick the car to play that mode with")
+        ->excludes("--autopilot")
+        ->excludes("--district-tour")
+        ->excludes("--race");
+}
+
+std::string CheckGarage(const LaunchOptions& o) {
+    if (o.garage && o.mode == "cartest") {
+        return "--garage opens the garage, where a test drive is chosen; drop --mode cartest";
+    }
+    return {};
+}
+
 // Declares every option of `cli`, reading into `o`; the window size and the vsync switch land
 // in `resolution` and `noVsync` first, to be checked and converted after the parse.
 void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& noVsync) {
@@ -213,6 +229,7 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed; "
                  "with --mode challenge --autopilot (no --race) the car starts on the first challenge and takes it");
+    AddGarageOption(cli, o);
 }
 
 }  // namespace
@@ -248,6 +265,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         o.headless = true;
     }
     if (const std::string problem = CheckCombination(o); !problem.empty()) {
+        result.exitCode = UsageError(problem);
+        return result;
+    }
+    if (const std::string problem = CheckGarage(o); !problem.empty()) {
         result.exitCode = UsageError(problem);
         return result;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/routine.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/game_scene.hpp"
+#include "game/core/garage_scene.hpp"
 
 namespace content {
 
@@ -42,6 +43,8 @@ public:
     /// Challenge mode with the autopilot and without `race`: a ChallengeTour plays the first
     /// challenge (the --dev flag).
     bool challengeTour = false;
+    /// Opens the garage instead: in the garage mode of `mode` with play (browsing without one).
+    bool garage = false;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 
@@ -50,8 +53,12 @@ public:
 
     void Start() override;
 
+    /// The garage parameters the launcher opens the garage with for `mode` (as the menu would).
+    [[nodiscard]] static game::GarageScene GarageFor(game::AppConst::GameMode mode);
+
 private:
     engine::Routine HandOver();
+    void OpenGarage();
 
     bool handedOver_ = false;
 };

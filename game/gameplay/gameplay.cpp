@@ -21,6 +21,7 @@
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/barricade.hpp"
+#include "game/gameplay/car_test_mode_rules.hpp"
 #include "game/gameplay/mode_rules.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/race_mode_rules.hpp"
@@ -233,7 +234,8 @@ Gameplay::Gameplay()
       credits_(std::make_unique<SessionCredits>(*this)),
       thiefRules_(std::make_unique<ThiefModeRules>(*this)),
       policeRules_(std::make_unique<PoliceModeRules>(*this)),
-      raceRules_(std::make_unique<RaceModeRules>(*this)) {}
+      raceRules_(std::make_unique<RaceModeRules>(*this)),
+      carTestRules_(std::make_unique<CarTestModeRules>(*this)) {}
 
 Gameplay::~Gameplay() = default;
 
@@ -248,7 +250,7 @@ void Gameplay::SubscribeMode(bool subscribe) {
     if (subscribe) {
         Car::onPlayerCoinPickUp.Subscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
     }
-    // The car-test and room handlers belong to those sessions' own rules.
+    // The room handlers belong to that session's own rules.
     if (ModeRules* rules = Rules()) {
         rules->Connect(subscribe);
     }
@@ -309,10 +311,10 @@ void Gameplay::Update() {
     if (!gameSceneStarted || car == nullptr) {
         return;
     }
-    if (ModeRules* rules = Rules()) {
-        rules->Update();
-    } else if (gameMode == AppConst::GameMode::CarTest) {
+    if (gameMode == AppConst::GameMode::CarTest) {
         CarTestModeUpdate();
+    } else if (ModeRules* rules = Rules()) {
+        rules->Update();
     }
     CollectMetrics();
 }
@@ -426,8 +428,11 @@ void Gameplay::ChallengeModeStart() {
 
 void Gameplay::CarTestModeStart() {
     RemoveUnusedModeObjects();
+    carTestRules_->Start();
 }
 
-void Gameplay::CarTestModeUpdate() {}
+void Gameplay::CarTestModeUpdate() { carTestRules_->Update(); }
+
+void Gameplay::CarTestEndSplashScreen_OnAlphaFinish() { carTestRules_->OnEndScreenShown(); }
 
 }  // namespace game

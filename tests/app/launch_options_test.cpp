@@ -243,3 +243,27 @@ TEST(LaunchOptionsTest, DevelopmentToolsOnlyWhenAskedFor) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(LaunchOptionsTest, TheGarageOpensAloneOrForAModeButNotForACarTest) {
+    EXPECT_TRUE(ParseLaunchOptions({"--garage"}).options.garage);
+    const ParseResult thief = ParseLaunchOptions({"--garage", "--mode", "thief", "--car", "Hatchback"});
+    ASSERT_FALSE(thief.exitCode.has_value());
+    EXPECT_TRUE(thief.options.garage);
+    EXPECT_EQ(thief.options.mode, "thief");
+    EXPECT_FALSE(ParseLaunchOptions({"--mode", "thief"}).options.garage);
+    const Printed cartest = ParseCapturing({"--garage", "--mode", "cartest"});
+    EXPECT_EQ(cartest.result.exitCode.value_or(0), 2);
+    EXPECT_EQ(cartest.err.substr(0, cartest.err.find('\n')),
+              "sirenline: --garage opens the garage, where a test drive is chosen; drop --mode cartest");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--garage", "--mode", "thief", "--autopilot"},
+          std::vector<std::string>{"--garage", "--mode", "challenge", "--race", "1"}}) {
+        EXPECT_EQ(ParseCapturing(args).result.exitCode.value_or(0), 2) << Joined(args);
+    }
+}
+
+}  // namespace
+}  // namespace app
