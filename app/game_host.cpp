@@ -346,6 +346,8 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    request.raceLevel = options.raceLevel;
+    request.challengeTour = options.dev && options.autopilot && options.mode == "challenge" && !options.race;
     request.garage = options.garage;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     request.adPreview = options.adPreview;

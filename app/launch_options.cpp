@@ -24,6 +24,7 @@ constexpr std::string_view kUsage =
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
     "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--help] [--version]\n"
+    "                 [--level L (with --race)]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
 
@@ -75,6 +76,14 @@ auto NotEmpty(const char* what) {
     };
 }
 
+std::string LevelCheck(const std::string& text) {
+    const std::optional<float> value = ParseWhole<float>(text);
+    if (value && *value >= 0.0f && *value <= 1.0f) {
+        return {};
+    }
+    return "expected an opponent level from 0 to 1, got " + Quoted(text);
+}
+
 // "1920x1080" → (1920, 1080); each side from kMinWindowSide to kMaxWindowSide pixels.
 std::optional<std::pair<int, int>> ParseResolution(const std::string& text) {
     const auto x = text.find('x');
@@ -104,6 +113,9 @@ std::string ResolutionCheck(const std::string& text) {
 std::string CheckCombination(const LaunchOptions& o) {
     if (o.race && o.mode != "challenge") {
         return "--race works only with --mode challenge";
+    }
+    if (o.raceLevel && !o.race) {
+        return "--level sets the opponents of one race: add --race N";
     }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
@@ -210,8 +222,13 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
         ->check(ResolutionCheck);
     cli.add_flag("--fullscreen", o.fullscreen, "Cover the whole display");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--level", o.raceLevel,
+                   "With --race: the opponents' level from 0 (easiest) to 1 (hardest) instead of the adaptive one")
+        ->type_name("L")
+        ->check(LevelCheck);
     cli.add_flag("--dev", o.dev,
-                 "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+                 "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed; "
+                 "with --mode challenge --autopilot (no --race) the car starts on the first challenge and takes it");
     cli.add_option("--ad-preview", o.adPreview,
                    "Development aid: once the house ads are ready, show the banner only, the interstitial, a "
                    "rewarded video, the credits shop and daily rewards, or the shop with a test-store purchase")

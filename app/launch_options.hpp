@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
     std::string adPreview;               ///< Development aid: banner, interstitial, video, shop or store shown once ads are ready.
+    std::optional<float> raceLevel;      ///< With --race: the opponents' level, 0 (easiest) to 1; none = adaptive.
 
     // The garage as the first screen (until the menu opens it).
     bool garage = false;                 ///< Open the garage: to browse, or to pick the car for --mode and play.

@@ -97,9 +97,17 @@ void SessionProbe::Sample(double frameSeconds) {
             }
         }
         if (const game::RaceOutcome& outcome = session->raceRules().outcome(); outcome.index >= 0) {
-            race_ = SessionReport::RaceResult{outcome.index,   outcome.laps,        outcome.rank,
-                                              outcome.raceTime, outcome.bestLap,     outcome.creditsDelta,
-                                              outcome.overtakes};
+            SessionReport::RaceResult result;
+            result.index = outcome.index;
+            result.laps = outcome.laps;
+            result.rank = outcome.rank;
+            result.raceTimeSeconds = outcome.raceTime;
+            result.bestLapSeconds = outcome.bestLap;
+            result.creditsDelta = outcome.creditsDelta;
+            result.overtakes = outcome.overtakes;
+            result.level = outcome.level;
+            result.fieldBestLapSeconds.assign(outcome.fieldBestLaps.begin(), outcome.fieldBestLaps.end());
+            race_ = std::move(result);
         }
         if (const game::Car* car = session->playerCar.Get()) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));

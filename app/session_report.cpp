@@ -58,6 +58,12 @@ std::string SessionReport::ToJson() const {
                           {"best_lap_s", Rounded(race->bestLapSeconds, 3)},
                           {"credits_delta", race->creditsDelta},
                           {"overtakes", race->overtakes}};
+        nlohmann::ordered_json field = nlohmann::ordered_json::array();
+        for (const double lap : race->fieldBestLapSeconds) {
+            field.push_back(Rounded(lap, 3));
+        }
+        report["race"]["level"] = Rounded(race->level, 2);
+        report["race"]["field_best_laps_s"] = std::move(field);
     }
     report["peak_rss_mb"] = Rounded(peakRssMb, 1);
     report["frame_ms_p50"] = Rounded(frameMsP50, 2);

@@ -56,6 +56,9 @@ struct SessionReport {
         double bestLapSeconds = 0.0;
         std::int64_t creditsDelta = 0;
         int overtakes = 0;
+        /// The opponents' level (0..1) and each opponent's best lap (s) when the player finished.
+        double level = 0.0;
+        std::vector<double> fieldBestLapSeconds;
     };
     /// Set when a race was run.
     std::optional<RaceResult> race;

@@ -117,12 +117,19 @@ void Autopilot::Update() {
     if (car == nullptr) {
         return;
     }
-    if (session->gameMode == game::AppConst::GameMode::Challenge && game::GameScene::raceIndex >= 0) {
-        // A race: the car is taken over once the race has put it on the grid.
-        if (car != car_.Get() && car->GetComponent<game::RaceDriver>() != nullptr) {
+    if (session->gameMode == game::AppConst::GameMode::Challenge) {
+        // A race: the car is taken over once the race has put it on the grid; after the race
+        // the car goes back to following the route.
+        const bool inRace = car->GetComponent<game::RaceDriver>() != nullptr;
+        if (inRace && !racing_) {
+            LeaveRoute();
             TakeOverRace(*session, *car);
+        } else if (!inRace && racing_) {
+            LeaveRace();
         }
-        return;
+        if (racing_ || game::GameScene::raceIndex >= 0) {
+            return;
+        }
     }
     if (car != car_.Get()) {
         TakeOver(*session, *car);
@@ -187,8 +194,25 @@ void Autopilot::TakeOver(game::Gameplay& session, game::Car& car) {
     engine::LogInfo("autopilot: '{}' follows the spline '{}'", object.name, route->gameObject()->name);
 }
 
+void Autopilot::LeaveRoute() {
+    if (game::VehicleNetworkTestAI* follower = follower_.Get()) {
+        engine::Destroy(follower);
+    }
+    follower_.Reset();
+}
+
+void Autopilot::LeaveRace() {
+    racing_ = false;
+    if (game::VehicleRaceDriverAI* racer = racer_.Get()) {
+        engine::Destroy(racer);
+    }
+    racer_.Reset();
+    car_.Reset();
+}
+
 void Autopilot::TakeOverRace(game::Gameplay& session, game::Car& car) {
     car_ = &car;
+    racing_ = true;
     if (game::VehicleTouchInput* input = session.input.Get()) {
         input->SetEnabled(false);
     }
@@ -205,6 +229,7 @@ void Autopilot::TakeOverRace(game::Gameplay& session, game::Car& car) {
     if (game::VehicleNavMeshAgent* navigation = racer->agent.Get(); !navigation->gameObject()->activeSelf()) {
         navigation->gameObject()->SetActive(true);
     }
+    racer_ = racer;
     racer->track = driver.track;
     racer->alternativeTrack = driver.alternativeTrack;
     racer->direction = driver.direction;

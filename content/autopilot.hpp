@@ -14,6 +14,7 @@ class Car;
 class Gameplay;
 class VehicleAI;
 class VehicleNetworkTestAI;
+class VehicleRaceDriverAI;
 class VehicleTargetAI;
 }  // namespace game
 
@@ -29,7 +30,10 @@ namespace content {
 /// thief); in every other mode a `VehicleNetworkTestAI` follows a city spline at speed. The
 /// spline is the autopilot's own copy of the session's main spline, taken when the game scene
 /// loads (thief mode removes the original at its start); without one it takes a patrol
-/// circuit. A new player car (a respawn, a new session) is taken over again. Main thread only.
+/// circuit. A new player car (a respawn, a new session) is taken over again. In challenge mode
+/// a race (started straight away with --race, or from a challenge's offer) hands the car to a
+/// `VehicleRaceDriverAI` on the race's line; after a race left from free driving the car
+/// follows the route again. Main thread only.
 class Autopilot : public engine::Behaviour {
 public:
     /// Name of the route copy, made in the game scene.
@@ -50,6 +54,10 @@ private:
     void OnSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode);
     void TakeOver(game::Gameplay& session, game::Car& car);
     void TakeOverRace(game::Gameplay& session, game::Car& car);
+    // Removes the route follower before a race drives the car.
+    void LeaveRoute();
+    // Removes the race driver after the race; the car is taken over again for the route.
+    void LeaveRace();
     [[nodiscard]] engine::Spline* ChooseRoute(const game::Gameplay& session);
     void AimAtThief(const game::Gameplay& session);
 
@@ -57,7 +65,9 @@ private:
     engine::Ref<engine::Spline> route_;
     engine::Ref<game::VehicleTargetAI> hunter_;
     engine::Ref<game::VehicleNetworkTestAI> follower_;
+    engine::Ref<game::VehicleRaceDriverAI> racer_;
     bool subscribed_ = false;
+    bool racing_ = false;
 };
 
 }  // namespace content

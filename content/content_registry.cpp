@@ -45,12 +45,14 @@ struct LaunchRequest {
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
+    std::optional<float> raceLevel;
+    bool challengeTour = false;
     bool garage = false;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
     LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
-                          options.garage};
+                          options.raceLevel, options.challengeTour, options.garage};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -71,6 +73,8 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
+        launcher->raceLevel = request.raceLevel;
+        launcher->challengeTour = request.challengeTour;
         launcher->garage = request.garage;
     });
 }

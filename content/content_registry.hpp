@@ -20,12 +20,17 @@ struct ContentOptions {
     bool districtTour = false;
     /// Challenge mode: the race to start straight into (0..12); none drives freely.
     std::optional<int> race;
+    /// With `race`: the opponents' level (0..1) instead of the adaptive one.
+    std::optional<float> raceLevel;
     /// Seed of the one random generator; when set it replaces the clock-based seed the lifecycle
     /// object draws at start-up, so a seeded run is reproducible.
     std::optional<int> seed;
     /// Development tools in the scenes: the on-screen console and its test aids (--dev, or a
     /// development build).
     bool developmentTools = false;
+    /// Challenge mode with the autopilot and without a race: put the car on the first
+    /// challenge and take its offer (ChallengeTour; the --dev flag, not a development build).
+    bool challengeTour = false;
     /// Open the garage first: to browse (no mode), or to pick the car for `mode` and play it.
     bool garage = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).

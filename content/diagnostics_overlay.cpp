@@ -29,7 +29,6 @@ using Palette = GameSceneUi::Palette;
 
 // Above the game canvas and its loading panel.
 constexpr int kSortingOrder = 100;
-constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kLowerLeft{0.0f, 0.0f};
 constexpr Vector2 kUpperLeft{0.0f, 1.0f};
@@ -50,13 +49,14 @@ public:
 };
 
 void BuildConsole(engine::Transform* canvas, DiagnosticsOverlay::Result& result) {
-    // Below the top panels and buttons, above the car, clear of the speed-limit sign on the right.
-    engine::Image* panel = GameSceneUi::Image(canvas, "DebugConsole", Palette::shade, kTop, {0.0f, -100.0f},
-                                              {440.0f, 140.0f});
+    // Left, under the driving numbers and above the steering buttons: the top centre belongs to
+    // the screens of the modes (the race box, the challenge offer, the chase panels).
+    engine::Image* panel = GameSceneUi::Image(canvas, "DebugConsole", Palette::shade, kUpperLeft, {16.0f, -432.0f},
+                                              {340.0f, 100.0f});
     GameObject* panelObject = panel->gameObject();
     panelObject->SetActive(false);
     engine::Text* lines = GameSceneUi::Label(panelObject->transform(), "Lines", "", 18, Palette::good,
-                                             TextAnchor::UpperLeft, kUpperLeft, {12.0f, -8.0f}, {416.0f, 124.0f});
+                                             TextAnchor::UpperLeft, kUpperLeft, {12.0f, -8.0f}, {316.0f, 84.0f});
     auto* console = lines->gameObject()->AddComponent<game::DebugUIConsole>();
     console->text = lines;
     console->background = panel;

@@ -1,6 +1,7 @@
 #include "content/startup_launcher.hpp"
 
 #include "content/autopilot.hpp"
+#include "content/challenge_tour.hpp"
 #include "content/district_tour.hpp"
 #include "content/launch_car.hpp"
 #include "content/test_ground.hpp"
@@ -67,6 +68,11 @@ engine::Routine StartupLauncher::HandOver() {
         pilot->AddComponent<Autopilot>();
         engine::SceneManager::DontDestroyOnLoad(pilot);
     }
+    if (challengeTour && autopilot && mode == game::AppConst::GameMode::Challenge && !race) {
+        engine::GameObject* tour = engine::GameObject::Create("ChallengeTour");
+        tour->AddComponent<ChallengeTour>();
+        engine::SceneManager::DontDestroyOnLoad(tour);
+    }
     if (!districtTour.empty()) {
         engine::GameObject* tour = engine::GameObject::Create("DistrictTour");
         tour->AddComponent<DistrictTour>()->districts = districtTour;
@@ -74,6 +80,7 @@ engine::Routine StartupLauncher::HandOver() {
     }
     game::GameScene::gameMode = mode;
     game::GameScene::raceIndex = mode == game::AppConst::GameMode::Challenge && race ? *race : -1;
+    game::GameScene::raceLevel = game::GameScene::raceIndex >= 0 ? raceLevel : std::nullopt;
     engine::SceneManager::LoadScene(gameSceneName);
 }
 

@@ -38,6 +38,11 @@ public:
     std::vector<CityDistrict> districtTour;
     /// Challenge mode: the race to start straight into (0..12); none drives freely.
     std::optional<int> race;
+    /// With `race`: the opponents' level (0..1) instead of the adaptive one.
+    std::optional<float> raceLevel;
+    /// Challenge mode with the autopilot and without `race`: a ChallengeTour plays the first
+    /// challenge (the --dev flag).
+    bool challengeTour = false;
     /// Opens the garage instead: in the garage mode of `mode` with play (browsing without one).
     bool garage = false;
     /// Seed applied after the lifecycle object seeded the generator from the clock.

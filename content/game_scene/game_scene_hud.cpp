@@ -15,6 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/online/banner_clearance.hpp"
 #include "game/gameplay/staminia_bar.hpp"
@@ -213,8 +214,11 @@ void BuildGauge(engine::Transform* canvas, game::Gameplay& gameplay) {
     GameSceneUi::Instrument(rpm->transform(), gameplay, HUD::Type::RPMGauge);
 }
 
+constexpr float kNumbersTop = -308.0f;
+constexpr float kNumberRowHeight = 24.0f;
+
 void NumberRow(engine::Transform* panel, int row, const char* term, game::Gameplay& gameplay, HUD::Type type) {
-    const float y = -8.0f - 24.0f * static_cast<float>(row);
+    const float y = -8.0f - kNumberRowHeight * static_cast<float>(row);
     GameSceneUi::Label(panel, fmt::format("{}Caption", term), GameSceneUi::Term(term), 15, Palette::label,
                        TextAnchor::MiddleLeft, kTopLeft, {10.0f, y}, {100.0f, 22.0f});
     engine::Text* value = GameSceneUi::Label(panel, fmt::format("{}Value", term), "", 17, Palette::text,
@@ -222,17 +226,29 @@ void NumberRow(engine::Transform* panel, int row, const char* term, game::Gamepl
     GameSceneUi::Instrument(value->transform(), gameplay, type);
 }
 
+// Only the chase modes have a chase whose time the last row shows.
+bool ShowsChaseTime() {
+    const game::AppConst::GameMode mode = game::GameScene::gameMode;
+    return mode == game::AppConst::GameMode::Thief || mode == game::AppConst::GameMode::Police;
+}
+
+int NumberRows() { return ShowsChaseTime() ? 3 : 2; }
+
 void BuildNumbers(engine::Transform* canvas, game::Gameplay& gameplay) {
-    engine::Transform* panel = Panel(canvas, "NumbersPanel", kTopLeft, {16.0f, -308.0f}, {230.0f, 88.0f});
+    const float height = 16.0f + kNumberRowHeight * static_cast<float>(NumberRows());
+    engine::Transform* panel = Panel(canvas, "NumbersPanel", kTopLeft, {16.0f, kNumbersTop}, {230.0f, height});
     gameplay.numbersPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
     NumberRow(panel, 0, "TIME", gameplay, HUD::Type::ElapsedTime);
     NumberRow(panel, 1, "DISTANCE", gameplay, HUD::Type::TotalDistance);
-    NumberRow(panel, 2, "CHASE_TIME", gameplay, HUD::Type::CurrentChaseElapsedTime);
+    if (ShowsChaseTime()) {
+        NumberRow(panel, 2, "CHASE_TIME", gameplay, HUD::Type::CurrentChaseElapsedTime);
+    }
 }
 
 // Under the driving numbers, whose totals it is about; hidden until a save fails.
 void BuildSaveFailed(engine::Transform* canvas, game::Gameplay& gameplay) {
-    engine::Transform* panel = Panel(canvas, "SaveFailedPanel", kTopLeft, {16.0f, -402.0f}, {300.0f, 30.0f});
+    const float top = kNumbersTop - 22.0f - kNumberRowHeight * static_cast<float>(NumberRows());
+    engine::Transform* panel = Panel(canvas, "SaveFailedPanel", kTopLeft, {16.0f, top}, {300.0f, 30.0f});
     gameplay.saveFailedPanel = panel->gameObject()->GetComponent<engine::RectTransform>();
     const std::string notice = GameSceneUi::Term(game::Gameplay::saveFailedTerm);
     gameplay.saveFailedText = GameSceneUi::Label(panel, "SaveFailedText", notice, 16, Palette::alert,

@@ -13,7 +13,8 @@ namespace content {
 /// The game scene's instruments under its canvas, each handed to the session:
 ///
 /// - top left: the credits balance with its message line and sound ("CreditsPanel"), the
-///   driving numbers (driving time, distance, chase time: `numbersPanel`) and under them the
+///   driving numbers (driving time, distance, and in the chase modes the chase time:
+///   `numbersPanel`) and under them the
 ///   notice shown while progress cannot be saved (`saveFailedPanel`, `saveFailedText`);
 /// - top centre: the chase counters of thief and police mode (`thiefCountsPanel`,
 ///   `policeCountsPanel`), the opponent level with its up and down arrows (`levelPanel`), the

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/ai/vehicle_nav_mesh_agent.hpp"
@@ -31,6 +32,7 @@ constexpr float kPlannedBraking = 4.5f;
 constexpr float kCornerSampleStep = 5.0f;
 constexpr float kCornerWindow = 10.0f;
 constexpr float kMaxCornerLookAhead = 220.0f;
+constexpr float kStraightCos = 0.9999995f;
 
 }  // namespace
 
@@ -64,7 +66,7 @@ void VehicleRaceDriverAI::Update() {
         currentTrack_ = line;
     }
     local = line->ToLocalPosition(SensorPosition());
-    tf = line->GetNearestPointTF(local);
+    tf = onTrack_.Nearest(*line, local);
     currentTF_ = tf;
     currentPosition_ = line->Interpolate(tf);
 
@@ -107,7 +109,12 @@ float VehicleRaceDriverAI::CornerSpeedAhead(const engine::Spline& line, float sp
         window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))] = tangentAt(k + kWindowSteps);
         const engine::Vector3& from = window[static_cast<std::size_t>(k % (kWindowSteps + 1))];
         const engine::Vector3& to = window[static_cast<std::size_t>((k + kWindowSteps) % (kWindowSteps + 1))];
-        const float turn = std::acos(std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f));
+        // Straight stretches (a turn below 1e-3 rad, cos above 1 - 5e-7) spare the arc cosine.
+        const float cosTurn = std::clamp(engine::Vector3::Dot(from, to), -1.0f, 1.0f);
+        if (cosTurn > kStraightCos) {
+            continue;
+        }
+        const float turn = std::acos(cosTurn);
         if (turn < 1e-3f) {
             continue;
         }
@@ -141,6 +148,7 @@ void VehicleRaceDriverAI::LookAhead() {
         // Without an overtaking line there is nowhere to go; the speed rule still slows the car.
         if (alternativeTrack) {
             currentTrack_ = alternativeTrack;
+            onAlternative_.Reset();
             alternativeTrackTimeout = engine::Time::time + alternativeTrackTime;
         }
     } else if (onLine == alternativeTrack.Get()) {
@@ -153,15 +161,27 @@ bool VehicleRaceDriverAI::CastSensor(const engine::Transform* sensor, int layerM
         return false;
     }
     const engine::Vector3 forward = sensor->Forward().Normalized();
-    // A sensor inside the car's own hull must not see the car itself.
-    const std::vector<engine::RaycastHit> hits =
-        engine::Physics::RaycastAll(sensor->Position(), forward, sensorRayLength, layerMask);
-    for (const engine::RaycastHit& hit : hits) {
-        if (hit.collider == nullptr || hit.collider->transform()->IsChildOf(transform())) {
-            continue;
-        }
-        hitCar = hit.collider->gameObject()->GetComponentInParent<Car>(true);
+    // A sensor inside the car's own hull must not see the car itself: the ray passes through
+    // the car's body, and a collider of the car outside it is still skipped.
+    engine::RaycastHit nearest;
+    if (!engine::Physics::RaycastIgnoring(sensor->Position(), forward, rb.Get(), nearest, sensorRayLength,
+                                          layerMask, engine::QueryTriggerInteraction::UseGlobal)) {
+        return false;
+    }
+    const auto ownCollider = [this](const engine::RaycastHit& hit) {
+        return hit.collider == nullptr || hit.collider->transform()->IsChildOf(transform());
+    };
+    if (!ownCollider(nearest)) {
+        hitCar = nearest.collider->gameObject()->GetComponentInParent<Car>(true);
         return true;
+    }
+    // Rare: a collider of the car outside its body lies in the ray; the whole list past it.
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(sensor->Position(), forward, sensorRayLength, layerMask)) {
+        if (!ownCollider(hit)) {
+            hitCar = hit.collider->gameObject()->GetComponentInParent<Car>(true);
+            return true;
+        }
     }
     return false;
 }
@@ -193,12 +213,19 @@ bool VehicleRaceDriverAI::UpdateDestination() {
     navigation->path.AddCorner(start);
     if (followed != line) {
         local = followed->ToLocalPosition(start);
-        tf = followed->GetNearestPointTF(local);
+        tf = onAlternative_.Nearest(*followed, local);
     }
+    // Corners a TF step apart: each segment's share of TF is its share of the length, so the
+    // step is near enough the same distance everywhere and spares the arc-length search; and a
+    // look-ahead is no travel, so it raises none of the reached events that Spline::Move would.
     constexpr float step = pathDistance / static_cast<float>(pathDistanceSteps);
+    const float length = followed->Length();
+    const float tfStep = length > 0.0f ? (direction < 0 ? -step : step) / length : 0.0f;
+    const float startTF = tf;
     for (int i = 0; i < pathDistanceSteps; ++i) {
-        const engine::Vector3 corner =
-            followed->ToWorldPosition(followed->Move(tf, direction, step, engine::Spline::Clamping::Loop));
+        const float ahead = startTF + tfStep * static_cast<float>(i + 1);
+        tf = followed->closed ? ahead - std::floor(ahead) : std::clamp(ahead, 0.0f, 1.0f);
+        const engine::Vector3 corner = followed->ToWorldPosition(followed->Interpolate(tf));
         navigation->path.AddCorner(corner);
         if (i == 0) {
             destination = corner;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/spline/spline_nearest_tracker.hpp"
 #include "game/ai/vehicle_ai.hpp"
 
 namespace engine {
@@ -96,6 +97,9 @@ private:
     void ReturnToTrack();
 
     engine::Ref<engine::Spline> currentTrack_;
+    // The nearest points on `track` and on the overtaking line, each followed frame by frame.
+    engine::SplineNearestTracker onTrack_;
+    engine::SplineNearestTracker onAlternative_;
     float currentTF_ = 0.0f;
     engine::Vector3 currentPosition_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "game/core/app_const.hpp"
 #include "game/settings/game_settings.hpp"
@@ -20,6 +21,8 @@ public:
     static inline AppConst::GameMode gameMode = AppConst::GameMode::None;
     /// Challenge mode: the race to start straight into (0..AppConst::raceCount-1); -1 drives freely.
     static inline int raceIndex = -1;
+    /// With `raceIndex`: the opponents' level (0..1) of that race instead of the adaptive one.
+    static inline std::optional<float> raceLevel;
     /// The car to test in CarTest mode; none otherwise.
     static inline std::shared_ptr<GameSettings::CarGameSetting> testCarSetting;
 

@@ -432,6 +432,8 @@ void Gameplay::SetCountsText() {
 
 void Gameplay::ChallengeModeStart() {
     RemoveUnusedModeObjects();
+    // The panel shows the chase opponents' level; the races show theirs on the challenge panel.
+    SetObjectActive(levelPanel, false);
     if (ChallengeManager* manager = challengeManager.Get()) {
         manager->Init(this);
         if (!manager->challenges.empty()) {

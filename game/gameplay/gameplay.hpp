@@ -377,7 +377,8 @@ public:
 
     // ChallengeSession.
     [[nodiscard]] engine::Ref<Car> ChallengePlayerCar() const override { return playerCar; }
-    /// SetCredits with the challenge message, in the loss colour for a charge.
+    /// A gain through SetCredits with the challenge message; a charge (negative) comes off the
+    /// balance in full through SessionCredits::Charge, in the loss colour.
     void AddChallengeCredits(int amount) override;
     [[nodiscard]] int StoredCredits() const override;
     void SetPlayerControlsEnabled(bool enabled) override;

@@ -91,6 +91,12 @@ void Gameplay::SetLevelText(float level) {
 }
 
 void Gameplay::AddChallengeCredits(int amount) {
+    // A challenge's price and its penalties are paid from the balance itself, not only from what
+    // the session earned since the save, or an early race would cost nothing.
+    if (amount < 0) {
+        credits_->Charge(-amount, LocalizationHelper::GetTermTranslation(challengeCreditsTerm), creditsNegativeColor);
+        return;
+    }
     SetCredits(amount, LocalizationHelper::GetTermTranslation(challengeCreditsTerm),
                amount < 0 ? creditsNegativeColor : creditsPositiveColor, true);
 }

@@ -53,6 +53,7 @@ void RaceModeRules::Begin() {
         return;
     }
     challenge_ = challenge;
+    challenge->fixedLevel = GameScene::raceLevel;
     manager->active = challenge;
     manager->Play(Challenge::ChallengePlayMode::Compete);
 }
@@ -85,11 +86,25 @@ void RaceModeRules::Update() {
         outcome_.raceTime = player->raceElapsedTime();
         outcome_.bestLap = player->bestLapTime;
         leaveAt_ = engine::Time::time + kResultsSeconds;
+        RecordField(*controller);
         engine::LogInfo("race {}: the player finished {} in {:.2f} s (best lap {:.2f} s, {} overtakes)",
                         outcome_.index, outcome_.rank, outcome_.raceTime, outcome_.bestLap, outcome_.overtakes);
     }
     if (outcome_.rank != 0 && !left_ && engine::Time::time >= leaveAt_) {
         Leave();
+    }
+}
+
+void RaceModeRules::RecordField(const RaceController& controller) {
+    if (const ChallengeRace* challenge = challenge_.Get()) {
+        outcome_.level = challenge->opponentLevel;
+    }
+    outcome_.fieldBestLaps.clear();
+    for (const engine::Ref<RaceDriver>& ref : controller.raceDrivers()) {
+        const RaceDriver* driver = ref.Get();
+        if (driver != nullptr && !driver->isPlayer && driver->bestLapTime < RaceDriver::kPlaceholderTime) {
+            outcome_.fieldBestLaps.push_back(driver->bestLapTime);
+        }
     }
 }
 

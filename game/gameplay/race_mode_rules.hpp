@@ -27,6 +27,11 @@ struct RaceOutcome {
     long long creditsDelta = 0;
     /// Times the player's rank improved while racing.
     int overtakes = 0;
+    /// The opponents' level of the race (0..1).
+    float level = 0.0f;
+    /// Best lap of each opponent that completed one, in rank order, game seconds; filled when the
+    /// player finishes.
+    std::vector<float> fieldBestLaps;
 };
 
 /// Challenge mode started straight into one race (`GameScene::raceIndex`): once the city is
@@ -63,6 +68,7 @@ private:
     [[nodiscard]] ChallengeRace* FindChallenge() const;
     void Begin();
     void Leave();
+    void RecordField(const RaceController& controller);
 
     Gameplay& session_;
     engine::Ref<ChallengeRace> challenge_;

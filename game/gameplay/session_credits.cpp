@@ -76,6 +76,20 @@ void SessionCredits::SetCredits(int earnedCredits, const std::optional<std::stri
     session_.creditsAccum = static_cast<int>(
         std::clamp<std::int64_t>(std::int64_t{session_.creditsAccum} + earnedCredits, 0, headroom));
     engine::LogDebug("Accout{}", session_.creditsAccum);
+    Show(infoText, infoColor, showPanelAndPlaySound);
+}
+
+void SessionCredits::Charge(int price, const std::optional<std::string>& infoText, engine::Color infoColor) {
+    const int amount = std::max(price, 0);
+    const int fromEarned = std::clamp(amount, 0, std::max(session_.creditsAccum, 0));
+    session_.creditsAccum -= fromEarned;
+    session_.currentCredits = std::max(session_.currentCredits - (amount - fromEarned), 0);
+    engine::LogDebug("Accout{} charged {}", session_.creditsAccum, amount);
+    Show(infoText, infoColor, true);
+}
+
+void SessionCredits::Show(const std::optional<std::string>& infoText, engine::Color infoColor,
+                          bool showPanelAndPlaySound) {
     const int balance = Balance();
     session_.metrics().StoreProgressUnlessWaiting();
     engine::Text* balanceText = session_.creditsText.Get();

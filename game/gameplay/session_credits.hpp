@@ -37,6 +37,9 @@ public:
     /// See Gameplay::SetCredits.
     void SetCredits(int earnedCredits, const std::optional<std::string>& infoText, engine::Color infoColor,
                     bool showPanelAndPlaySound);
+    /// Takes `price` credits (>= 0) off the balance in full: first from what was earned since the
+    /// save, then from the saved balance, never below 0; shown and stored as SetCredits does.
+    void Charge(int price, const std::optional<std::string>& infoText, engine::Color infoColor);
     /// Pays (gain) or takes (loss) the reward of a chase result of `base` credits at the
     /// session's opponent level, with its message.
     void PayChaseResult(bool gain, int base);
@@ -48,6 +51,10 @@ public:
     [[nodiscard]] int Balance() const;
 
 private:
+    // Writes the new balance to the store and the display; with `showPanelAndPlaySound` also
+    // the message and the sound for five seconds.
+    void Show(const std::optional<std::string>& infoText, engine::Color infoColor, bool showPanelAndPlaySound);
+
     Gameplay& session_;
 };
 

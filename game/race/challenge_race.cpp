@@ -92,6 +92,13 @@ int ChallengeRace::GetEarnedValue(int finalPosition) const {
 }
 
 void ChallengeRace::SetGameplayLevelPanel() {
+    if (fixedLevel) {
+        // A one-step scale starting at the held level: the same friction and shape rules.
+        GameSettings::GetLevel(std::nullopt, 1, *fixedLevel, defaultMinTireFriction, defaultMaxTireFriction,
+                               defaultMinForceCurveShape, defaultMaxForceCurveShape, opponentLevel,
+                               opponentTireFriction, opponentForceCurveShape);
+        return;
+    }
     GameSettings::GetLevel(gameLevel, levels, defaultStartingLevel, defaultMinTireFriction, defaultMaxTireFriction,
                            defaultMinForceCurveShape, defaultMaxForceCurveShape, opponentLevel,
                            opponentTireFriction, opponentForceCurveShape);

@@ -52,6 +52,9 @@ public:
     float opponentLevel = 0.0f;
     float opponentTireFriction = 0.0f;
     float opponentForceCurveShape = 0.0f;
+    /// Opponent level (0..1) held for every race of this challenge, for measurements and for a
+    /// player who picks one race at one level; none = the adaptive level.
+    std::optional<float> fixedLevel;
 
     /// The price after the difficulty scaling: price + round(level x price) x k, k = 3 for
     /// class A, 2 for B, 1 for C; halves round to even.

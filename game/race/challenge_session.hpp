@@ -21,7 +21,8 @@ public:
 
     /// The player's car; empty before it is created.
     [[nodiscard]] virtual engine::Ref<Car> ChallengePlayerCar() const = 0;
-    /// Adds `amount` credits (a charge when negative) with the challenge message and sound.
+    /// Adds `amount` credits with the challenge message and sound; a negative amount is a charge
+    /// taken off the whole balance (not only off this session's earnings), down to 0 at most.
     virtual void AddChallengeCredits(int amount) = 0;
     /// The player's stored balance, credits.
     [[nodiscard]] virtual int StoredCredits() const = 0;

@@ -130,7 +130,7 @@ void RaceDriver::Update() {
     const VehicleRaceDriverAI* ai = raceDriverAI.Get();
     if (isPlayer || ai == nullptr) {
         local = line->ToLocalPosition(SensorPosition());
-        tf = NearestTF(*line, local);
+        tf = nearest_.Nearest(*line, local);
         nearest = line->Interpolate(tf);
     } else {
         tf = ai->currentTF();
@@ -167,26 +167,6 @@ void RaceDriver::Advance(float tf, engine::Vector3 nearest, engine::Vector3 velo
             break;
     }
     lastPosition = currentPosition;
-}
-
-float RaceDriver::NearestTF(const engine::Spline& line, engine::Vector3 localPoint) {
-    // Near the segment of the last frame first: cheaper than the whole line, and where the
-    // line crosses itself it keeps to the branch being driven. A point that lies far from
-    // that stretch (a car put elsewhere) is searched over the whole line.
-    float tf = 0.0f;
-    const int segments = line.SegmentCount();
-    if (searchSegment_ >= 0 && segments > 2 * kSearchSegments + 1) {
-        tf = line.GetNearestPointTF(localPoint, (searchSegment_ - kSearchSegments + segments) % segments,
-                                    (searchSegment_ + kSearchSegments) % segments);
-        if ((line.Interpolate(tf) - localPoint).SqrMagnitude() > kLostTrackDistance * kLostTrackDistance) {
-            tf = line.GetNearestPointTF(localPoint);
-        }
-    } else {
-        tf = line.GetNearestPointTF(localPoint);
-    }
-    float localF = 0.0f;
-    searchSegment_ = line.TFToSegmentIndex(tf, localF);
-    return tf;
 }
 
 engine::Vector3 RaceDriver::SensorPosition() const {

@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/math/quaternion.hpp"
 #include "engine/math/vector3.hpp"
+#include "engine/spline/spline_nearest_tracker.hpp"
 #include "game/race/race_driver_lap_info.hpp"
 
 #include <string>
@@ -120,16 +121,10 @@ public:
     void Advance(float tf, engine::Vector3 nearest, engine::Vector3 velocity);
 
 private:
-    // Segments searched either side of the last frame's for the nearest track point, and the
-    // distance (metres) beyond which the car counts as elsewhere and the whole track is searched.
-    static constexpr int kSearchSegments = 2;
-    static constexpr float kLostTrackDistance = 20.0f;
-
-    float NearestTF(const engine::Spline& line, engine::Vector3 localPoint);
     [[nodiscard]] engine::Vector3 SensorPosition() const;
     [[nodiscard]] engine::Vector3 SensorForward() const;
 
-    int searchSegment_ = -1;
+    engine::SplineNearestTracker nearest_;
 };
 
 }  // namespace game

@@ -175,10 +175,12 @@ void RaceHUD::OnRaceEnd() {
 }
 
 void RaceHUD::SetFinalRewardText(int earned) {
-    const std::string amount =
-        engine::FormatValue(static_cast<std::int64_t>(earned), "N0", LocalizationHelper::cultureInfo());
-    SetText(finalRewardText, LocalizationHelper::GetTermTranslation(
-                                 "YOU_HAVE_EARNED", LocalizationHelper::Modifier::ToUpperFirst, amount));
+    // A penalty reads as a loss of its size, not as a negative gain.
+    const std::int64_t value = earned < 0 ? -static_cast<std::int64_t>(earned) : earned;
+    const std::string amount = engine::FormatValue(value, "N0", LocalizationHelper::cultureInfo());
+    SetText(finalRewardText,
+            LocalizationHelper::GetTermTranslation(earned < 0 ? "YOU_HAVE_LOST" : "YOU_HAVE_EARNED",
+                                                   LocalizationHelper::Modifier::ToUpperFirst, amount));
     SetShown(finalRewardText.Get(), true);
 }
 

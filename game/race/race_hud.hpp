@@ -47,7 +47,8 @@ public:
     /// Follows `controller`'s race and its `player` driver: fills every text with its start value
     /// and listens to the controller's start, end, new lap and countdown.
     void SetRaceController(RaceController* controller, RaceDriver* player);
-    /// Shows "YOU_HAVE_EARNED" with `earned` credits grouped in the display culture.
+    /// Shows "YOU_HAVE_EARNED" with `earned` credits grouped in the display culture, or for a
+    /// penalty (negative) "YOU_HAVE_LOST" with its size.
     void SetFinalRewardText(int earned);
 
     void OnEnable() override;

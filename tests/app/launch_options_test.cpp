@@ -110,6 +110,11 @@ TEST(LaunchOptionsTest, AWrongWordGivesOneClearReasonAndTheUsage) {
         {{"--data-dir", ""}, "sirenline: --data-dir: needs a folder, got an empty word"},
         {{"--content-dir", ""}, "sirenline: --content-dir: needs a folder, got an empty word"},
         {{"--car", ""}, "sirenline: --car: needs a car name, got an empty word"},
+        {{"--mode", "challenge", "--level", "0.5"}, "sirenline: --level sets the opponents of one race: add --race N"},
+        {{"--mode", "challenge", "--race", "1", "--level", "1.5"},
+         "sirenline: --level: expected an opponent level from 0 to 1, got '1.5'"},
+        {{"--mode", "challenge", "--race", "1", "--level", "nan"},
+         "sirenline: --level: expected an opponent level from 0 to 1, got 'nan'"},
         {{"--screenshot", ""}, "sirenline: --screenshot: needs a file name, got an empty word"},
         {{"--resolution", "10x10"},
          "sirenline: --resolution: expected WIDTHxHEIGHT, each from 64 to 16384 pixels, got '10x10'"},
@@ -207,6 +212,10 @@ TEST(LaunchOptionsTest, ReadsTheRaceOfAChallengeRun) {
     ASSERT_FALSE(r.exitCode.has_value());
     EXPECT_EQ(r.options.race.value_or(-1), 12);
     EXPECT_FALSE(ParseLaunchOptions({"--mode", "challenge"}).options.race.has_value());
+    const ParseResult levelled = ParseLaunchOptions({"--mode", "challenge", "--race", "4", "--level", "0"});
+    ASSERT_FALSE(levelled.exitCode.has_value());
+    EXPECT_EQ(levelled.options.raceLevel.value_or(-1.0f), 0.0f);
+    EXPECT_FALSE(r.options.raceLevel.has_value()) << "the adaptive level";
 }
 
 TEST(LaunchOptionsTest, ReadsTheWindowSettings) {

@@ -1,11 +1,15 @@
+#include "content/challenge_tour.hpp"
 #include "content/race/race_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/gameplay/session_credits.hpp"
 #include "game/online/advertising_wrapper.hpp"
 #include "game/online/house_ad_unit.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/race/challenge_panel.hpp"
 #include "game/race/challenge_race.hpp"
@@ -38,6 +42,12 @@ TEST_F(ChallengeSessionTest, ADriveIntoATriggerOffersTheRaceAndPracticeReturnsTo
     game::ChallengeManager* manager = session->challengeManager.Get();
     ASSERT_NE(manager, nullptr);
     ASSERT_GE(manager->challengeRaceCount(), 3) << "most of the thirteen races pass their checks";
+    // The chase modes' rows have nothing to show here.
+    ASSERT_TRUE(session->levelPanel);
+    EXPECT_FALSE(session->levelPanel->gameObject()->activeSelf());
+    ASSERT_TRUE(session->numbersPanel);
+    EXPECT_EQ(session->numbersPanel->transform()->Find("CHASE_TIMEValue"), nullptr);
+    EXPECT_NE(session->numbersPanel->transform()->Find("DISTANCEValue"), nullptr);
     game::ChallengePanel* panel = manager->panel.Get();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
@@ -118,6 +128,30 @@ TEST_F(ChallengeSessionTest, TheOffersVideoOptionPlaysAHouseVideoAndAWatchedOneC
     EXPECT_EQ(manager->challengeState(), State::PlayingChallenge);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_GE(session->creditsAccum, balance) << "a watched video competes without the price";
+}
+
+// The unattended tour early in a session, with nothing earned yet: the offer opens on the
+// trigger, the price comes off the saved balance in full, and the race gets under way.
+TEST_F(ChallengeSessionTest, TheTourPaysTheOfferFromTheSavedBalanceAndStartsTheRace) {
+    game::PlayerPrefsObject::credits(1000);
+    LoadSession(game::AppConst::GameMode::Challenge, game::GameSettings::GetFirstCivilCarSetting(true).value()->name);
+    game::ChallengeManager* manager = session->challengeManager.Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(session->credits().Balance(), 1000);
+    auto* tour = engine::GameObject::Create("ChallengeTour")->AddComponent<ChallengeTour>();
+    ASSERT_TRUE(UpdateUntil(120, [&] { return manager->challengeState() == State::ShowingPanel; }));
+    auto* challenge = dynamic_cast<game::ChallengeRace*>(manager->active.Get());
+    ASSERT_NE(challenge, nullptr);
+    const int price = challenge->leveledPrice;
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(UpdateUntil(600, [&] { return tour->step() == ChallengeTour::Step::Race; }));
+    EXPECT_EQ(session->credits().Balance(), 1000 - price) << "nothing was earned, yet the price is paid";
+    EXPECT_EQ(game::PlayerPrefsObject::credits(), 1000 - price);
+    ASSERT_TRUE(UpdateUntil(900, [&] {
+        const game::RaceController* race = challenge->raceController.Get();
+        return race != nullptr && race->raceState() == game::RaceController::RaceState::Racing;
+    }));
+    EXPECT_EQ(challenge->raceController->raceDrivers().size(), 6u) << "a paid race has the full grid";
 }
 
 }  // namespace

@@ -407,6 +407,7 @@ TEST_P(GameSceneModeTest, ModeStartRemovesWhatTheModeDoesNotUse) {
     }
     EXPECT_EQ(gameplay->barricades.size(), barricades) << "removal keeps the array's length";
     EXPECT_TRUE(gameplay->levelPanel) << "kept in both chase modes";
+    EXPECT_NE(gameplay->numbersPanel->transform()->Find("CHASE_TIMEValue"), nullptr) << "a chase mode";
     if (thief) {
         for (const auto& barricade : gameplay->barricades) {
             EXPECT_FALSE(barricade->gameObject()->activeSelf()) << "down until a chase";

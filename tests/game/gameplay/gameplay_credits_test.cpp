@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/text/number_format.hpp"
+#include "game/gameplay/session_credits.hpp"
 #include "game/ui/localization_helper.hpp"
 #include "tests/game/gameplay/gameplay_session_fixture.hpp"
 
@@ -64,6 +65,37 @@ TEST_F(GameplayCreditsTest, MessagesReplaceTheBalanceUntilFiveSecondsAfterTheFir
     EXPECT_FALSE(Active(session->creditsInfoText.Get()));
     EXPECT_TRUE(Active(session->creditsText.Get()));
     EXPECT_EQ(session->creditsText->text, "1,015");
+}
+
+struct ChargeCase {
+    const char* label;
+    int earnedFirst;
+    int charge;
+    int balance;
+};
+
+// A challenge's price comes off the balance itself, earned credits first; the balance stops at 0.
+TEST_F(GameplayCreditsTest, AChallengeChargeComesOffTheWholeBalanceButNotBelowZero) {
+    const std::array<ChargeCase, 4> cases{{
+        {"early in the session, from the saved balance", 0, 175, 825},
+        {"from the credits earned since the save first", 50, 175, 875},
+        {"a charge above the balance leaves 0", 0, 1200, 0},
+        {"a gain is a plain gain", 0, -192, 1192},
+    }};
+    for (const ChargeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        session->currentCredits = 1000;
+        session->creditsAccum = 0;
+        session->SetCredits(c.earnedFirst, std::nullopt, engine::Color::white, false);
+        session->AddChallengeCredits(-c.charge);
+        EXPECT_EQ(session->credits().Balance(), c.balance);
+        EXPECT_EQ(PlayerPrefsObject::credits(), c.balance);
+        EXPECT_EQ(session->creditsText->text, engine::FormatValue(c.balance, "N0", LocalizationHelper::cultureInfo()));
+        EXPECT_TRUE(MessageShown());
+        // Saving keeps the charged balance.
+        session->OnApplicationPause(true);
+        EXPECT_EQ(PlayerPrefsObject::credits(), c.balance);
+    }
 }
 
 struct BalanceCase {

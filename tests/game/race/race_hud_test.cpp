@@ -33,7 +33,8 @@ constexpr const char* kTerms =
     "LAP_INITIAL,l,v,v\n"
     "RACE_INITIAL,r,c,c\n"
     "CHALLENGE_RACE,challenge race {0},carrera de desafío {0},corrida desafio {0}\n"
-    "YOU_HAVE_EARNED,you have earned {0} credits!,¡has ganado {0} créditos!,você ganhou {0} créditos!\n";
+    "YOU_HAVE_EARNED,you have earned {0} credits!,¡has ganado {0} créditos!,você ganhou {0} créditos!\n"
+    "YOU_HAVE_LOST,you have lost {0} credits,has perdido {0} créditos,você perdeu {0} créditos\n";
 
 engine::Text* NewText(const std::string& name) {
     return engine::GameObject::Create(name)->AddComponent<engine::Text>();
@@ -156,7 +157,8 @@ TEST_F(RaceHudTest, TheRewardIsGroupedInTheDisplayCulture) {
         {"en", 1250, "You have earned 1,250 credits!"},
         {"es", 1250, "¡Has ganado 1.250 créditos!"},
         {"pt", 1250, "Você ganhou 1.250 créditos!"},
-        {"en", -53, "You have earned -53 credits!"},
+        {"en", -53, "You have lost 53 credits"},
+        {"es", -1250, "Has perdido 1.250 créditos"},
     };
     Show(3);
     for (const Case& c : cases) {
