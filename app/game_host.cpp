@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/car_choice.hpp"
@@ -43,6 +44,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/gameplay/gameplay.hpp"
 
 namespace app {
@@ -145,6 +147,9 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     auto lastFrameEnd = wallStart;
     bool sessionReady = false;
     const double clockStart = runtime.clock().Now();
+    // A room runs on the wall clock: a headless player keeps pace with the others instead of
+    // running its virtual clock ahead of them.
+    const bool realTime = options.headless && !options.bench && options.mode == "multiplayer";
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
         if (limit >= 0.0 && elapsed >= limit) {
@@ -163,6 +168,13 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         summary.frameTimes.Add(frameMs);
         summary.longestFrameMs = std::max(summary.longestFrameMs, frameMs);
         lastFrameEnd = frameEnd;
+        if (realTime) {
+            const double ahead = (runtime.clock().Now() - clockStart) -
+                                 std::chrono::duration<double>(frameEnd - wallStart).count();
+            if (ahead > 0.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+            }
+        }
         summary.probe.Sample(engine::Time::deltaTime);
         summary.districts.Sample(frameMs);
         if (!sessionReady && summary.probe.sessionReady()) {
@@ -345,6 +357,11 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    // Multiplayer: the dedicated room server named, or one inside the game.
+    game::PhotonManager::server.host = options.serverHost;
+    if (!options.serverHost.empty()) {
+        game::PhotonManager::server.port = static_cast<std::uint16_t>(options.serverPort);
+    }
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

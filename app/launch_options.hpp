@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -29,7 +30,12 @@ struct LaunchOptions {
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
+    std::string serverHost;              ///< Multiplayer: the room server's host (--server); empty = one inside the game.
+    int serverPort = 0;                  ///< Multiplayer: the room server's UDP port, 1..65535 with serverHost.
 };
+
+/// "HOST:PORT" → host (letters, digits, '.', '-', up to 253 characters) and port 1..65535; nullopt otherwise.
+std::optional<std::pair<std::string, int>> ParseServerAddress(std::string_view text);
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.
 struct ParseResult {

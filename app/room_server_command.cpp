@@ -105,7 +105,6 @@ int RunRoomServer(const RoomServerCommand& command, const std::vector<std::strin
     while (!stop.load() && !due()) {
         server->Service(10, 1024);
     }
-    server->LogCounters();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/race_mode_rules.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/car.hpp"
 
@@ -101,6 +102,12 @@ void SessionProbe::Sample(double frameSeconds) {
                                               outcome.raceTime, outcome.bestLap,     outcome.creditsDelta,
                                               outcome.overtakes};
         }
+        const game::PhotonManager* rooms = session->photonManager.Get();
+        if (rooms != nullptr && session->gameMode == game::AppConst::GameMode::Multiplayer) {
+            const game::PhotonManager::Figures f = rooms->figures();
+            multiplayer_ = SessionReport::MultiplayerResult{f.playersSeen, f.stateSent, f.stateReceived, f.replayErrorM,
+                                                           f.remoteTravelM};
+        }
         if (const game::Car* car = session->playerCar.Get()) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
         }
@@ -142,6 +149,7 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.longestStandStillSeconds = standStill_.longestSeconds();
     report.longStandStillShare = standStill_.longSpellShare();
     report.race = race_;
+    report.multiplayer = multiplayer_;
     report.cars = cars_;
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
 }

@@ -92,6 +92,7 @@ private:
     int cars_ = 0;
     std::vector<engine::Ref<game::Car>> found_;
     std::optional<SessionReport::RaceResult> race_;
+    std::optional<SessionReport::MultiplayerResult> multiplayer_;
     ChaseLedger chases_;
     StandStillWatch standStill_;
     std::size_t liveObjects_ = static_cast<std::size_t>(-1);
