@@ -16,8 +16,10 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/net/room_client.hpp"
 
 namespace {
@@ -82,11 +84,15 @@ int main(int argc, char** argv) {
     int rooms = 10;
     double seconds = 30.0;
     int serverPid = 0;
+    int threads = 4;
     cli.add_option("--port", port, "UDP port of the running room server")->check(CLI::Range(1, 65535));
     cli.add_option("--rooms", rooms, "Rooms of four players")->check(CLI::Range(1, 5000));
     cli.add_option("--seconds", seconds, "Length of the measured run")->check(CLI::Range(1.0, 3600.0));
     cli.add_option("--server-pid", serverPid, "Process id of the server, to sample its memory and CPU");
+    cli.add_option("--threads", threads, "Threads driving the simulated players")->check(CLI::Range(1, 64));
     CLI11_PARSE(cli, argc, argv);
+    // Joins that time out in a burst would each print a line.
+    engine::Log::SetLevel(engine::LogLevel::Error);
 
     const auto start = Clock::now();
     const auto now = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -113,40 +119,63 @@ int main(int argc, char** argv) {
 
     const ServerSample before = SampleServer(serverPid);
     const double runStart = now();
-    std::vector<double> nextSend(players.size());
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        nextSend[i] = runStart + static_cast<double>(i % 200) / 200.0 / kStatesPerSecond;
-    }
-    std::vector<double> latenciesMs;
-    latenciesMs.reserve(static_cast<std::size_t>(seconds * kStatesPerSecond * total * 3));
-    std::uint64_t sent = 0;
-    double peakRss = before.rssMb;
-    double lastSample = runStart;
-    double rssAtStart = 0.0;
-    double rssAtEnd = 0.0;
-    while (now() - runStart < seconds) {
-        for (std::size_t i = 0; i < players.size(); ++i) {
-            engine::RoomClient& player = *players[i];
-            const double t = now();
-            if (t >= nextSend[i] && player.inRoom()) {
-                engine::NetCarState state;
-                state.position = {static_cast<float>(t), 0.0f, 0.0f};
-                sent += player.SendCarState(state) ? 1 : 0;
-                nextSend[i] += 1.0 / kStatesPerSecond;
-            }
-            for (const engine::RoomClientEvent& event : player.Service(0, 64)) {
-                if (event.kind == engine::RoomClientEvent::Kind::CarState) {
-                    latenciesMs.push_back((now() - static_cast<double>(event.state.position[0])) * 1000.0);
+    // Each thread drives a slice of the players, so the load's own polling adds little to the
+    // measured latency.
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(threads));
+    std::vector<std::uint64_t> sentBy(static_cast<std::size_t>(threads), 0);
+    const auto drive = [&](int slice) {
+        std::vector<double>& mine = latencies[static_cast<std::size_t>(slice)];
+        std::vector<std::size_t> own;
+        for (std::size_t i = static_cast<std::size_t>(slice); i < players.size(); i += static_cast<std::size_t>(threads)) {
+            own.push_back(i);
+        }
+        std::vector<double> nextSend(own.size());
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            nextSend[k] = runStart + static_cast<double>(own[k] % 200) / 200.0 / kStatesPerSecond;
+        }
+        while (now() - runStart < seconds) {
+            for (std::size_t k = 0; k < own.size(); ++k) {
+                engine::RoomClient& player = *players[own[k]];
+                const double t = now();
+                if (t >= nextSend[k] && player.inRoom()) {
+                    engine::NetCarState state;
+                    state.position = {static_cast<float>(t), 0.0f, 0.0f};
+                    sentBy[static_cast<std::size_t>(slice)] += player.SendCarState(state) ? 1 : 0;
+                    nextSend[k] += 1.0 / kStatesPerSecond;
+                }
+                for (const engine::RoomClientEvent& event : player.Service(0, 64)) {
+                    if (event.kind == engine::RoomClientEvent::Kind::CarState) {
+                        mine.push_back((now() - static_cast<double>(event.state.position[0])) * 1000.0);
+                    }
                 }
             }
         }
-        if (now() - lastSample >= 5.0) {
-            lastSample = now();
+    };
+    std::vector<std::thread> workers;
+    for (int slice = 0; slice < threads; ++slice) {
+        workers.emplace_back(drive, slice);
+    }
+    double peakRss = before.rssMb;
+    double rssAtStart = 0.0;
+    double rssAtEnd = 0.0;
+    for (int tick = 0; now() - runStart < seconds; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (tick % 50 == 0) {
             const ServerSample s = SampleServer(serverPid);
             peakRss = std::max(peakRss, s.rssMb);
             rssAtStart = rssAtStart == 0.0 ? s.rssMb : rssAtStart;
             rssAtEnd = s.rssMb;
         }
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    std::vector<double> latenciesMs;
+    std::uint64_t sent = 0;
+    for (int slice = 0; slice < threads; ++slice) {
+        latenciesMs.insert(latenciesMs.end(), latencies[static_cast<std::size_t>(slice)].begin(),
+                           latencies[static_cast<std::size_t>(slice)].end());
+        sent += sentBy[static_cast<std::size_t>(slice)];
     }
     const ServerSample after = SampleServer(serverPid);
     const double elapsed = now() - runStart;

@@ -51,41 +51,53 @@ protected:
     std::thread service;
 };
 
-TEST_F(MultiplayerRunTest, TwoHeadlessGamesShareARoomAndFollowEachOthersCars) {
-    TempDir first;
-    TempDir second;
+TEST_F(MultiplayerRunTest, ThreeHeadlessGamesShareARoomFollowEachOthersCarsAndSeeOneLeave) {
+    // Eight seconds each; the second pauses at 4 s, the third leaves after 4 s.
+    TempDir dirs[3];
     const std::string address = "127.0.0.1:" + std::to_string(port);
-    ProcessResult a;
-    ProcessResult b;
-    std::vector<std::string> pausing = GameArgs(second, address, 8);
-    pausing.insert(pausing.end(), {"--simulate-pause", "4"});
-    std::thread other([&] { b = RunSirenline(second, pausing); });
-    a = RunSirenline(first, GameArgs(first, address, 8));
-    other.join();
-    ASSERT_EQ(a.exitCode, 0) << a.err;
-    ASSERT_EQ(b.exitCode, 0) << b.err;
-    const nlohmann::json reports[2] = {Report(a), Report(b)};
-    for (int i = 0; i < 2; ++i) {
+    std::vector<std::string> args[3] = {GameArgs(dirs[0], address, 8), GameArgs(dirs[1], address, 8),
+                                        GameArgs(dirs[2], address, 4)};
+    args[1].insert(args[1].end(), {"--simulate-pause", "4"});
+    ProcessResult runs[3];
+    std::vector<std::thread> games;
+    for (int i = 0; i < 3; ++i) {
+        games.emplace_back([&, i] { runs[i] = RunSirenline(dirs[i], args[i]); });
+    }
+    for (std::thread& game : games) {
+        game.join();
+    }
+    nlohmann::json reports[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
+        reports[i] = Report(runs[i]);
+        ASSERT_TRUE(reports[i].is_object()) << runs[i].out;
+    }
+    for (int i = 0; i < 3; ++i) {
         const nlohmann::json& report = reports[i];
-        const nlohmann::json& other = reports[1 - i];
-        ASSERT_TRUE(report.is_object() && other.is_object()) << a.out << b.out;
-        EXPECT_EQ(report["players_seen"], 1) << report;
-        // Five states a second for most of the eight seconds the two games overlap.
-        EXPECT_GE(report["state_sent"].get<int>(), 30) << report;
+        EXPECT_EQ(report["players_seen"], 2) << report;
+        // Five states a second while the game runs.
+        EXPECT_GE(report["state_sent"].get<double>(), 4.0 * report["sim_seconds"].get<double>()) << report;
         EXPECT_GE(report["state_received"].get<int>(), 20) << report;
-        // The copy here drove about the path its owner drove there (it joins a moment late).
-        const double driven = other["distance_m"].get<double>();
-        EXPECT_NEAR(report["remote_travel_m"].get<double>(), driven, 0.25 * driven + 5.0) << report << other;
-        // The replay stays close to the owner's predicted pose: measured 0.05 to 0.2 m, about
-        // 1 m in the game whose clock stopped for the pause while the other's states kept
+        // The replay stays close to the owners' predicted poses: measured 0.05 to 0.3 m, about
+        // 1 m in the game whose clock stopped for the pause while the others' states kept
         // coming, 2.3 m at worst on a loaded machine whose frames fell behind the wall clock.
         EXPECT_LT(report["replay_error_m"].get<double>(), 5.0) << report;
     }
-    // The pausing game's car disappeared from the other's screen and came back.
-    const std::string log = ReadFile(first / "data" / "sirenline.log");
-    EXPECT_NE(log.find("paused"), std::string::npos);
-    EXPECT_NE(log.find("resumed"), std::string::npos);
+    // The copies in the two long games drove about the paths their owners drove (they join a
+    // moment late, and the third game's copy goes when it leaves).
+    for (int i = 0; i < 2; ++i) {
+        const double driven = reports[1 - i]["distance_m"].get<double>() + reports[2]["distance_m"].get<double>();
+        EXPECT_NEAR(reports[i]["remote_travel_m"].get<double>(), driven, 0.25 * driven + 10.0)
+            << reports[i] << reports[1 - i] << reports[2];
+    }
+    const std::string firstLog = ReadFile(dirs[0] / "data" / "sirenline.log");
+    // The pausing game's car disappeared from the others' screens and came back.
+    EXPECT_NE(firstLog.find(" paused"), std::string::npos);
+    EXPECT_NE(firstLog.find(" resumed"), std::string::npos);
+    // The game that left had its car removed from the others.
+    EXPECT_NE(firstLog.find("left; its car is removed"), std::string::npos);
     EXPECT_EQ(server->counters().malformed, 0u);
+    EXPECT_EQ(server->counters().rateLimited, 0u);
 }
 
 TEST_F(MultiplayerRunTest, AnUnreachableServerEndsTheConnectionPanelWithAFailure) {
