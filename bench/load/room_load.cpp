@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,6 +77,75 @@ double Percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
+using Players = std::vector<std::unique_ptr<engine::RoomClient>>;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Connects `rooms` × 4 players and services them until each joined or failed.
+Players JoinAll(int port, int rooms, Clock::time_point start) {
+    Players players;
+    const int total = rooms * kPlayersPerRoom;
+    for (int i = 0; i < total; ++i) {
+        engine::RoomClient::Options options;
+        options.joinTimeoutSeconds = 30.0;
+        players.push_back(engine::RoomClient::Connect("127.0.0.1", static_cast<std::uint16_t>(port),
+                                                      engine::NetJoin{"1.0", "Hatchback", kPlayersPerRoom}, options));
+    }
+    int joined = 0;
+    int failed = 0;
+    for (int round = 0; round < 20000 && joined + failed < total; ++round) {
+        for (auto& player : players) {
+            for (const engine::RoomClientEvent& event : player->Service(0, 16)) {
+                joined += event.kind == engine::RoomClientEvent::Kind::Joined ? 1 : 0;
+                failed += event.kind == engine::RoomClientEvent::Kind::JoinFailed ? 1 : 0;
+            }
+        }
+        usleep(500);
+    }
+    std::printf("joined %d of %d players in %.2f s (%d failed)\n", joined, total, SecondsSince(start), failed);
+    return players;
+}
+
+// What one driving thread saw.
+struct SliceResult {
+    std::vector<double> latenciesMs;
+    std::uint64_t sent = 0;
+};
+
+// Drives every `threads`-th player from `slice` on for `seconds`: a state at the send rate, its
+// send time in the position, and the latency of every state received.
+void DriveSlice(Players& players, int slice, int threads, Clock::time_point start, double runStart, double seconds,
+                SliceResult& result) {
+    std::vector<std::size_t> own;
+    for (std::size_t i = static_cast<std::size_t>(slice); i < players.size(); i += static_cast<std::size_t>(threads)) {
+        own.push_back(i);
+    }
+    std::vector<double> nextSend(own.size());
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        nextSend[k] = runStart + static_cast<double>(own[k] % 200) / 200.0 / kStatesPerSecond;
+    }
+    while (SecondsSince(start) - runStart < seconds) {
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            engine::RoomClient& player = *players[own[k]];
+            const double t = SecondsSince(start);
+            if (t >= nextSend[k] && player.inRoom()) {
+                engine::NetCarState state;
+                state.position = {static_cast<float>(t), 0.0f, 0.0f};
+                result.sent += player.SendCarState(state) ? 1 : 0;
+                nextSend[k] += 1.0 / kStatesPerSecond;
+            }
+            for (const engine::RoomClientEvent& event : player.Service(0, 64)) {
+                if (event.kind == engine::RoomClientEvent::Kind::CarState) {
+                    result.latenciesMs.push_back((SecondsSince(start) - static_cast<double>(event.state.position[0])) *
+                                                 1000.0);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,76 +165,27 @@ int main(int argc, char** argv) {
     engine::Log::SetLevel(engine::LogLevel::Error);
 
     const auto start = Clock::now();
-    const auto now = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    std::vector<std::unique_ptr<engine::RoomClient>> players;
-    const int total = rooms * kPlayersPerRoom;
-    for (int i = 0; i < total; ++i) {
-        engine::RoomClient::Options options;
-        options.joinTimeoutSeconds = 30.0;
-        players.push_back(engine::RoomClient::Connect("127.0.0.1", static_cast<std::uint16_t>(port),
-                                                      engine::NetJoin{"1.0", "Hatchback", kPlayersPerRoom}, options));
-    }
-    int joined = 0;
-    int failed = 0;
-    for (int round = 0; round < 20000 && joined + failed < total; ++round) {
-        for (auto& player : players) {
-            for (const engine::RoomClientEvent& event : player->Service(0, 16)) {
-                joined += event.kind == engine::RoomClientEvent::Kind::Joined ? 1 : 0;
-                failed += event.kind == engine::RoomClientEvent::Kind::JoinFailed ? 1 : 0;
-            }
-        }
-        usleep(500);
-    }
-    std::printf("joined %d of %d players in %.2f s (%d failed)\n", joined, total, now(), failed);
-
+    Players players = JoinAll(port, rooms, start);
     const ServerSample before = SampleServer(serverPid);
-    const double runStart = now();
+    const double runStart = SecondsSince(start);
     // Each thread drives a slice of the players, so the load's own polling adds little to the
     // measured latency.
-    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(threads));
-    std::vector<std::uint64_t> sentBy(static_cast<std::size_t>(threads), 0);
-    const auto drive = [&](int slice) {
-        std::vector<double>& mine = latencies[static_cast<std::size_t>(slice)];
-        std::vector<std::size_t> own;
-        for (std::size_t i = static_cast<std::size_t>(slice); i < players.size(); i += static_cast<std::size_t>(threads)) {
-            own.push_back(i);
-        }
-        std::vector<double> nextSend(own.size());
-        for (std::size_t k = 0; k < own.size(); ++k) {
-            nextSend[k] = runStart + static_cast<double>(own[k] % 200) / 200.0 / kStatesPerSecond;
-        }
-        while (now() - runStart < seconds) {
-            for (std::size_t k = 0; k < own.size(); ++k) {
-                engine::RoomClient& player = *players[own[k]];
-                const double t = now();
-                if (t >= nextSend[k] && player.inRoom()) {
-                    engine::NetCarState state;
-                    state.position = {static_cast<float>(t), 0.0f, 0.0f};
-                    sentBy[static_cast<std::size_t>(slice)] += player.SendCarState(state) ? 1 : 0;
-                    nextSend[k] += 1.0 / kStatesPerSecond;
-                }
-                for (const engine::RoomClientEvent& event : player.Service(0, 64)) {
-                    if (event.kind == engine::RoomClientEvent::Kind::CarState) {
-                        mine.push_back((now() - static_cast<double>(event.state.position[0])) * 1000.0);
-                    }
-                }
-            }
-        }
-    };
+    std::vector<SliceResult> slices(static_cast<std::size_t>(threads));
     std::vector<std::thread> workers;
     for (int slice = 0; slice < threads; ++slice) {
-        workers.emplace_back(drive, slice);
+        workers.emplace_back(DriveSlice, std::ref(players), slice, threads, start, runStart, seconds,
+                             std::ref(slices[static_cast<std::size_t>(slice)]));
     }
     double peakRss = before.rssMb;
     double rssAtStart = 0.0;
     double rssAtEnd = 0.0;
-    for (int tick = 0; now() - runStart < seconds; ++tick) {
+    for (int tick = 0; SecondsSince(start) - runStart < seconds; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (tick % 50 == 0) {
-            const ServerSample s = SampleServer(serverPid);
-            peakRss = std::max(peakRss, s.rssMb);
-            rssAtStart = rssAtStart == 0.0 ? s.rssMb : rssAtStart;
-            rssAtEnd = s.rssMb;
+            const ServerSample sample = SampleServer(serverPid);
+            peakRss = std::max(peakRss, sample.rssMb);
+            rssAtStart = rssAtStart == 0.0 ? sample.rssMb : rssAtStart;
+            rssAtEnd = sample.rssMb;
         }
     }
     for (std::thread& worker : workers) {
@@ -172,22 +193,22 @@ int main(int argc, char** argv) {
     }
     std::vector<double> latenciesMs;
     std::uint64_t sent = 0;
-    for (int slice = 0; slice < threads; ++slice) {
-        latenciesMs.insert(latenciesMs.end(), latencies[static_cast<std::size_t>(slice)].begin(),
-                           latencies[static_cast<std::size_t>(slice)].end());
-        sent += sentBy[static_cast<std::size_t>(slice)];
+    for (const SliceResult& slice : slices) {
+        latenciesMs.insert(latenciesMs.end(), slice.latenciesMs.begin(), slice.latenciesMs.end());
+        sent += slice.sent;
     }
     const ServerSample after = SampleServer(serverPid);
-    const double elapsed = now() - runStart;
-    const std::size_t received = latenciesMs.size();
-    std::vector<double> copy = latenciesMs;
-    std::printf("rooms %d, players %d, %.0f s: sent %llu states (%.0f/s), received %zu (%.0f/s, %.1f%% of the %d-fold fan-out)\n",
-                rooms, total, elapsed, static_cast<unsigned long long>(sent), static_cast<double>(sent) / elapsed,
-                received, static_cast<double>(received) / elapsed,
-                100.0 * static_cast<double>(received) / std::max(1.0, static_cast<double>(sent) * (kPlayersPerRoom - 1)),
-                kPlayersPerRoom - 1);
-    std::printf("relay latency ms: p50 %.2f, p99 %.2f, max %.2f\n", Percentile(copy, 0.5), Percentile(copy, 0.99),
-                copy.empty() ? 0.0 : *std::max_element(copy.begin(), copy.end()));
+    const double elapsed = SecondsSince(start) - runStart;
+    const double fanOut = static_cast<double>(sent) * (kPlayersPerRoom - 1);
+    std::printf("rooms %d, players %d, %.0f s: sent %llu states (%.0f/s), received %zu (%.0f/s, %.1f%% of the "
+                "3-fold fan-out)\n",
+                rooms, rooms * kPlayersPerRoom, elapsed, static_cast<unsigned long long>(sent),
+                static_cast<double>(sent) / elapsed, latenciesMs.size(),
+                static_cast<double>(latenciesMs.size()) / elapsed,
+                100.0 * static_cast<double>(latenciesMs.size()) / std::max(1.0, fanOut));
+    const double maxMs = latenciesMs.empty() ? 0.0 : *std::max_element(latenciesMs.begin(), latenciesMs.end());
+    std::printf("relay latency ms: p50 %.2f, p99 %.2f, max %.2f\n", Percentile(latenciesMs, 0.5),
+                Percentile(latenciesMs, 0.99), maxMs);
     if (serverPid > 0) {
         std::printf("server: cpu %.1f%% of one core, rss %.1f MiB at 5 s, %.1f MiB at the end, peak %.1f MiB\n",
                     100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed, rssAtStart, rssAtEnd, peakRss);

@@ -182,17 +182,7 @@ void PhotonManager::Handle(const engine::RoomClientEvent& event) {
             }
             return;
         case Kind::RemoteCall:
-            if (CarPhotonViewController* copy = RemoteCar(event.call.actor)) {
-                const bool siren = event.call.call == engine::NetRemoteCall::TogglePoliceSiren;
-                engine::LogInfo("multiplayer: actor {} {}", event.call.actor,
-                                siren ? (event.call.argument ? "siren on" : "siren off")
-                                      : (event.call.argument ? "paused" : "resumed"));
-                if (siren) {
-                    copy->TogglePoliceSirenRPC(event.call.argument);
-                } else {
-                    copy->PausedRPC(event.call.argument);
-                }
-            }
+            OnRemoteCall(event.call);
             return;
         case Kind::Left:
             engine::LogInfo("multiplayer: left the room");
@@ -203,6 +193,21 @@ void PhotonManager::Handle(const engine::RoomClientEvent& event) {
             }
             onLocalLeftRoom.Invoke(true);
             return;
+    }
+}
+
+void PhotonManager::OnRemoteCall(const engine::NetRemoteCallMessage& call) {
+    CarPhotonViewController* copy = RemoteCar(call.actor);
+    if (copy == nullptr) {
+        return;
+    }
+    const bool siren = call.call == engine::NetRemoteCall::TogglePoliceSiren;
+    engine::LogInfo("multiplayer: actor {} {}", call.actor,
+                    siren ? (call.argument ? "siren on" : "siren off") : (call.argument ? "paused" : "resumed"));
+    if (siren) {
+        copy->TogglePoliceSirenRPC(call.argument);
+    } else {
+        copy->PausedRPC(call.argument);
     }
 }
 

@@ -51,7 +51,8 @@ public:
     /// The server of this run; set by the launcher before the game scene starts.
     static inline RoomServerAddress server;
 
-    /// Packets per second the client flushes (its send rate).
+    /// Packets per second of the networking client; the connection is serviced every frame,
+    /// which is at least as often.
     int sendRate = 10;
     /// Car state messages per second (the serialisation rate).
     int sendRateOnSerialize = 5;
@@ -107,6 +108,7 @@ public:
 
 private:
     void Handle(const engine::RoomClientEvent& event);
+    void OnRemoteCall(const engine::NetRemoteCallMessage& call);
     void SpawnRemoteCar(std::uint16_t actor, const std::string& carName);
     void RemoveRemoteCar(std::uint16_t actor);
     void SendStateTick();
