@@ -558,6 +558,8 @@ public:
     void OnLocalJoinedRoom(bool success);
     /// Shows the left-room screen (multiplayer only), whatever `success` says.
     void OnLocalLeftRoom(bool success);
+    /// Another player's car appeared: it gets a driver's minimap marker.
+    void OnRemoteCarCreated(Car* car);
     /// The left-room screen's "try again": loads the game scene again at once.
     void OnLeftRoomSplashScreen_TryAgain();
     /// Hands the player's car to the network test driver and back (a developer aid).

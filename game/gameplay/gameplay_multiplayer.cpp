@@ -28,9 +28,11 @@ void Gameplay::SubscribeRooms(bool subscribe) {
     }
     rooms->onLocalJoinedRoom.Unsubscribe(this, &Gameplay::OnLocalJoinedRoom);
     rooms->onLocalLeftRoom.Unsubscribe(this, &Gameplay::OnLocalLeftRoom);
+    rooms->onRemoteCarCreated.Unsubscribe(this, &Gameplay::OnRemoteCarCreated);
     if (subscribe && gameMode == AppConst::GameMode::Multiplayer) {
         rooms->onLocalJoinedRoom.Subscribe(this, &Gameplay::OnLocalJoinedRoom);
         rooms->onLocalLeftRoom.Subscribe(this, &Gameplay::OnLocalLeftRoom);
+        rooms->onRemoteCarCreated.Subscribe(this, &Gameplay::OnRemoteCarCreated);
     }
 }
 
@@ -60,6 +62,12 @@ void Gameplay::OnLocalJoinedRoom(bool success) {
     }
     SetPlayerCar();
     MultiplayerModeStart();
+}
+
+void Gameplay::OnRemoteCarCreated(Car* car) {
+    if (car != nullptr) {
+        AddMapMarker(*car, MarkerType::Driver);
+    }
 }
 
 void Gameplay::MultiplayerModeStart() {

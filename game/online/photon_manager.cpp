@@ -238,6 +238,7 @@ void PhotonManager::SpawnRemoteCar(std::uint16_t actor, const std::string& carNa
     copy->gameObject()->SetActive(false);
     remoteCars_[actor] = view;
     ++playersSeen_;
+    onRemoteCarCreated.Invoke(copy);
     engine::LogInfo("multiplayer: actor {} is in the room with '{}'", actor, carName);
 }
 

@@ -62,6 +62,9 @@ public:
     OnPhotonManagerEvent onLocalJoinedRoom;
     /// Raised with true when the room was left (asked for or the connection was lost).
     OnPhotonManagerEvent onLocalLeftRoom;
+    /// Raised with each other player's car once it was created here (the session marks it on
+    /// the minimap).
+    engine::Event<Car*> onRemoteCarCreated;
     /// Options of a room to create; built when a random room could not be joined.
     RoomOptions roomOptions;
     /// The catalogue name of the car the local player drives into the room.
