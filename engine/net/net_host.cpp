@@ -141,6 +141,15 @@ void NetHost::Disconnect(std::uint32_t peer) {
     }
 }
 
+void NetHost::DisconnectAllNow() {
+    for (auto& [id, peer] : impl_->peers) {
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+    }
+    impl_->peers.clear();
+    enet_host_flush(impl_->host);
+}
+
 void NetHost::DropPeer(std::uint32_t peer) {
     if (ENetPeer* target = impl_->Find(peer)) {
         impl_->peers.erase(peer);

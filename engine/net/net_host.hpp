@@ -48,6 +48,9 @@ public:
     void Flush();
     /// Closes the connection to `peer` (announced to it); its Disconnected event follows.
     void Disconnect(std::uint32_t peer);
+    /// Tells every peer the connection is closed and forgets them (a server shutting down); no
+    /// events follow.
+    void DisconnectAllNow();
     /// Drops `peer` at once without telling it, no event follows.
     void DropPeer(std::uint32_t peer);
     /// Sends and receives; waits up to `timeoutMs` (0: none) for the next event.

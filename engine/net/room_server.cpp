@@ -37,6 +37,8 @@ RoomServer::RoomServer(RoomServerOptions options, std::unique_ptr<NetHost> host)
 }
 
 RoomServer::~RoomServer() {
+    // The players learn at once that the room is gone instead of after their timeout.
+    host_->DisconnectAllNow();
     LogCounters();
 }
 

@@ -214,6 +214,22 @@ TEST_F(RoomServerTest, AnIdlePeerIsDisconnected) {
     ASSERT_TRUE(PumpUntil([this] { return players[0]->Count(Kind::Left) == 1; }));
 }
 
+TEST_F(RoomServerTest, AStoppedServerTellsItsPlayersAtOnce) {
+    StartServer();
+    JoinAll(2);
+    server.reset();
+    // Only the clients are serviced now; the disconnect reaches them without any timeout.
+    for (int round = 0; round < 500 && (players[0]->Count(Kind::Left) == 0 || players[1]->Count(Kind::Left) == 0);
+         ++round) {
+        for (auto& player : players) {
+            std::vector<RoomClientEvent> got = player->client->Service(1);
+            player->events.insert(player->events.end(), got.begin(), got.end());
+        }
+    }
+    EXPECT_EQ(players[0]->Count(Kind::Left), 1);
+    EXPECT_EQ(players[1]->Count(Kind::Left), 1);
+}
+
 TEST(RoomClient, AnUnreachableServerFailsTheJoinByTheDeadline) {
     double now = 0.0;
     RoomClient::Options options;
