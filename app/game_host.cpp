@@ -150,6 +150,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     // A room runs on the wall clock: a headless player keeps pace with the others instead of
     // running its virtual clock ahead of them.
     const bool realTime = options.headless && !options.bench && options.mode == "multiplayer";
+    bool roomPortShown = false;
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
         if (limit >= 0.0 && elapsed >= limit) {
@@ -176,6 +177,13 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
             }
         }
         summary.probe.Sample(engine::Time::deltaTime);
+        if (!roomPortShown && summary.probe.embeddedRoomPort() != 0) {
+            // On stderr: stdout carries only the --report line.
+            roomPortShown = true;
+            std::cerr << "sirenline: multiplayer room server on UDP port " << summary.probe.embeddedRoomPort()
+                      << "; another game joins with --mode multiplayer --server HOST:"
+                      << summary.probe.embeddedRoomPort() << "\n";
+        }
         summary.districts.Sample(frameMs);
         if (!sessionReady && summary.probe.sessionReady()) {
             // The start-up cost up to the session's first playable frame, for the log.

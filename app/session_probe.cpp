@@ -105,6 +105,7 @@ void SessionProbe::Sample(double frameSeconds) {
         const game::PhotonManager* rooms = session->photonManager.Get();
         if (rooms != nullptr && session->gameMode == game::AppConst::GameMode::Multiplayer) {
             const game::PhotonManager::Figures f = rooms->figures();
+            embeddedRoomPort_ = rooms->embeddedPort();
             multiplayer_ = SessionReport::MultiplayerResult{f.playersSeen, f.stateSent, f.stateReceived, f.replayErrorM,
                                                            f.remoteTravelM};
         }

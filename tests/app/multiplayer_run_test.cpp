@@ -132,3 +132,21 @@ TEST(MultiplayerRunFlags, AMalformedServerAddressPrintsTheUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultiplayerRunEmbedded, AGameWithoutAServerRunsOneInsideAndSaysItsPort) {
+    TempDir dir;
+    const ProcessResult run = RunSirenline(dir, {"--headless", "--mode", "multiplayer", "--seconds", "2", "--report",
+                                                 "json", "--data-dir", (dir / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("multiplayer room server on UDP port "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--server HOST:"), std::string::npos) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    // Alone in its own room, sending all the same.
+    EXPECT_EQ(report["players_seen"], 0);
+    EXPECT_GE(report["state_sent"].get<int>(), 5);
+}
+
+}  // namespace
