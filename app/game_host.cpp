@@ -107,7 +107,8 @@ std::unique_ptr<engine::Window> OpenWindow(const LaunchOptions& options) {
     auto window = engine::OpenSdlWindow(windowOptions, &error);
     if (!window) {
         std::cerr << "sirenline: " << error << ".\n"
-                  << "Without a display, run headless, for example: ./play --headless --seconds 10\n";
+                  << "Without a display, run headless, for example: "
+                     "./play --headless --mode thief --autopilot --seconds 10\n";
         return nullptr;
     }
     window->SetFrameCapture(!options.screenshot.empty());
@@ -209,7 +210,7 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     } else if (!summary.probe.sessionMode().empty()) {
         report.mode = summary.probe.sessionMode();
     } else {
-        report.mode = options.car.empty() ? "menu" : "test_ground";
+        report.mode = options.garage ? "garage" : options.car.empty() ? "menu" : "test_ground";
     }
     report.seed = summary.seed;
     report.simSeconds = summary.simulatedSeconds;
@@ -365,12 +366,14 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    request.garage = options.garage;
     // Multiplayer: the dedicated room server named, or one inside the game.
     game::PhotonManager::server.host = options.serverHost;
     if (!options.serverHost.empty()) {
         game::PhotonManager::server.port = static_cast<std::uint16_t>(options.serverPort);
     }
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
+    request.adPreview = options.adPreview;
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;
     }

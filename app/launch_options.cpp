@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "usage: sirenline [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--content-dir DIR]\n"
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
-    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--server HOST:PORT] [--help] [--version]\n"
+    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--server HOST:PORT] [--help] [--version]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
 
@@ -149,6 +149,22 @@ int UsageError(std::string_view reason) {
 }
 
 
+// --garage: the garage first, with --mode choosing which cars it offers and what is played after.
+void AddGarageOption(CLI::App& cli, LaunchOptions& o) {
+    cli.add_flag("--garage", o.garage,
+                 "Open the garage first: browse the cars, or with --mode pick the car to play that mode with")
+        ->excludes("--autopilot")
+        ->excludes("--district-tour")
+        ->excludes("--race");
+}
+
+std::string CheckGarage(const LaunchOptions& o) {
+    if (o.garage && o.mode == "cartest") {
+        return "--garage opens the garage, where a test drive is chosen; drop --mode cartest";
+    }
+    return {};
+}
+
 // Declares every option of `cli`, reading into `o`; the window size and the vsync switch land
 // in `resolution` and `noVsync` first, to be checked and converted after the parse.
 void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& noVsync) {
@@ -211,6 +227,12 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
         ->check(ServerCheck);
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+    cli.add_option("--ad-preview", o.adPreview,
+                   "Development aid: once the house ads are ready, show the banner only, the interstitial, a "
+                   "rewarded video, the credits shop and daily rewards, or the shop with a test-store purchase")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"banner", "interstitial", "video", "shop", "store"}));
+    AddGarageOption(cli, o);
 }
 
 }  // namespace
@@ -262,6 +284,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         o.headless = true;
     }
     if (const std::string problem = CheckCombination(o); !problem.empty()) {
+        result.exitCode = UsageError(problem);
+        return result;
+    }
+    if (const std::string problem = CheckGarage(o); !problem.empty()) {
         result.exitCode = UsageError(problem);
         return result;
     }

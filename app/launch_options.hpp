@@ -30,6 +30,12 @@ struct LaunchOptions {
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
+    std::string adPreview;               ///< Development aid: banner, interstitial, video, shop or store shown once ads are ready.
+
+    // The garage as the first screen (until the menu opens it).
+    bool garage = false;                 ///< Open the garage: to browse, or to pick the car for --mode and play.
+
+    // Multiplayer.
     std::string serverHost;              ///< Multiplayer: the room server's host (--server); empty = one inside the game.
     int serverPort = 0;                  ///< Multiplayer: the room server's UDP port, 1..65535 with serverHost.
 };

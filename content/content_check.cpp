@@ -13,6 +13,7 @@
 #include "content/mode_tuning_file.hpp"
 #include "engine/core/file_text.hpp"
 #include "engine/localization/term_table.hpp"
+#include "game/online/leaderboard_ids.hpp"
 #include "game/settings/game_settings_file.hpp"
 
 namespace content {
@@ -79,6 +80,9 @@ std::optional<std::string> CheckContent(const std::filesystem::path& dataDir) {
     }
     for (std::string& problem : ModeTuningFile::Load(dataDir / "mode_tuning.json").problems) {
         problems.push_back(std::move(problem));
+    }
+    if (const auto leaderboards = game::LeaderboardIds::LoadFile(dataDir / "leaderboards.json"); !leaderboards) {
+        problems.push_back(leaderboards.error());
     }
     if (problems.empty()) {
         return std::nullopt;

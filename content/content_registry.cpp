@@ -8,10 +8,12 @@
 #include "content/city/city_scene.hpp"
 #include "content/city/district_scene.hpp"
 #include "content/game_scene/game_scene_builder.hpp"
+#include "content/menu_scene_builder.hpp"
+#include "content/garage/garage_scene_builder.hpp"
+#include "content/online_services.hpp"
 #include "content/race/race_scene.hpp"
 #include "content/startup_launcher.hpp"
 #include "content/ui_templates.hpp"
-#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -21,7 +23,10 @@
 #include "game/core/app_manager.hpp"
 #include "game/core/bootstrapper.hpp"
 #include "game/core/project_app_manager.hpp"
+#include "game/online/leaderboard_ids.hpp"
+#include "game/online/leaderboards_helper.hpp"
 #include "game/persistence/security_helper.hpp"
+#include "game/race/challenge_race.hpp"
 #include "game/settings/game_settings.hpp"
 
 namespace content {
@@ -40,10 +45,12 @@ struct LaunchRequest {
     std::optional<int> seed;
     std::vector<CityDistrict> districtTour;
     std::optional<int> race;
+    bool garage = false;
 };
 
 LaunchRequest ReadRequest(const ContentOptions& options) {
-    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race};
+    LaunchRequest request{game::AppConst::GameMode::None, options.car, options.autopilot, options.seed, {}, options.race,
+                          options.garage};
     if (const auto mode = game::AppConst::ParseGameMode(options.mode)) {
         request.mode = *mode;
     } else {
@@ -64,12 +71,7 @@ void RegisterStartScene(LaunchRequest request) {
         launcher->districtTour = request.districtTour;
         launcher->seed = request.seed;
         launcher->race = request.race;
-        // Until the menu exists, a windowed run without a mode or a car plays thief mode; headless
-        // runs without a mode stay in the start-up scene (tests and benchmarks ask for what they need).
-        if (request.mode == game::AppConst::GameMode::None && request.car.empty() &&
-            !engine::Application::IsHeadless() && !engine::SceneManager::IsRegistered("MenuScene")) {
-            launcher->mode = game::AppConst::GameMode::Thief;
-        }
+        launcher->garage = request.garage;
     });
 }
 
@@ -95,6 +97,19 @@ CityGeneratorParameters LoadCityParameters(const std::filesystem::path& dataDir)
     return file.parameters;
 }
 
+// The leaderboards of `<dataDir>/leaderboards.json`; an unusable file is logged and the boards
+// stay without ids (nothing is reported). The races' best laps feed their boards.
+void LoadLeaderboards(const std::filesystem::path& dataDir) {
+    engine::Expected<game::LeaderboardIds> ids = game::LeaderboardIds::LoadFile(dataDir / "leaderboards.json");
+    if (ids) {
+        game::LeaderboardIds::Use(std::move(*ids));
+    } else {
+        engine::LogError("content: the leaderboards file is unusable; no scores are reported:\n{}", ids.error());
+        game::LeaderboardIds::Use(game::LeaderboardIds());
+    }
+    game::LeaderboardsHelper::bestLapTime = [](int index) { return game::ChallengeRace::historicBestLapTime(index); };
+}
+
 }  // namespace
 
 std::filesystem::path ContentOptions::DefaultDataDir() { return std::filesystem::path(SIRENLINE_CONTENT_DIR) / "data"; }
@@ -107,6 +122,7 @@ void RegisterContent(const ContentOptions& options) {
     if (!engine::LocalizationManager::LoadTermsFromFile(options.dataDir / "localization.csv")) {
         engine::LogWarn("content: no term table in {}; texts show their keys", options.dataDir.string());
     }
+    LoadLeaderboards(options.dataDir);
     const CityGeneratorParameters city = LoadCityParameters(options.dataDir);
     LaunchRequest request = ReadRequest(options);
     if (options.districtTour) {
@@ -119,12 +135,17 @@ void RegisterContent(const ContentOptions& options) {
                                     return game::GameSettings::CreateFromFile(file);
                                 });
     RegisterUiTemplates();
+    RegisterOnlineServices(options);
     RegisterCarTemplates(options);
     RegisterCity(city, options.navigationDirs);
     RegisterRaces(city);
     RegisterGameScene(options, city);
     // Last, so that the scenes registered before keep their build indices.
     RegisterDistricts(city);
+    // Where a run without a mode starts; after the districts, whose build indices stay.
+    MenuSceneBuilder::Register();
+    // The garage and its thumbnails, after every other scene for the same reason.
+    RegisterGarageScene();
 }
 
 }  // namespace content

@@ -26,12 +26,17 @@ struct ContentOptions {
     /// Development tools in the scenes: the on-screen console and its test aids (--dev, or a
     /// development build).
     bool developmentTools = false;
+    /// Open the garage first: to browse (no mode), or to pick the car for `mode` and play it.
+    bool garage = false;
     /// Folder of the game's data files (game_settings.json, security.json, ...).
     std::filesystem::path dataDir = DefaultDataDir();
     /// Folders of navigation meshes baked when the game was built, tried in order before the
     /// data folder's cache (the city reads only files that are sound and of its own layout);
     /// empty = none.
     std::vector<std::filesystem::path> navigationDirs;
+    /// Development aid: the house ad or shop to show once the ads are ready ("banner",
+    /// "interstitial", "video", "shop", "store"); empty = none.
+    std::string adPreview;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();
@@ -41,11 +46,12 @@ struct ContentOptions {
 inline constexpr const char* kStartSceneName = "StartScene";
 
 /// Registers every scene builder and template of the game, in build order: the start-up scene
-/// "StartScene" (a Bootstrapper and the start-up launcher; until the menu exists a windowed run
-/// without mode or car plays thief mode), the templates "Core/AppManager", "Game/GameSettings",
+/// "StartScene" (a Bootstrapper and the start-up launcher, which goes to the menu without a mode), the templates "Core/AppManager", "Game/GameSettings",
 /// "UI/LoadingPanel" and "Game/Cars/<name>" for every catalogue car, the "TestGround" scene
 /// where `--car` without a mode drives that car, "CityScene", and "GameScene" (where a requested
-/// mode is played) with the marker templates it copies. Loads the pass-phrase setting from
+/// mode is played) with the marker templates it copies, "MenuScene", where a run without a
+/// mode or a car starts, and last "GarageScene" with the template "UI/GarageCarouselItem" and
+/// the source of the garage's thumbnails. Loads the pass-phrase setting from
 /// `<dataDir>/security.json` and the term table from `<dataDir>/localization.csv` first (a
 /// missing or bad file is logged: the default phrase stays, texts show their keys), and the
 /// city's parameters from `<dataDir>/city_generator.json` (a bad file is logged: the default

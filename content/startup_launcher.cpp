@@ -36,6 +36,10 @@ engine::Routine StartupLauncher::HandOver() {
         co_return;
     }
     handedOver_ = true;
+    if (garage) {
+        OpenGarage();
+        co_return;
+    }
     const bool testDrive = !car.empty() && engine::SceneManager::IsRegistered(kTestGroundSceneName);
     if (mode == game::AppConst::GameMode::None && testDrive) {
         engine::LogInfo("start: test-driving car '{}' on \"{}\"", car, kTestGroundSceneName);
@@ -71,6 +75,30 @@ engine::Routine StartupLauncher::HandOver() {
     game::GameScene::gameMode = mode;
     game::GameScene::raceIndex = mode == game::AppConst::GameMode::Challenge && race ? *race : -1;
     engine::SceneManager::LoadScene(gameSceneName);
+}
+
+game::GarageScene StartupLauncher::GarageFor(game::AppConst::GameMode mode) {
+    using Mode = game::AppConst::GameMode;
+    using GarageMode = game::GarageScene::GarageMode;
+    game::GarageScene params;
+    params.gameMode = mode;
+    params.play = mode != Mode::None;
+    params.garageMode = mode == Mode::Police ? GarageMode::Police : mode == Mode::Thief ? GarageMode::Civil : GarageMode::Normal;
+    return params;
+}
+
+void StartupLauncher::OpenGarage() {
+    if (!engine::SceneManager::IsRegistered(game::GarageScene::SCENE_NAME)) {
+        engine::LogWarn("start: the garage was asked for, but this build has no scene \"{}\"",
+                        game::GarageScene::SCENE_NAME);
+        return;
+    }
+    if (!car.empty()) {
+        LaunchCar::Select(car);
+    }
+    game::AppConst::garageScene() = GarageFor(mode);
+    engine::LogInfo("start: opening the garage (mode '{}')", game::AppConst::GameModeName(mode));
+    engine::SceneManager::LoadScene(game::GarageScene::SCENE_NAME);
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "engine/core/routine.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/game_scene.hpp"
+#include "game/core/garage_scene.hpp"
 
 namespace content {
 
@@ -37,6 +38,8 @@ public:
     std::vector<CityDistrict> districtTour;
     /// Challenge mode: the race to start straight into (0..12); none drives freely.
     std::optional<int> race;
+    /// Opens the garage instead: in the garage mode of `mode` with play (browsing without one).
+    bool garage = false;
     /// Seed applied after the lifecycle object seeded the generator from the clock.
     std::optional<int> seed;
 
@@ -45,8 +48,12 @@ public:
 
     void Start() override;
 
+    /// The garage parameters the launcher opens the garage with for `mode` (as the menu would).
+    [[nodiscard]] static game::GarageScene GarageFor(game::AppConst::GameMode mode);
+
 private:
     engine::Routine HandOver();
+    void OpenGarage();
 
     bool handedOver_ = false;
 };

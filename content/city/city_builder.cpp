@@ -17,6 +17,7 @@
 #include "engine/render/static_batching.hpp"
 #include "game/gameplay/bounding_trigger.hpp"
 #include "game/world/billboard.hpp"
+#include "game/world/lens_flare_extension.hpp"
 
 #include <fmt/format.h>
 
@@ -191,6 +192,9 @@ void BuildTree(GameObject* tree, CityMeshes& meshes, const TreeCards& cards) {
     lod->SetLODs({{kTreeCardHeight, {trunk, crown}}, {kTreeCullHeight, {cardTrunk, cardCrown}}});
 }
 
+// A lamp's glow at half the far clip distance and beyond; nearer it brightens toward its 0.8.
+constexpr float kLampFlareFloor = 0.35f;
+
 void BuildStreetFurniture(const CityLayout& city, CityMeshes& meshes, engine::Transform* root) {
     GameObject* lights = Child("StreetLights", root);
     for (std::size_t l = 0; l < city.lights.size(); ++l) {
@@ -203,6 +207,9 @@ void BuildStreetFurniture(const CityLayout& city, CityMeshes& meshes, engine::Tr
         glow->color = engine::Color(1.0f, 0.85f, 0.55f, 1.0f);
         glow->size = 2.5f;
         glow->brightness = 0.8f;
+        auto* flare = lamp->AddComponent<game::LensFlareExtension>();
+        flare->minBrightness = kLampFlareFloor;
+        flare->onlyWhenSeen = true;
     }
     GameObject* trees = Child("Trees", root);
     const TreeCards cards;

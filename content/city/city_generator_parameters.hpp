@@ -94,7 +94,7 @@ struct CityGeneratorParameters {
         float lightJunctionClearance = 8.0f;
         /// Distance of a pole from the kerb, metres (0..10).
         float lightKerbOffset = 0.7f;
-        /// No pole within this distance of any road surface, metres (0..10).
+        /// No pole within this distance of any road but the street it stands beside, metres (0..10).
         float lightRoadClearance = 1.5f;
         /// Depth of a zebra crossing along its street, metres (0.5..10).
         float crossingDepth = 3.0f;

@@ -253,6 +253,19 @@ void MakeCrossings(CityLayout& city) {
     }
 }
 
+// True when `p` lies within `margin` of a road other than the grid street it stands beside (the
+// one along `alongZ` whose centre line is at `line`). The pole's own street is `lightKerbOffset`
+// away by construction, so only the others are held to the clearance.
+bool IsNearOtherRoad(const CityLayout& city, Vector2 p, bool alongZ, float line, float margin) {
+    constexpr float kSameLine = 0.01f;  // metres; both sides come from the same grid value
+    return std::any_of(city.roads.begin(), city.roads.end(), [&](const CityRoad& road) {
+        const bool own = !road.diagonal &&
+                         (alongZ ? std::fabs(road.a.x - line) < kSameLine && std::fabs(road.b.x - line) < kSameLine
+                                 : std::fabs(road.a.y - line) < kSameLine && std::fabs(road.b.y - line) < kSameLine);
+        return !own && road.Surface().Contains(p, margin);
+    });
+}
+
 // Poles on both pavements of every grid street, staggered, away from junctions and avenues.
 void MakeLights(CityLayout& city) {
     const Parameters::Furniture& f = city.parameters.furniture;
@@ -267,7 +280,7 @@ void MakeLights(CityLayout& city) {
                 const float side = n % 2 == 0 ? 1.0f : -1.0f;
                 const float offset = line + side * (halfWidth + f.lightKerbOffset);
                 const Vector2 p = alongZ ? Vector2{offset, at} : Vector2{at, offset};
-                if (!city.IsOnRoad(p, f.lightRoadClearance)) {
+                if (!city.IsOnRoad(p) && !IsNearOtherRoad(city, p, alongZ, line, f.lightRoadClearance)) {
                     city.lights.push_back(p);
                 }
             }

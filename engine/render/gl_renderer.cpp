@@ -168,7 +168,7 @@ void GlRenderer::ClearView(const RenderView& view) {
     const auto y = static_cast<GLint>(std::lround(r.y));
     const auto w = static_cast<GLsizei>(std::lround(r.width));
     const auto h = static_cast<GLsizei>(std::lround(r.height));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, state_->targetFramebuffer);
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -362,6 +362,46 @@ void GlRenderer::DrawOverlay(const DrawList2D& overlay, int width, int height) {
     const auto [calls, triangles] = gl::DrawOverlayList(*state_, overlay);
     CountDraw(triangles, calls);
     gl::CheckErrors("overlay pass");
+}
+
+bool GlRenderer::DrawOffscreen(const RenderView& view, const ShadowView& shadow, int width, int height,
+                               std::vector<std::uint8_t>& pixels) {
+    gl::RendererState& s = *state_;
+    if (!s.ready) {
+        return false;
+    }
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        s.targetFramebuffer = framebuffer;
+        s.submittedTriangles = 0;
+        s.flushedHalf = false;
+        DrawView(view, shadow);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        s.targetFramebuffer = 0;
+    } else {
+        LogError("renderer: an offscreen target of {} x {} pixels is not usable", width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, buffers);
+    glViewport(0, 0, s.width, s.height);
+    gl::CheckErrors("offscreen view");
+    return complete;
 }
 
 void GlRenderer::EndFrame() {

@@ -30,6 +30,8 @@ protected:
     void DrawView(const RenderView& view, const ShadowView& shadow) override;
     void DrawOverlay(const DrawList2D& overlay, int width, int height) override;
     void EndFrame() override;
+    bool DrawOffscreen(const RenderView& view, const ShadowView& shadow, int width, int height,
+                       std::vector<std::uint8_t>& pixels) override;
 
 private:
     void DrawShadow(const ShadowView& shadow);

@@ -66,6 +66,8 @@ struct RendererState {
     unsigned int overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     int width = 1;
     int height = 1;
+    /// Framebuffer the views draw into: 0 is the window, another one an offscreen target.
+    unsigned int targetFramebuffer = 0;
     std::vector<BillboardVertex> billboards;
     std::vector<TransparentRun> transparentRuns;
     /// Opaque triangles issued so far in the current view, and whether its mid-pass flush happened.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/render_queue.hpp"
@@ -58,6 +59,36 @@ void Renderer::RenderFrameUnchecked(int width, int height) {
     }
     DrawOverlay(overlay_, width, height);
     EndFrame();
+}
+
+bool Renderer::RenderToPixels(const Camera& camera, int width, int height, std::vector<std::uint8_t>& pixels) {
+    if (IsHeadless() || width < 1 || height < 1 || width > 4096 || height > 4096) {
+        return false;
+    }
+    const Stats frameStats = stats_;
+    // The camera's viewport and its level-of-detail choices follow the target, not the window.
+    const int screenWidth = Screen::width;
+    const int screenHeight = Screen::height;
+    Screen::width = width;
+    Screen::height = height;
+    bool drawn = false;
+    try {
+        queue_->BeginFrame(++frameNumber);
+        RenderView view;
+        queue_->BuildView(camera, view);
+        ShadowView noShadow;
+        drawn = DrawOffscreen(view, noShadow, width, height, pixels);
+    } catch (const std::exception& e) {
+        LogError("renderer: offscreen view failed: {}", e.what());
+    }
+    Screen::width = screenWidth;
+    Screen::height = screenHeight;
+    stats_ = frameStats;
+    return drawn;
+}
+
+bool Renderer::DrawOffscreen(const RenderView&, const ShadowView&, int, int, std::vector<std::uint8_t>&) {
+    return false;
 }
 
 bool Renderer::IsVisible(const MeshRenderer& renderer, const Camera& camera) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     [[nodiscard]] bool IsVisible(const MeshRenderer& renderer, const Camera& camera) const;
     /// True for the backend without a GPU.
     [[nodiscard]] virtual bool IsHeadless() const = 0;
+    /// Draws `camera`'s view alone (no overlay, no shadows; the camera may be disabled) into an
+    /// offscreen target of width × height pixels (each 1..4096) and reads it back into `pixels`
+    /// as RGBA8, rows bottom-up; false, `pixels` untouched, on a backend without a GPU or when
+    /// the target cannot be made. Call between frames; the counters of the last frame stay.
+    bool RenderToPixels(const Camera& camera, int width, int height, std::vector<std::uint8_t>& pixels);
 
 protected:
     /// Frame start with the target size in pixels.
@@ -58,6 +64,11 @@ protected:
     virtual void DrawOverlay(const DrawList2D& overlay, int width, int height) = 0;
     /// Frame end (error checks).
     virtual void EndFrame() = 0;
+
+    /// Draws one view into a width × height offscreen target and reads it back (RenderToPixels);
+    /// the base draws nothing and returns false.
+    virtual bool DrawOffscreen(const RenderView& view, const ShadowView& shadow, int width, int height,
+                               std::vector<std::uint8_t>& pixels);
 
     /// Counts `calls` draw calls submitting `triangles` triangles in all into this frame's stats.
     void CountDraw(std::size_t triangles, std::size_t calls = 1) noexcept {

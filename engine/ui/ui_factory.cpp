@@ -1,6 +1,8 @@
 #include "engine/ui/ui_factory.hpp"
 
+#include "engine/core/creation_scope.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene_data.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -57,6 +59,21 @@ Canvas* UiFactory::CreateCanvas(const std::string& name, int sortingOrder) {
 }
 
 EventSystem* UiFactory::CreateEventSystem() {
+    SceneData* target = nullptr;
+    bool dormant = false;
+    CreationScope::Current(target, dormant);
+    // A scene built in the background while another is shown gets one of its own: the shown
+    // scene's event system goes when that scene is unloaded.
+    if (target != nullptr) {
+        for (Transform* root : target->roots) {
+            if (EventSystem* own = root->GetComponent<EventSystem>()) {
+                return own;
+            }
+        }
+        if (CreationScope::Active()) {
+            return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        }
+    }
     if (EventSystem* existing = GameObject::FindObjectOfType<EventSystem>()) {
         return existing;
     }

@@ -29,7 +29,8 @@ class UiFactory {
 public:
     /// A screen canvas (1280×720 reference, match 0.5) at `sortingOrder`.
     static Canvas* CreateCanvas(const std::string& name = "Canvas", int sortingOrder = 0);
-    /// The event system object, unless one exists already (then that one).
+    /// The event system object of the scene being built (or, outside a scene build, of any loaded
+    /// scene), unless one exists already (then that one).
     static EventSystem* CreateEventSystem();
     /// A plain object with a RectTransform of `size`, centred.
     static RectTransform* CreateRect(Transform* parent, const std::string& name, float width = 100.0f, float height = 100.0f);

@@ -26,7 +26,7 @@ engine::DateTime AppManager::now() { return now_ ? *now_ : SystemHelper::minDate
 
 void AppManager::RefreshNow(const std::function<void()>& callback) {
     now_ = SystemHelper::minDateTime();
-    now_ = engine::DateTime::UtcNow();
+    now_ = utcClock ? utcClock() : engine::DateTime::UtcNow();
     if (callback) {
         callback();
     }

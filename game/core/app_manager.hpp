@@ -50,6 +50,8 @@ public:
     [[nodiscard]] static engine::DateTime now();
     /// Sets `now` to the current UTC time, then calls `callback` when one is given; synchronous.
     static void RefreshNow(const std::function<void()>& callback = {});
+    /// The clock RefreshNow reads, UTC; empty = the system clock (tests and replays set one).
+    static inline std::function<engine::DateTime()> utcClock;
 
     /// Application starts counted so far, this one included (0 before the first frame).
     [[nodiscard]] int sessions() const noexcept { return sessions_; }

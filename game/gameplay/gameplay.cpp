@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -18,9 +19,11 @@
 #include "engine/text/number_format.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/core/credits_wallet.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/barricade.hpp"
+#include "game/gameplay/car_test_mode_rules.hpp"
 #include "game/gameplay/mode_rules.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/race_mode_rules.hpp"
@@ -172,6 +175,7 @@ void Gameplay::Awake() {
     damage1 = 0.5f;
     if (!instance_) {
         instance_ = this;
+        RegisterWithCreditsWallet();
     }
     if (GameScene::gameMode != AppConst::GameMode::None) {
         gameMode = GameScene::gameMode;
@@ -233,7 +237,8 @@ Gameplay::Gameplay()
       credits_(std::make_unique<SessionCredits>(*this)),
       thiefRules_(std::make_unique<ThiefModeRules>(*this)),
       policeRules_(std::make_unique<PoliceModeRules>(*this)),
-      raceRules_(std::make_unique<RaceModeRules>(*this)) {}
+      raceRules_(std::make_unique<RaceModeRules>(*this)),
+      carTestRules_(std::make_unique<CarTestModeRules>(*this)) {}
 
 Gameplay::~Gameplay() = default;
 
@@ -248,7 +253,7 @@ void Gameplay::SubscribeMode(bool subscribe) {
     if (subscribe) {
         Car::onPlayerCoinPickUp.Subscribe(this, &Gameplay::Car_OnPlayerCoinPickUp);
     }
-    // The car-test and room handlers belong to those sessions' own rules.
+    // The room handlers belong to that session's own rules.
     if (ModeRules* rules = Rules()) {
         rules->Connect(subscribe);
     }
@@ -310,10 +315,10 @@ void Gameplay::Update() {
     if (!gameSceneStarted || car == nullptr) {
         return;
     }
-    if (ModeRules* rules = Rules()) {
-        rules->Update();
-    } else if (gameMode == AppConst::GameMode::CarTest) {
+    if (gameMode == AppConst::GameMode::CarTest) {
         CarTestModeUpdate();
+    } else if (ModeRules* rules = Rules()) {
+        rules->Update();
     }
     CollectMetrics();
 }
@@ -328,7 +333,25 @@ void Gameplay::OnDestroy() {
     engine::SceneManager::sceneUnloaded.Unsubscribe(this, &Gameplay::OnSceneUnloaded);
     if (instance_ == this) {
         instance_.Reset();
+        CreditsWallet::SetSession({}, {});
     }
+}
+
+void Gameplay::RegisterWithCreditsWallet() {
+    // Credits bought or rewarded during play join the session's balance, which the session
+    // saves over the stored one; they are shown like any gain and stored at once.
+    const engine::Ref<Gameplay> self(this);
+    CreditsWallet::SetSession(
+        [self](int amount, std::string_view) {
+            if (Gameplay* session = self.Get()) {
+                session->SetCredits(amount, engine::Format("+{0}", amount), session->creditsPositiveColor, true);
+                session->StoreProgress();
+            }
+        },
+        [self] {
+            const Gameplay* session = self.Get();
+            return session != nullptr ? session->credits().Balance() : PlayerPrefsObject::credits();
+        });
 }
 
 void Gameplay::OnApplicationPause(bool paused) {
@@ -429,8 +452,11 @@ void Gameplay::ChallengeModeStart() {
 
 void Gameplay::CarTestModeStart() {
     RemoveUnusedModeObjects();
+    carTestRules_->Start();
 }
 
-void Gameplay::CarTestModeUpdate() {}
+void Gameplay::CarTestModeUpdate() { carTestRules_->Update(); }
+
+void Gameplay::CarTestEndSplashScreen_OnAlphaFinish() { carTestRules_->OnEndScreenShown(); }
 
 }  // namespace game

@@ -43,6 +43,7 @@ class Barricade;
 class Car;
 class ChallengeLoadingPanel;
 class ChallengeManager;
+class CarTestModeRules;
 class CollectableGroup;
 class CollectableItem;
 class ConnectionLoadingPanel;
@@ -541,12 +542,18 @@ public:
     void CatchingThiefSplashScreen_OnAlphaFinish();
     void EscapingThiefSplashScreen_OnAlphaFinish();
 
-    // ---- Challenges (ChallengeManager) and the car test (later work; empty until then).
+    // ---- Challenges (ChallengeManager) and the car test (CarTestModeRules).
 
     /// Readies the challenges of the city and the first race's difficulty.
     void ChallengeModeStart();
+    /// Removes what a car test does not use and starts its clock (`testTimeout`).
     void CarTestModeStart();
+    /// Shows the end screen once the test time ran out.
     void CarTestModeUpdate();
+    /// The end screen finished fading in: leaves for the garage 2 s of game time later.
+    void CarTestEndSplashScreen_OnAlphaFinish();
+    /// The car test's rules.
+    [[nodiscard]] const CarTestModeRules& carTestRules() const { return *carTestRules_; }
 
     // ---- Multiplayer (gameplay_multiplayer.cpp).
 
@@ -574,12 +581,15 @@ private:
     void ConnectToRoom();
     /// The rules of `mode`; nullptr for the modes without a per-frame rule of their own.
     [[nodiscard]] ModeRules* RulesOf(AppConst::GameMode mode) const;
+    /// Makes this session the receiver of the credits bought or rewarded while it runs.
+    void RegisterWithCreditsWallet();
 
     std::unique_ptr<SessionMetrics> metrics_;
     std::unique_ptr<SessionCredits> credits_;
     std::unique_ptr<ThiefModeRules> thiefRules_;
     std::unique_ptr<PoliceModeRules> policeRules_;
     std::unique_ptr<RaceModeRules> raceRules_;
+    std::unique_ptr<CarTestModeRules> carTestRules_;
     static inline engine::Ref<Gameplay> instance_;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/core/log.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/text.hpp"
+#include "game/gameplay/car_test_mode_rules.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
 #include "game/gameplay/session_credits.hpp"
@@ -47,6 +48,8 @@ ModeRules* Gameplay::RulesOf(AppConst::GameMode mode) const {
             return policeRules_.get();
         case AppConst::GameMode::Challenge:
             return GameScene::raceIndex >= 0 ? raceRules_.get() : nullptr;
+        case AppConst::GameMode::CarTest:
+            return carTestRules_.get();
         default:
             return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "game/gameplay/gameplay.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/text/text_format.hpp"
@@ -220,7 +222,15 @@ void Gameplay::OnPaused(bool paused) {
 
 void Gameplay::Resetcar() {
     if (Car* car = playerCar.Get()) {
-        car->ResetCar1(engine::Quaternion::identity);
+        // Upright on the heading the car had, so that righting a car does not also turn it to
+        // face north. A car standing on its nose or tail takes the heading its roof points to.
+        const engine::Quaternion rotation = car->transform()->Rotation();
+        engine::Vector3 ahead = rotation * engine::Vector3::forward;
+        if (ahead.x * ahead.x + ahead.z * ahead.z < 0.01f) {
+            ahead = rotation * (ahead.y > 0.0f ? engine::Vector3::down : engine::Vector3::up);
+        }
+        const float yaw = std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg;
+        car->ResetCar1(engine::Quaternion::Euler(0.0f, std::isfinite(yaw) ? yaw : 0.0f, 0.0f));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/session_metrics.hpp"
 #include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/staminia_bar.hpp"
+#include "game/online/leaderboards_helper.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
@@ -313,6 +314,8 @@ void PoliceModeRules::FinishChase(bool caught) {
         session_.credits().PayChaseResult(false, GameSettings::creditsByLose().value_or(0));
     }
     session_.SetCountsText();
+    // The stored totals after this chase reach the leaderboards.
+    LeaderboardsHelper::SaveGamesServices(AppConst::GameMode::Police);
 
     session_.thiefGameLevel = GameSettings::CreateGameLevel(session_.opponentLevel, caught);
     SaveThiefLevel(*session_.thiefGameLevel);

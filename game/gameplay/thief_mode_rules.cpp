@@ -18,6 +18,7 @@
 #include "game/gameplay/session_credits.hpp"
 #include "game/gameplay/spawn_point_picker.hpp"
 #include "game/gameplay/session_metrics.hpp"
+#include "game/online/leaderboards_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
@@ -426,6 +427,8 @@ void ThiefModeRules::SetFinishedChase(ThiefModeResult result) {
     SetPoliceCarsLevel(session_.opponentTireFriction, session_.opponentForceCurveShape);
     SetActivationRatioBarricade(session_.opponentLevel);
     session_.SetLevelPanel(session_.opponentLevel, record.won);
+    // The stored totals after this chase reach the leaderboards.
+    LeaderboardsHelper::SaveGamesServices(AppConst::GameMode::Thief);
 }
 
 void ThiefModeRules::FindClosestSirenAndMuteOthers() {

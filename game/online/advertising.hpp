@@ -2,11 +2,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace game {
 
-/// The rewarded-video side of the advertising service: whether a video is ready, and showing
-/// one, which ends with whether the player watched it through. Main thread only.
+class AdUnit;
+enum class AdKind;
+
+/// The advertising service as the game uses it: a provider of ad objects (banner, interstitial,
+/// rewarded video; `AdvertisingWrapper` drives them), and the rewarded-video side the screens
+/// use directly: whether a video is ready, and showing one, which ends with whether the player
+/// watched it through. Main thread only.
 class Advertising {
 public:
     virtual ~Advertising() = default;
@@ -17,7 +23,14 @@ public:
     /// was skipped, failed or none was ready.
     virtual void ShowRewardedVideo(std::function<void(bool)> onFinished) = 0;
 
-    /// The provider the game uses: today one that never has a video ready.
+    /// Starts the service with the application key; `onDone(ok, detail)` follows (at once here:
+    /// a provider without a service to start succeeds).
+    virtual void Initialize(const std::string& appKey, std::function<void(bool ok, const std::string& detail)> onDone);
+    /// A new ad object of `kind` for `adUnitId`; nullptr when the provider has none of that kind.
+    [[nodiscard]] virtual std::shared_ptr<AdUnit> CreateAd(AdKind kind, const std::string& adUnitId);
+
+    /// The rewarded videos the screens use: those of the process's AdvertisingWrapper (made on
+    /// first use, with the game's own house ads); never one while ads are off (AdSettings).
     [[nodiscard]] static std::shared_ptr<Advertising> Default();
 };
 
@@ -31,9 +44,5 @@ public:
         }
     }
 };
-
-inline std::shared_ptr<Advertising> Advertising::Default() {
-    return std::make_shared<NoVideoAdvertising>();
-}
 
 }  // namespace game

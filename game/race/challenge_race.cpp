@@ -9,6 +9,7 @@
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/ai/vehicle_ai.hpp"
 #include "game/ai/vehicle_race_driver_ai.hpp"
+#include "game/online/leaderboards_helper.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -114,6 +115,10 @@ void ChallengeRace::FinalizeRace(int finalPosition) {
         updateCredits = true;
         historicBestLapTime(index, player->historicBestLapTime);
         historicBestRaceTime(index, player->historicBestRaceTime);
+        if (player->historicBestLapTime != std::numeric_limits<float>::max()) {
+            LeaderboardsHelper::GameServicesReportScore_ChallengeRaceBestLap(index, player->historicBestLapTime);
+        }
+        LeaderboardsHelper::SaveGamesServices(AppConst::GameMode::Challenge);
         gameLevel = GameSettings::CreateGameLevel(opponentLevel, finalPosition < 4);
         if (!PlayerPrefsHelper::SetObject(gameLevelKey, *gameLevel)) {
             engine::LogWarn("challenge: the level record could not be stored");

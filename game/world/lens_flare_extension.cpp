@@ -3,6 +3,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/glow_sprite.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "game/util/transform_helper.hpp"
 
 #include <cmath>
@@ -22,6 +23,9 @@ float ClampLowFirst(float value, float low, float high) {
 
 void LensFlareExtension::Start() {
     flare_ = GetComponent<engine::GlowSprite>();
+    if (const engine::Transform* parent = transform()->parent()) {
+        seenBy_ = parent->GetComponent<engine::MeshRenderer>();
+    }
     if (const engine::GlowSprite* flare = flare_.Get()) {
         maxBrightness_ = flare->brightness;
         brightness_ = flare->brightness;
@@ -29,6 +33,12 @@ void LensFlareExtension::Start() {
 }
 
 void LensFlareExtension::Update() {
+    if (onlyWhenSeen) {
+        const engine::MeshRenderer* pole = seenBy_.Get();
+        if (pole == nullptr || !pole->isVisible()) {
+            return;
+        }
+    }
     const engine::Camera* camera = engine::Camera::main();
     engine::GlowSprite* flare = flare_.Get();
     if (camera == nullptr || flare == nullptr) {

@@ -6,6 +6,7 @@
 
 namespace engine {
 class GlowSprite;
+class MeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -20,6 +21,10 @@ public:
     engine::AnimationCurve brightnessAdjust = engine::AnimationCurve::Linear(0.5f, 0.0f, 0.8f, 0.5f);
     /// Brightness at half the far clip distance and beyond, ≥ 0.
     float minBrightness = 1.0f;
+    /// Update only while the mesh renderer of the parent object (a street lamp's pole) was drawn
+    /// in the last rendered frame: hundreds of unseen lamps then cost next to nothing (and
+    /// nothing headless); one coming into view is a frame late. No parent renderer: never updates.
+    bool onlyWhenSeen = false;
 
     /// Reads the flare and its configured brightness.
     void Start() override;
@@ -35,6 +40,7 @@ public:
 
 protected:
     engine::Ref<engine::GlowSprite> flare_;
+    engine::Ref<engine::MeshRenderer> seenBy_;
     float maxBrightness_ = 0.0f;
     float brightness_ = 0.0f;
     float sqrtDistance_ = 0.0f;

@@ -75,6 +75,8 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--mode", "challenge", "--race", "-1"}, 2},
         {{"--mode", "challenge", "--race", "x"}, 2},
         {{"--mode", "thief", "--race", "2"}, 2},
+        {{"--ad-preview", "popup"}, 2},
+        {{"--ad-preview"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);
@@ -230,6 +232,39 @@ TEST(LaunchOptionsTest, DevelopmentToolsOnlyWhenAskedFor) {
     EXPECT_TRUE(ParseLaunchOptions({"--mode", "thief", "--dev"}).options.dev);
     EXPECT_FALSE(ParseLaunchOptions({"--mode", "thief"}).options.dev);
     EXPECT_EQ(ParseLaunchOptions({"--dev", "yes"}).exitCode, 2) << "a flag takes no value";
+}
+
+TEST(LaunchOptionsTest, AdPreviewTakesOneOfItsKinds) {
+    for (const char* kind : {"banner", "interstitial", "video", "shop", "store"}) {
+        const ParseResult r = ParseLaunchOptions({"--mode", "thief", "--ad-preview", kind});
+        EXPECT_FALSE(r.exitCode.has_value()) << kind;
+        EXPECT_EQ(r.options.adPreview, kind);
+    }
+    EXPECT_EQ(ParseLaunchOptions({"--mode", "thief"}).options.adPreview, "");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(LaunchOptionsTest, TheGarageOpensAloneOrForAModeButNotForACarTest) {
+    EXPECT_TRUE(ParseLaunchOptions({"--garage"}).options.garage);
+    const ParseResult thief = ParseLaunchOptions({"--garage", "--mode", "thief", "--car", "Hatchback"});
+    ASSERT_FALSE(thief.exitCode.has_value());
+    EXPECT_TRUE(thief.options.garage);
+    EXPECT_EQ(thief.options.mode, "thief");
+    EXPECT_FALSE(ParseLaunchOptions({"--mode", "thief"}).options.garage);
+    const Printed cartest = ParseCapturing({"--garage", "--mode", "cartest"});
+    EXPECT_EQ(cartest.result.exitCode.value_or(0), 2);
+    EXPECT_EQ(cartest.err.substr(0, cartest.err.find('\n')),
+              "sirenline: --garage opens the garage, where a test drive is chosen; drop --mode cartest");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--garage", "--mode", "thief", "--autopilot"},
+          std::vector<std::string>{"--garage", "--mode", "challenge", "--race", "1"}}) {
+        EXPECT_EQ(ParseCapturing(args).result.exitCode.value_or(0), 2) << Joined(args);
+    }
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ TEST(CityLayoutTest, BuildingsStandOffRoadsInsideTheCity) {
             tall += building.floors >= 12 ? 1 : 0;
         }
         EXPECT_GT(tall, 10) << "a downtown of towers";
+        // Every grid street has poles on its pavements, off every road surface.
+        EXPECT_GT(city.lights.size(), 100U);
         for (const Vector2 light : city.lights) {
             EXPECT_FALSE(city.IsOnRoad(light));
         }

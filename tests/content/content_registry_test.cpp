@@ -26,6 +26,7 @@
 #include "game/core/loading_panel.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/core/project_app_manager.hpp"
+#include "game/menu/menu.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
@@ -104,11 +105,10 @@ TEST_F(ContentTest, StartSceneMakesOneLifecycleObjectThatOutlivesSceneChanges) {
     EXPECT_EQ(manager->gameObject()->scene(), SceneManager::DontDestroyOnLoadScene());
     EXPECT_TRUE(AppManager::initialized());
     EXPECT_EQ(AppManager::contactUsSubjectLocalizationKey(), "CONTACT_US_SUBJECT");
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), content::kStartSceneName);
-    EXPECT_EQ(SceneManager::sceneCount(), 1) << "the start-up scene replaced the test scene, nothing else";
-    auto* launcher = GameObject::FindObjectOfType<content::StartupLauncher>();
-    ASSERT_NE(launcher, nullptr);
-    EXPECT_TRUE(launcher->handedOver());
+    // Without a mode the start-up scene hands over to the menu, which replaces it.
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), game::MenuScene::SCENE_NAME);
+    EXPECT_EQ(SceneManager::sceneCount(), 1) << "the menu replaced the start-up scene, nothing else";
+    EXPECT_NE(GameObject::FindObjectOfType<game::Menu>(), nullptr);
 
     SceneManager::RegisterScene("LaterScene", [](engine::Scene&) {
         GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
@@ -242,14 +242,14 @@ TEST_F(ContentTest, LoadingPanelTemplateHasABarAndACaption) {
     EXPECT_FLOAT_EQ(game::LoadingPanel::progressBarValue(), 0.5f);
 }
 
-TEST_F(ContentTest, UnknownModeIsReportedAndTheStartSceneStays) {
+TEST_F(ContentTest, UnknownModeIsReportedAndTheMenuOpens) {
     options.mode = "racing";
     const int warnings = engine::Log::WarningCount();
     content::RegisterContent(options);
     EXPECT_GT(engine::Log::WarningCount(), warnings);
     SceneManager::RegisterScene(content::StartupLauncher::gameSceneName, [](engine::Scene&) {});
     StartGame();
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), content::kStartSceneName);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), game::MenuScene::SCENE_NAME) << "not the game scene";
 }
 
 TEST_F(ContentTest, DataFolderSettingsAreReadAndMissingOnesReported) {

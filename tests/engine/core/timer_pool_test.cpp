@@ -70,7 +70,8 @@ TEST(TimerPoolTest, PeriodicTimersCatchUpUntilStopped) {
     ASSERT_TRUE(pool.WaitIdle(kWaitLimit));
     EXPECT_EQ(log.Values().size(), 4U);
 
-    pool.Start(0, 1, log.Recorder(8));
+    // Due 1 ms from now, so that the worker cannot fire it before the stall begins.
+    pool.Start(1, 1, log.Recorder(8));
     pool.Advance(60'000);
     ASSERT_TRUE(pool.WaitIdle(kWaitLimit));
     EXPECT_EQ(log.Values().size(), 4U + 2U) << "after a long stall: the overdue period and one at the present";

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/screen.hpp"
@@ -303,6 +305,34 @@ TEST_F(GlRenderTest, SmokeGlowsAndSeeThroughPanesBlendInDepthOrder) {
     const Rgb front = shot.At(inFront);
     EXPECT_GT(front.g, 240) << "the pane does not cover a box in front of it";
     EXPECT_LT(front.b, 15);
+}
+
+// A disabled camera draws into its own target at the target's size: the box where the camera
+// looks, the cleared colour (alpha 0 here) around it, and the window's next frame unchanged.
+TEST_F(GlRenderTest, AnOffscreenViewIsReadBackAtItsOwnSizeWithItsClearColour) {
+    ASSERT_TRUE(renderer->IsReady());
+    GameObject* box = MakeObject("Box");
+    auto* boxRenderer = box->AddComponent<MeshRenderer>();
+    boxRenderer->mesh = MeshBuilder::Box({1, 1, 1});
+    boxRenderer->material = Material::Create({0.9f, 0.1f, 0.1f}, false);
+    GameObject* cam = MakeObject("ThumbCamera");
+    cam->transform()->SetPosition({0, 0, -4});
+    cam->transform()->LookAt(Vector3{0, 0, 0});
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetEnabled(false);
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 0, 0);
+    const int screenWidth = Screen::width;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(renderer->RenderToPixels(*camera, 96, 48, pixels));
+    ASSERT_EQ(pixels.size(), 96u * 48u * 4u);
+    auto at = [&pixels](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * 96u + static_cast<std::size_t>(x)) * 4u]; };
+    EXPECT_GT(at(48, 24)[0], 200) << "the box fills the middle";
+    EXPECT_LT(at(48, 24)[1], 60);
+    EXPECT_EQ(at(48, 24)[3], 255);
+    EXPECT_EQ(at(2, 2)[3], 0) << "the clear colour's alpha stays around it";
+    EXPECT_EQ(Screen::width, screenWidth) << "the window's size is back";
+    EXPECT_FALSE(renderer->RenderToPixels(*camera, 0, 48, pixels));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/core/time.hpp"
+#include "engine/math/mathf.hpp"
 #include "engine/spline/spline.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
 #include "game/ai/vehicle_network_test_ai.hpp"
@@ -194,6 +196,31 @@ TEST_F(GameplaySessionTest, BackButtonRightsTheCarEveryFrameAlsoBeforeTheStartFi
     engine::Object::Destroy(car->gameObject());
     Step(2);
     EXPECT_EQ(session->playerCar.Get(), nullptr);
+}
+
+TEST_F(GameplaySessionTest, ResetCarRightsTheCarOnTheHeadingItHad) {
+    Gameplay* session = MakeSession(Mode::Challenge);
+    Step();
+    Car* car = session->playerCar.Get();
+    ASSERT_NE(car, nullptr);
+    struct Case {
+        const char* pose;
+        Vector3 euler;
+        float heading;
+    };
+    const Case cases[] = {{"on its side facing east", {0.0f, 90.0f, 80.0f}, 90.0f},
+                          {"on its roof facing south-west", {0.0f, -135.0f, 180.0f}, -135.0f},
+                          {"on its nose, roof to the north", {90.0f, 0.0f, 0.0f}, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pose);
+        car->transform()->SetRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+        session->Resetcar();
+        const Vector3 up = car->transform()->Up();
+        const Vector3 forward = car->transform()->Forward();
+        EXPECT_GT(Vector3::Dot(up, Vector3{0.0f, 1.0f, 0.0f}), 0.999f);
+        const float rad = c.heading * engine::Mathf::Deg2Rad;
+        EXPECT_GT(Vector3::Dot(forward, Vector3{std::sin(rad), 0.0f, std::cos(rad)}), 0.999f);
+    }
 }
 
 // Expected survivors of the mode-start removals, one character per mode in the order Thief,

@@ -1,5 +1,6 @@
 #include "game/gameplay/mode_rules.hpp"
 
+#include "game/gameplay/car_test_mode_rules.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/mode_tuning.hpp"
 #include "game/gameplay/police_mode_rules.hpp"
@@ -26,10 +27,12 @@ TEST_F(ModeRulesTest, TheSessionRunsTheRulesOfItsModeAsItIsNow) {
         Mode mode;
         bool thief;
         bool police;
+        bool carTest;
     };
     const Case cases[] = {
-        {Mode::Thief, true, false},    {Mode::Police, false, true},       {Mode::Challenge, false, false},
-        {Mode::CarTest, false, false}, {Mode::Multiplayer, false, false}, {Mode::None, false, false},
+        {Mode::Thief, true, false, false},   {Mode::Police, false, true, false},
+        {Mode::Challenge, false, false, false}, {Mode::CarTest, false, false, true},
+        {Mode::Multiplayer, false, false, false}, {Mode::None, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -37,7 +40,8 @@ TEST_F(ModeRulesTest, TheSessionRunsTheRulesOfItsModeAsItIsNow) {
         ModeRules* rules = session->Rules();
         EXPECT_EQ(dynamic_cast<ThiefModeRules*>(rules) != nullptr, c.thief);
         EXPECT_EQ(dynamic_cast<PoliceModeRules*>(rules) != nullptr, c.police);
-        EXPECT_EQ(rules == nullptr, !c.thief && !c.police) << "modes without a rule of their own get none";
+        EXPECT_EQ(dynamic_cast<CarTestModeRules*>(rules) != nullptr, c.carTest);
+        EXPECT_EQ(rules == nullptr, !c.thief && !c.police && !c.carTest) << "modes without a rule of their own get none";
     }
     session->gameMode = Mode::Thief;
     ModeRules* thief = session->Rules();

@@ -7,6 +7,9 @@
 #include "game/ai/vehicle_police_ai.hpp"
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/online/games_services_manager.hpp"
+#include "game/online/leaderboard_ids.hpp"
+#include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <string>
@@ -359,6 +365,32 @@ TEST_F(ThiefModeTest, CountersAtTheirTopStayThereAfterAChase) {
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), top);
 }
 
+// The shipped leaderboards over a local games service in memory, for this test only.
+struct LocalScores {
+    LocalScores() {
+        const auto table = game::LeaderboardIds::LoadFile(std::filesystem::path(SIRENLINE_SOURCE_DIR) /
+                                                          "content/data/leaderboards.json");
+        EXPECT_TRUE(table);
+        if (table) {
+            ids = *table;
+        }
+        game::LeaderboardIds::Use(ids);
+        service->Init();
+        game::GamesServicesManager::Use(service);
+    }
+    ~LocalScores() {
+        game::GamesServicesManager::Use(nullptr);
+        game::LeaderboardIds::Use(game::LeaderboardIds());
+    }
+    // The newest report of board `mode`; -1 when none.
+    std::int64_t Last(int mode) const {
+        const auto history = service->History(ids.Id(mode), 1);
+        return history.empty() ? -1 : history.front().value;
+    }
+    game::LeaderboardIds ids;
+    std::shared_ptr<game::LocalGamesServices> service = std::make_shared<game::LocalGamesServices>(std::filesystem::path());
+};
+
 struct ResultCase {
     const char* name;
     const char* car;
@@ -374,6 +406,7 @@ class ChaseResultTest : public ThiefModeTest, public ::testing::WithParamInterfa
 
 TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     const ResultCase& c = GetParam();
+    const LocalScores scores;
     StartSession(c.car, QuickChase);
     session->creditsAccum = 1000;
     Touch(0);
@@ -394,6 +427,11 @@ TEST_P(ChaseResultTest, PaysCreditsAndMovesThePoliceLevel) {
     // The result reaches the store at once, with the balance it changed.
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), 1);
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_won_count", -1), c.escape ? 1 : 0);
+    // And the leaderboards: the thief counters and the balance.
+    EXPECT_EQ(scores.Last(3), 1);
+    EXPECT_EQ(scores.Last(4), c.escape ? 1 : 0);
+    EXPECT_EQ(scores.Last(2), c.credits);
+    EXPECT_EQ(scores.Last(5), -1) << "no police counters from a thief chase";
     EXPECT_EQ(session->thiefCountsText->text, c.counts);
     EXPECT_NEAR(session->opponentLevel, c.level, 1e-6f);
     EXPECT_NEAR(Police(0)->GetComponent<VehiclePoliceAI>()->tireFriction, 1.0f + 1.5f * c.level, 1e-5f);

@@ -2,6 +2,10 @@
 
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "game/online/games_services_manager.hpp"
+#include "game/online/leaderboard_ids.hpp"
+#include "game/online/leaderboards_helper.hpp"
+#include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_helper.hpp"
 #include "game/persistence/player_prefs_helper_objects.hpp"
 #include "game/settings/game_settings_json.hpp"
@@ -17,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -202,6 +209,47 @@ TEST_F(ChallengeTest, PodiumsRaiseTheNextLevelAStepAndOtherRanksLowerIt) {
         races[0]->SetGameplayLevelPanel();
         EXPECT_NEAR(races[0]->opponentLevel, c.next, 1e-6f);
     }
+}
+
+// The shipped leaderboards over a local games service in memory, for this test only.
+struct LocalScores {
+    LocalScores() {
+        const auto table = game::LeaderboardIds::LoadFile(std::filesystem::path(SIRENLINE_SOURCE_DIR) /
+                                                          "content/data/leaderboards.json");
+        EXPECT_TRUE(table);
+        if (table) {
+            ids = *table;
+        }
+        game::LeaderboardIds::Use(ids);
+        service->Init();
+        game::GamesServicesManager::Use(service);
+    }
+    ~LocalScores() {
+        game::GamesServicesManager::Use(nullptr);
+        game::LeaderboardIds::Use(game::LeaderboardIds());
+    }
+    // The newest report of board `mode`; -1 when none.
+    std::int64_t Last(int mode) const {
+        const auto history = service->History(ids.Id(mode), 1);
+        return history.empty() ? -1 : history.front().value;
+    }
+    game::LeaderboardIds ids;
+    std::shared_ptr<game::LocalGamesServices> service = std::make_shared<game::LocalGamesServices>(std::filesystem::path());
+};
+
+TEST_F(ChallengeTest, AFinishedCompetitiveRaceSendsItsBestLapToItsBoard) {
+    const LocalScores scores;
+    Play(*races[1], PlayMode::Practice);
+    FinishRace(*races[1], 1);
+    races[1]->FinalizeRace(1);
+    EXPECT_EQ(scores.Last(8), -1) << "practice sends nothing";
+    Play(*races[0], PlayMode::Compete);
+    FinishRace(*races[0], 2);
+    races[0]->FinalizeRace(2);
+    const float lap = controller->playerRaceDriver()->historicBestLapTime;
+    EXPECT_EQ(scores.Last(7), game::LeaderboardsHelper::Milliseconds(lap));
+    EXPECT_EQ(scores.Last(8), -1) << "only race 0's board";
+    EXPECT_GE(scores.Last(0), 0) << "the totals go with it";
 }
 
 TEST_F(ChallengeTest, AFinishedCompetitiveRacePaysStoresTheTimesAndMovesTheLevel) {

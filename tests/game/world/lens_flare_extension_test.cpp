@@ -4,6 +4,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/glow_sprite.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "tests/support/test_world.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,23 @@ TEST_F(LensFlareExtensionTest, BeyondTheFarClipOrBehindTheCameraTheLastValueStay
 TEST_F(LensFlareExtensionTest, AMinimumAboveTheConfiguredBrightnessHoldsTheMinimum) {
     flare->minBrightness = 4.0f;
     EXPECT_NEAR(BrightnessAt({0.0f, 0.0f, 50.0f}), 4.0f + 0.5f * 4.0f, 1e-4f);
+}
+
+TEST_F(LensFlareExtensionTest, AFlareShownOnlyWhenSeenStaysPutWhileItsPoleIsNotDrawn) {
+    for (const bool withPole : {false, true}) {
+        SCOPED_TRACE(withPole ? "pole never drawn headless" : "no pole");
+        engine::GameObject* pole = MakeObject("Pole");
+        if (withPole) {
+            pole->AddComponent<engine::MeshRenderer>();
+        }
+        engine::GameObject* lamp = engine::GameObject::Create("Lamp", pole->transform());
+        auto* lampGlow = lamp->AddComponent<engine::GlowSprite>();
+        lampGlow->brightness = 3.0f;
+        lamp->AddComponent<LensFlareExtension>()->onlyWhenSeen = true;
+        pole->transform()->SetPosition({0.0f, 0.0f, 350.0f});
+        Step(3);
+        EXPECT_EQ(lampGlow->brightness, 3.0f);
+    }
 }
 
 }  // namespace

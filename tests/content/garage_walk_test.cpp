@@ -1,0 +1,142 @@
+#include "content/garage/garage_scene_builder.hpp"
+#include "content/startup_launcher.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/core/app_const.hpp"
+#include "game/core/garage_scene.hpp"
+#include "game/core/menu_scene.hpp"
+#include "game/garage/garage.hpp"
+#include "tests/content/game_session_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace content::testing {
+namespace {
+
+using Mode = game::AppConst::GameMode;
+
+// A player's visit: the garage opened for thief mode, every step a click on a control found by
+// its name, through the event system at the control's place on the screen.
+class GarageWalkTest : public GameSessionTest {
+protected:
+    static constexpr int kLoadFrames = 900;
+
+    bool Click(const std::string& path) {
+        engine::GameObject* canvas = engine::GameObject::Find("GarageCanvas");
+        engine::Transform* control = canvas != nullptr ? canvas->transform()->Find(path) : nullptr;
+        engine::EventSystem* events = engine::EventSystem::current();
+        if (control == nullptr || events == nullptr) {
+            ADD_FAILURE() << "no control " << path << " or no event system";
+            return false;
+        }
+        const engine::Rect screen = control->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        const bool clicked = events->SimulateClick({screen.x + screen.width / 2.0f, screen.y + screen.height / 2.0f});
+        Step();
+        return clicked;
+    }
+
+    static bool ItemClick(GarageWalkTest& test, const std::string& car) {
+        return test.Click("Carousel/Viewport/Content/" + car);
+    }
+
+    [[nodiscard]] static game::Garage* LiveGarage() {
+        game::Garage* garage = game::Garage::instance();
+        return garage != nullptr && garage->gameObject()->activeInHierarchy() ? garage : nullptr;
+    }
+
+    [[nodiscard]] static std::string Shown() {
+        const game::Garage* garage = LiveGarage();
+        return garage != nullptr && garage->selectedCarSetting ? garage->selectedCarSetting->name : std::string();
+    }
+
+    bool SessionStarted(Mode mode) {
+        return UpdateUntil(kLoadFrames, [mode] {
+            const game::Gameplay* s = game::Gameplay::_instance();
+            return s != nullptr && s->gameMode == mode && s->gameSceneStarted && s->playerCar;
+        });
+    }
+};
+
+TEST_F(GarageWalkTest, BrowseBuyTestDriveComeBackAndPlay) {
+    game::PlayerPrefsObject::credits(20000);
+    game::AppConst::garageScene() = StartupLauncher::GarageFor(Mode::Thief);
+    engine::SceneManager::LoadScene(GarageSceneBuilder::kName);
+    Step(2);
+    ASSERT_NE(LiveGarage(), nullptr);
+    EXPECT_EQ(Shown(), "Hatchback") << "a thief garage without a choice shows the first civil car";
+
+    ASSERT_TRUE(ItemClick(*this, "CitySedan"));
+    EXPECT_EQ(Shown(), "CitySedan");
+    ASSERT_TRUE(Click("UnlockButton"));
+    EXPECT_EQ(game::PlayerPrefsObject::credits(), 8000);
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("CitySedan")));
+    EXPECT_FALSE(Click("UnlockButton")) << "the button is gone once the car is bought";
+
+    ASSERT_TRUE(ItemClick(*this, "Roadster"));
+    ASSERT_TRUE(Click("TestCarButton"));
+    ASSERT_TRUE(SessionStarted(Mode::CarTest));
+    game::Gameplay* test = game::Gameplay::_instance();
+    EXPECT_EQ(test->playerCar->gameObject()->name, "PlayerCar_Roadster");
+    // The rest of the test time passes at once; the end screen and its two seconds still run.
+    test->testTimeout = engine::Time::time + 0.5f;
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    EXPECT_TRUE(game::AppConst::garageScene().fromTestCar);
+    EXPECT_EQ(Shown(), "Roadster") << "back from the test with the tested car shown";
+    EXPECT_TRUE(game::AppConst::garageScene().play) << "still the garage that plays thief mode";
+
+    ASSERT_TRUE(ItemClick(*this, "CitySedan"));
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(SessionStarted(Mode::Thief));
+    EXPECT_EQ(game::Gameplay::_instance()->playerCar->gameObject()->name, "PlayerCar_CitySedan");
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCar(), "CitySedan");
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "CitySedan");
+}
+
+// Where a player starts: the menu's thief button opens the garage, whose controls then answer.
+TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
+    engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
+    Step(2);
+    engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* thief = canvas->transform()->Find("ThiefButton");
+    ASSERT_NE(thief, nullptr);
+    const engine::Rect screen = thief->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(
+        {screen.x + screen.width / 2.0f, screen.y + screen.height / 2.0f}));
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    EXPECT_EQ(Shown(), "Hatchback");
+    ASSERT_NE(engine::EventSystem::current(), nullptr) << "the garage's event system takes the clicks";
+    ASSERT_TRUE(Click("UnlockButton"));
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
+}
+
+// The launcher opens the garage as the menu would for each mode.
+TEST(GarageLaunchTest, EachModeOpensTheGarageOfItsCars) {
+    using GarageMode = game::GarageScene::GarageMode;
+    struct Case {
+        Mode mode;
+        GarageMode garageMode;
+        bool play;
+    };
+    const Case cases[] = {
+        {Mode::Police, GarageMode::Police, true},      {Mode::Thief, GarageMode::Civil, true},
+        {Mode::Challenge, GarageMode::Normal, true},   {Mode::Multiplayer, GarageMode::Normal, true},
+        {Mode::None, GarageMode::Normal, false},
+    };
+    for (const Case& c : cases) {
+        const game::GarageScene params = StartupLauncher::GarageFor(c.mode);
+        EXPECT_EQ(params.garageMode, c.garageMode) << static_cast<int>(c.mode);
+        EXPECT_EQ(params.play, c.play) << static_cast<int>(c.mode);
+        EXPECT_EQ(params.gameMode, c.mode);
+        EXPECT_FALSE(params.fromTestCar);
+    }
+}
+
+}  // namespace
+}  // namespace content::testing

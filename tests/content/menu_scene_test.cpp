@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/content_registry.hpp"
+#include "content/menu_scene_builder.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/input/touch_controls.hpp"
+#include "engine/localization/localization_manager.hpp"
+#include "engine/math/rect.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/dropdown.hpp"
+#include "engine/ui/rect_mask_2d.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "game/core/app_const.hpp"
+#include "game/core/garage_scene.hpp"
+#include "game/menu/leaderboard_screen.hpp"
+#include "game/menu/leaderboards_modal_panel.hpp"
+#include "game/menu/menu.hpp"
+#include "game/online/games_services_manager.hpp"
+#include "game/online/leaderboard_ids.hpp"
+#include "game/online/local_games_services.hpp"
+#include "game/persistence/player_prefs_object.hpp"
+#include "game/ui/options_panel.hpp"
+#include "game/ui/rate_us_modal.hpp"
+#include "tests/support/test_world.hpp"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using game::AppConst;
+using game::PlayerPrefsObject;
+
+const struct Resolution {
+    int width;
+    int height;
+} kResolutions[] = {{640, 480}, {800, 600}, {1280, 720}, {1366, 768}, {1920, 1080}, {2560, 1080}, {2560, 1440}};
+
+std::string Describe(const Rect& r) { return fmt::format("({:.0f}, {:.0f}) {:.0f} x {:.0f}", r.x, r.y, r.width, r.height); }
+
+// The part of `rect` (of `t`) that the masks above it let through; empty when none.
+std::optional<Rect> Clipped(const engine::Transform* t, Rect r) {
+    for (; t != nullptr; t = t->parent()) {
+        if (t->gameObject()->GetComponent<engine::RectMask2D>() != nullptr) {
+            const Rect mask = t->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+            r = Rect::MinMaxRect(std::max(r.xMin(), mask.xMin()), std::max(r.yMin(), mask.yMin()),
+                                 std::min(r.xMax(), mask.xMax()), std::min(r.yMax(), mask.yMax()));
+        }
+    }
+    if (r.width <= 0.5f || r.height <= 0.5f) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+// The menu scene as the game opens it, headless, with the shipped content.
+class MenuSceneTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::PlayerPrefs::Use(engine::PrefsStore::OpenInMemory());
+        PlayerPrefsObject::Reset();
+        content::RegisterContent(ContentOptions{});
+        game::GamesServicesManager::Use(std::make_shared<game::LocalGamesServices>(std::filesystem::path()));
+        game::GamesServicesManager::Init();
+        AppConst::garageScene() = game::GarageScene();
+        engine::SceneManager::LoadScene(MenuSceneBuilder::kName);
+        Step(2);
+        menu = GameObject::FindObjectOfType<game::Menu>();
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        AppConst::garageScene() = game::GarageScene();
+        game::GamesServicesManager::Use(nullptr);
+        TestWorld::TearDown();
+        engine::TouchControls::Reset();
+        PlayerPrefsObject::Reset();
+        engine::PlayerPrefs::Use(nullptr);
+    }
+
+    // The object `name` on the menu canvas, active or not.
+    static GameObject* Named(const std::string& name) {
+        GameObject* canvas = GameObject::Find("MenuCanvas");
+        if (canvas != nullptr && canvas->name == name) {
+            return canvas;
+        }
+        GameObject* found = canvas != nullptr ? Search(canvas->transform(), name) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static GameObject* Search(engine::Transform* parent, const std::string& name) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            engine::Transform* child = parent->GetChild(i);
+            if (child->gameObject()->name == name) {
+                return child->gameObject();
+            }
+            if (GameObject* deeper = Search(child, name)) {
+                return deeper;
+            }
+        }
+        return nullptr;
+    }
+
+    static void Press(const std::string& name) {
+        if (GameObject* object = Named(name)) {
+            object->GetComponent<engine::Button>()->Press();
+        }
+    }
+
+    // Every interactive control shown under `root` stays on screen, clear of every other; every
+    // label shown there holds its text.
+    static void ExpectLaidOut(const GameObject& root, const std::function<bool(const GameObject&)>& skip,
+                              const std::string& at, std::size_t atLeast = 3) {
+        const Rect screen(0.0f, 0.0f, static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height));
+        struct Control {
+            std::string name;
+            Rect rect;
+        };
+        std::vector<Control> controls;
+        for (const engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>()) {
+            if (!s->isActiveAndEnabled() || skip(*s->gameObject())) {
+                continue;
+            }
+            if (const auto r = Clipped(s->transform(), s->GetComponent<engine::RectTransform>()->ScreenRect())) {
+                controls.push_back({s->gameObject()->name, *r});
+            }
+        }
+        EXPECT_GE(controls.size(), atLeast) << root.name << " " << at;
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            const Rect& r = controls[a].rect;
+            EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= screen.width + 0.5f &&
+                        r.yMax() <= screen.height + 0.5f)
+                << controls[a].name << " " << Describe(r) << " leaves the screen " << at;
+            for (std::size_t b = a + 1; b < controls.size(); ++b) {
+                EXPECT_FALSE(r.Overlaps(controls[b].rect))
+                    << controls[a].name << " " << Describe(r) << " overlaps " << controls[b].name << " "
+                    << Describe(controls[b].rect) << " " << at;
+            }
+        }
+        for (const engine::Text* text : root.GetComponentsInChildren<engine::Text>()) {
+            if (!text->isActiveAndEnabled() || text->text.empty() || skip(*text->gameObject())) {
+                continue;
+            }
+            const Rect r = text->rectTransform()->rect();
+            EXPECT_LE(text->preferredWidth(), r.width + 1.0f) << "'" << text->text << "' is cut " << at;
+            EXPECT_LE(text->preferredHeight(), r.height + 1.0f) << "'" << text->text << "' is cut " << at;
+        }
+    }
+
+    game::Menu* menu = nullptr;
+};
+
+TEST_F(MenuSceneTest, TheMenuIsTheStartAndItsPanelsAreClosed) {
+    EXPECT_FALSE(menu->optionsPanel.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(menu->leaderboardsModalPanel.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(Named("LeaderboardScreenPanel")->activeSelf());
+    EXPECT_FALSE(Named("UpdateVersionButton")->activeSelf());
+    EXPECT_FALSE(engine::TouchControls::IsDrawn()) << "no driving controls on the menu";
+    PlayerPrefsObject::credits(5000);
+    menu->AddCredits(250);
+    EXPECT_EQ(menu->creditsText.Get()->text, "5,250");
+}
+
+// Clicking the buttons by name: each mode reaches the garage parameters of its mode.
+TEST_F(MenuSceneTest, EveryModeButtonStoresItsGarageRequest) {
+    using GarageMode = game::GarageScene::GarageMode;
+    using GameMode = AppConst::GameMode;
+    const struct Case {
+        const char* button;
+        GarageMode garageMode;
+        GameMode gameMode;
+    } cases[] = {
+        {"ThiefButton", GarageMode::Civil, GameMode::Thief},
+        {"PoliceButton", GarageMode::Police, GameMode::Police},
+        {"ChallengeButton", GarageMode::Normal, GameMode::Challenge},
+        {"CarTestButton", GarageMode::Normal, GameMode::CarTest},
+        {"MultiplayerButton", GarageMode::Normal, GameMode::Multiplayer},
+        {"GarageButton", GarageMode::Normal, GameMode::None},
+    };
+    PlayerPrefsObject::selectedCar("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        AppConst::garageScene() = game::GarageScene();
+        Press(c.button);
+        EXPECT_EQ(AppConst::garageScene().garageMode, c.garageMode);
+        EXPECT_EQ(AppConst::garageScene().gameMode, c.gameMode);
+        EXPECT_EQ(AppConst::garageScene().play, c.gameMode != GameMode::None);
+    }
+}
+
+TEST_F(MenuSceneTest, TheOptionsControlsShowTheRecords) {
+    PlayerPrefsObject::enableFog(false);
+    PlayerPrefsObject::enableFX(false);
+    PlayerPrefsObject::unit(1);
+    PlayerPrefsObject::steeringMode(1);
+    engine::SceneManager::LoadScene(MenuSceneBuilder::kName);
+    Step(2);
+    EXPECT_FALSE(Named("FogToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Named("ShadowsToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Named("FxToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Named("MphToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Named("KmhToggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_EQ(Named("SteeringDropdown")->GetComponent<engine::Dropdown>()->value(), 1);
+}
+
+TEST_F(MenuSceneTest, TheOptionsControlsStoreTheirRecords) {
+    Press("OptionsButton");
+    ASSERT_TRUE(menu->optionsPanel.Get()->gameObject()->activeSelf());
+    Named("FogToggle")->GetComponent<engine::Toggle>()->SetIsOn(false);
+    Named("MphToggle")->GetComponent<engine::Toggle>()->SetIsOn(true);
+    Named("VolumeSlider")->GetComponent<engine::Slider>()->SetValue(0.25f);
+    Press("QualityButton");
+    PlayerPrefsObject::Reset();
+    EXPECT_FALSE(PlayerPrefsObject::enableFog());
+    EXPECT_EQ(PlayerPrefsObject::unit(), 1);
+    EXPECT_FLOAT_EQ(PlayerPrefsObject::volume(), 0.25f);
+    EXPECT_FALSE(PlayerPrefsObject::enableMipmaps()) << "quality went from HIGH to LOW";
+    EXPECT_EQ(Named("QualityButton")->GetComponentInChildren<engine::Text>()->text, "LOW");
+    Named("OptionsPanel")->transform()->Find("Plate/CloseButton")->gameObject()->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(menu->optionsPanel.Get()->gameObject()->activeSelf());
+}
+
+TEST_F(MenuSceneTest, ALeaderboardButtonOpensTheRecordsScreen) {
+    game::GamesServicesManager::ReportScore(42000, game::LeaderboardIds::Current().Id(0), nullptr);
+    Press("LeaderboardsButton");
+    Press("Leaderboard_Game_TravelledDistance");
+    ASSERT_TRUE(Named("LeaderboardScreenPanel")->activeSelf());
+    auto* screen = GameObject::FindObjectOfType<game::LeaderboardScreen>();
+    EXPECT_EQ(screen->rows[0].best.Get()->text, "42.0 km");
+    EXPECT_EQ(screen->history[0].value.Get()->text, "42.0 km");
+    Press("Board_3");
+    EXPECT_EQ(screen->selected, 3);
+    EXPECT_EQ(screen->history[0].date.Get()->text, "No reports yet");
+}
+
+// The main screen, each panel and the records screen hold from the smallest window to 1440p.
+TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
+    GameObject* canvas = Named("MenuCanvas");
+    GameObject* options = Named("OptionsPanel");
+    GameObject* boards = Named("LeaderboardsPanel");
+    GameObject* records = Named("LeaderboardScreen");
+    GameObject* rate = Named("RateUsModal");
+    const auto outside = [](const GameObject& root) {
+        return [&root](const GameObject& object) {
+            for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
+                if (t == root.transform()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+    };
+    const auto mainOnly = [&](const GameObject& object) {
+        for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
+            if (t == options->transform() || t == boards->transform() || t == records->transform() ||
+                t == rate->transform()) {
+                return true;
+            }
+        }
+        // The tooltips are labels over the backdrop, not controls; the help button shows them.
+        return object.name.find("Tooltip") != std::string::npos;
+    };
+    for (const engine::TermTable::Language& language : engine::LocalizationManager::Languages()) {
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage(language.code));
+    for (const Resolution& r : kResolutions) {
+        engine::Screen::width = r.width;
+        engine::Screen::height = r.height;
+        Step(1);
+        const std::string at = fmt::format("at {}x{} in {}", r.width, r.height, language.code);
+        ExpectLaidOut(*canvas, mainOnly, "main " + at);
+        Press("OptionsButton");
+        ExpectLaidOut(*options, outside(*options), "options " + at);
+        menu->optionsPanel.Get()->Close();
+        Press("LeaderboardsButton");
+        ExpectLaidOut(*boards, outside(*boards), "leaderboards " + at);
+        Press("Leaderboard_All");
+        ExpectLaidOut(*records, outside(*records), "records " + at);
+        GameObject::FindObjectOfType<game::LeaderboardScreen>()->Close();
+        menu->leaderboardsModalPanel.Get()->Close();
+        menu->rateUsModal.Get()->Show();
+        // Its close button shows once the window has been open for a while.
+        StepSeconds(menu->rateUsModal.Get()->closeButtonDelayedTime + 0.1f);
+        ExpectLaidOut(*rate, outside(*rate), "rate us " + at, 2);
+        menu->rateUsModal.Get()->Close();
+    }
+    }
+    EXPECT_GE(engine::LocalizationManager::Languages().size(), 3u);
+}
+
+}  // namespace
+}  // namespace content
