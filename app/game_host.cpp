@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/car_choice.hpp"
@@ -43,6 +44,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/gameplay/gameplay.hpp"
 
 namespace app {
@@ -146,6 +148,10 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     auto lastFrameEnd = wallStart;
     bool sessionReady = false;
     const double clockStart = runtime.clock().Now();
+    // A room runs on the wall clock: a headless player keeps pace with the others instead of
+    // running its virtual clock ahead of them.
+    const bool realTime = options.headless && !options.bench && options.mode == "multiplayer";
+    bool roomPortShown = false;
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
         if (limit >= 0.0 && elapsed >= limit) {
@@ -164,7 +170,21 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
         summary.frameTimes.Add(frameMs);
         summary.longestFrameMs = std::max(summary.longestFrameMs, frameMs);
         lastFrameEnd = frameEnd;
+        if (realTime) {
+            const double ahead = (runtime.clock().Now() - clockStart) -
+                                 std::chrono::duration<double>(frameEnd - wallStart).count();
+            if (ahead > 0.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+            }
+        }
         summary.probe.Sample(engine::Time::deltaTime);
+        if (!roomPortShown && summary.probe.embeddedRoomPort() != 0) {
+            // On stderr: stdout carries only the --report line.
+            roomPortShown = true;
+            std::cerr << "sirenline: multiplayer room server on UDP port " << summary.probe.embeddedRoomPort()
+                      << "; another game joins with --mode multiplayer --server HOST:"
+                      << summary.probe.embeddedRoomPort() << "\n";
+        }
         summary.districts.Sample(frameMs);
         if (!sessionReady && summary.probe.sessionReady()) {
             // The start-up cost up to the session's first playable frame, for the log.
@@ -349,6 +369,11 @@ int RunGame(const LaunchOptions& options) {
     request.raceLevel = options.raceLevel;
     request.challengeTour = options.dev && options.autopilot && options.mode == "challenge" && !options.race;
     request.garage = options.garage;
+    // Multiplayer: the dedicated room server named, or one inside the game.
+    game::PhotonManager::server.host = options.serverHost;
+    if (!options.serverHost.empty()) {
+        game::PhotonManager::server.port = static_cast<std::uint16_t>(options.serverPort);
+    }
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     request.adPreview = options.adPreview;
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -23,7 +24,7 @@ constexpr std::string_view kUsage =
     "usage: sirenline [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--content-dir DIR]\n"
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
-    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--help] [--version]\n"
+    "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--server HOST:PORT] [--help] [--version]\n"
     "                 [--level L (with --race)]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
@@ -108,6 +109,13 @@ std::string ResolutionCheck(const std::string& text) {
     return "expected WIDTHxHEIGHT, each from 64 to 16384 pixels, got " + Quoted(text);
 }
 
+std::string ServerCheck(const std::string& text) {
+    if (ParseServerAddress(text)) {
+        return {};
+    }
+    return "expected HOST:PORT (a host name or IPv4 address and a port from 1 to 65535), got " + Quoted(text);
+}
+
 // Why the options cannot run together, or empty. Checked before anything runs, so a mistake
 // costs no wait.
 std::string CheckCombination(const LaunchOptions& o) {
@@ -116,6 +124,9 @@ std::string CheckCombination(const LaunchOptions& o) {
     }
     if (o.raceLevel && !o.race) {
         return "--level sets the opponents of one race: add --race N";
+    }
+    if (!o.serverHost.empty() && o.mode != "multiplayer") {
+        return "--server works only with --mode multiplayer";
     }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
@@ -226,6 +237,10 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
                    "With --race: the opponents' level from 0 (easiest) to 1 (hardest) instead of the adaptive one")
         ->type_name("L")
         ->check(LevelCheck);
+    cli.add_option("--server", o.serverHost,
+                   "Multiplayer: join the room server at HOST:PORT (default: run one inside the game and print its port)")
+        ->type_name("HOST:PORT")
+        ->check(ServerCheck);
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed; "
                  "with --mode challenge --autopilot (no --race) the car starts on the first challenge and takes it");
@@ -240,6 +255,22 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
 }  // namespace
 
 std::string_view LaunchUsage() { return kUsage; }
+
+std::optional<std::pair<std::string, int>> ParseServerAddress(std::string_view text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 253) {
+        return std::nullopt;
+    }
+    const std::string_view host = text.substr(0, colon);
+    const bool hostOk = std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+    });
+    const std::optional<int> port = ParseWhole<int>(text.substr(colon + 1));
+    if (!hostOk || host.front() == '-' || !port || *port < 1 || *port > 65535) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::string(host), *port);
+}
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     ParseResult result;
@@ -276,6 +307,10 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
     if (const std::string problem = CheckGarage(o); !problem.empty()) {
         result.exitCode = UsageError(problem);
         return result;
+    }
+    if (const auto address = ParseServerAddress(o.serverHost)) {
+        o.serverHost = address->first;
+        o.serverPort = address->second;
     }
     if (const auto size = ParseResolution(resolution)) {
         o.width = size->first;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -34,7 +35,14 @@ struct LaunchOptions {
 
     // The garage as the first screen (until the menu opens it).
     bool garage = false;                 ///< Open the garage: to browse, or to pick the car for --mode and play.
+
+    // Multiplayer.
+    std::string serverHost;              ///< Multiplayer: the room server's host (--server); empty = one inside the game.
+    int serverPort = 0;                  ///< Multiplayer: the room server's UDP port, 1..65535 with serverHost.
 };
+
+/// "HOST:PORT" → host (letters, digits, '.', '-', up to 253 characters) and port 1..65535; nullopt otherwise.
+std::optional<std::pair<std::string, int>> ParseServerAddress(std::string_view text);
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.
 struct ParseResult {

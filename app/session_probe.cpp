@@ -12,6 +12,7 @@
 #include "game/core/app_const.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/gameplay/race_mode_rules.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/car.hpp"
 
@@ -109,6 +110,13 @@ void SessionProbe::Sample(double frameSeconds) {
             result.fieldBestLapSeconds.assign(outcome.fieldBestLaps.begin(), outcome.fieldBestLaps.end());
             race_ = std::move(result);
         }
+        const game::PhotonManager* rooms = session->photonManager.Get();
+        if (rooms != nullptr && session->gameMode == game::AppConst::GameMode::Multiplayer) {
+            const game::PhotonManager::Figures f = rooms->figures();
+            embeddedRoomPort_ = rooms->embeddedPort();
+            multiplayer_ = SessionReport::MultiplayerResult{f.playersSeen, f.stateSent, f.stateReceived, f.replayErrorM,
+                                                           f.remoteTravelM};
+        }
         if (const game::Car* car = session->playerCar.Get()) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
         }
@@ -150,6 +158,7 @@ void SessionProbe::Fill(SessionReport& report) const {
     report.longestStandStillSeconds = standStill_.longestSeconds();
     report.longStandStillShare = standStill_.longSpellShare();
     report.race = race_;
+    report.multiplayer = multiplayer_;
     report.cars = cars_;
     report.carSecondsPerWallSecond = report.wallSeconds > 0.0 ? carSeconds_ / report.wallSeconds : 0.0;
 }

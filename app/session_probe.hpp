@@ -52,6 +52,8 @@ public:
     /// True when the last sample found a session whose city has loaded: its first playable
     /// frame has run (the loading panel may still show).
     [[nodiscard]] bool sessionReady() const noexcept { return sessionReady_; }
+    /// UDP port of the room server the multiplayer session runs inside the game; 0 while none.
+    [[nodiscard]] std::uint16_t embeddedRoomPort() const noexcept { return embeddedRoomPort_; }
     /// The chases of the run so far.
     [[nodiscard]] const ChaseLedger& chases() const noexcept { return chases_; }
     /// The stand-still spells of the run so far.
@@ -92,6 +94,8 @@ private:
     int cars_ = 0;
     std::vector<engine::Ref<game::Car>> found_;
     std::optional<SessionReport::RaceResult> race_;
+    std::optional<SessionReport::MultiplayerResult> multiplayer_;
+    std::uint16_t embeddedRoomPort_ = 0;
     ChaseLedger chases_;
     StandStillWatch standStill_;
     std::size_t liveObjects_ = static_cast<std::size_t>(-1);

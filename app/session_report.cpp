@@ -71,6 +71,13 @@ std::string SessionReport::ToJson() const {
     report["frame_ms_max"] = Rounded(frameMsMax, 2);
     report["streaming_frame_ms_max"] = Rounded(streamingFrameMsMax, 2);
     report["districts_loaded"] = districtsLoaded;
+    if (multiplayer) {
+        report["players_seen"] = multiplayer->playersSeen;
+        report["state_sent"] = multiplayer->stateSent;
+        report["state_received"] = multiplayer->stateReceived;
+        report["replay_error_m"] = Rounded(multiplayer->replayErrorM, 3);
+        report["remote_travel_m"] = Rounded(multiplayer->remoteTravelM, 1);
+    }
     return report.dump();
 }
 

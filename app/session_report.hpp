@@ -96,6 +96,19 @@ struct SessionReport {
     double streamingFrameMsMax = 0.0;
     /// Outer districts loaded during the run (each completed load counts).
     int districtsLoaded = 0;
+    /// Multiplayer figures: other players whose cars appeared, car states sent and received,
+    /// and the mean distance (m) between each replayed car and its owner's pose predicted from
+    /// the latest state.
+    struct MultiplayerResult {
+        int playersSeen = 0;
+        std::uint64_t stateSent = 0;
+        std::uint64_t stateReceived = 0;
+        double replayErrorM = 0.0;
+        double remoteTravelM = 0.0;
+    };
+    /// Set in multiplayer runs; adds players_seen, state_sent, state_received, replay_error_m,
+    /// remote_travel_m (path length the other players' cars moved here, m).
+    std::optional<MultiplayerResult> multiplayer;
 
     /// The report as one line of JSON with the keys mode, seed, sim_seconds, wall_seconds,
     /// frames, distance_m, top_speed_ms, credits_start, credits_end, chases, escapes, captures,

@@ -41,6 +41,7 @@
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/online/in_room_time.hpp"
 #include "game/online/photon_manager.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/vehicle/game_manager.hpp"
@@ -111,7 +112,9 @@ void BuildStandInFloor(const CityLayout& city) {
 
 void BuildPlaceholders(game::Gameplay& gameplay) {
     gameplay.gameManager = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
-    gameplay.photonManager = GameObject::Create("PhotonManager")->AddComponent<game::PhotonManager>();
+    GameObject* rooms = GameObject::Create("PhotonManager");
+    gameplay.photonManager = rooms->AddComponent<game::PhotonManager>();
+    rooms->AddComponent<game::InRoomTime>();
     gameplay.challengeManager = GameObject::Create("ChallengeManager")->AddComponent<game::ChallengeManager>();
 }
 

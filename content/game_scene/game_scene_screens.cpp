@@ -68,7 +68,16 @@ void BuildResultScreens(engine::Transform* canvas, game::Gameplay& gameplay) {
     gameplay.thiefCatchedSplashScreen = Splash(canvas, "ThiefCaughtSplashScreen", "THIEF_CAUGHT", Palette::good);
     gameplay.thiefEscapedSplashScreen = Splash(canvas, "ThiefEscapedSplashScreen", "THIEF_ESCAPED", Palette::alert);
     gameplay.carTestEndSplashScreen = Splash(canvas, "CarTestEndSplashScreen", "TEST_DRIVE_OVER", Palette::gold);
-    gameplay.onLeftRoomSplashScreen = Splash(canvas, "LeftRoomSplashScreen", "LEFT_ROOM", Palette::label);
+    game::AlphaTransition* leftRoom = Splash(canvas, "LeftRoomSplashScreen", "LEFT_ROOM", Palette::label);
+    engine::Button* tryAgain = GameSceneUi::Button(leftRoom->transform(), "TryAgainButton", GameSceneUi::Term("TRY_AGAIN"),
+                                                   kCentre, {0.0f, -110.0f}, {260.0f, 56.0f});
+    const engine::Ref<game::Gameplay> session(&gameplay);
+    tryAgain->onClick.Subscribe([session] {
+        if (game::Gameplay* live = session.Get()) {
+            live->OnLeftRoomSplashScreen_TryAgain();
+        }
+    });
+    gameplay.onLeftRoomSplashScreen = leftRoom;
 }
 
 void BuildLoadingScreens(engine::Transform* canvas, game::Gameplay& gameplay) {

@@ -257,6 +257,7 @@ void Gameplay::SubscribeMode(bool subscribe) {
     if (ModeRules* rules = Rules()) {
         rules->Connect(subscribe);
     }
+    SubscribeRooms(subscribe);
 }
 
 void Gameplay::Start() {
@@ -357,6 +358,9 @@ void Gameplay::OnApplicationPause(bool paused) {
     if (paused) {
         SavePlayerPrefs();
     }
+    if (gameMode == AppConst::GameMode::Multiplayer) {
+        OnPaused(paused);
+    }
 }
 
 void Gameplay::OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManager::LoadSceneMode mode) {
@@ -366,6 +370,7 @@ void Gameplay::OnCityAdditiveSceneLoaded(engine::Scene scene, engine::SceneManag
                 panel->Show(0.0f);
             }
             engine::LogInfo("Gameplay: city loaded, connecting to a room");
+            ConnectToRoom();
         }
         engine::SceneManager::sceneLoaded.Unsubscribe(this, &Gameplay::OnCityAdditiveSceneLoaded);
     }

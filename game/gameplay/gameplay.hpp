@@ -556,9 +556,30 @@ public:
     /// The car test's rules.
     [[nodiscard]] const CarTestModeRules& carTestRules() const { return *carTestRules_; }
 
+    // ---- Multiplayer (gameplay_multiplayer.cpp).
+
+    /// The room was joined: removals, the network test driver readied, the radar shown.
+    void MultiplayerModeStart();
+    /// Nothing; the per-frame loop does not call it.
+    void MultiplayerModeUpdate();
+    /// Hides the connection panel; on success creates the player's car and starts the mode.
+    void OnLocalJoinedRoom(bool success);
+    /// Shows the left-room screen (multiplayer only), whatever `success` says.
+    void OnLocalLeftRoom(bool success);
+    /// Another player's car appeared: it gets a driver's minimap marker.
+    void OnRemoteCarCreated(Car* car);
+    /// The left-room screen's "try again": loads the game scene again at once.
+    void OnLeftRoomSplashScreen_TryAgain();
+    /// Hands the player's car to the network test driver and back (a developer aid).
+    void SwitchTestNetwork();
+
 private:
     /// Connects or drops the session's and the mode's handlers (OnEnable / OnDisable).
     void SubscribeMode(bool subscribe);
+    /// Connects or drops the room events (multiplayer only; dropping twice is harmless).
+    void SubscribeRooms(bool subscribe);
+    /// Subscribes to the room events and asks the room manager to connect with the player's car.
+    void ConnectToRoom();
     /// The rules of `mode`; nullptr for the modes without a per-frame rule of their own.
     [[nodiscard]] ModeRules* RulesOf(AppConst::GameMode mode) const;
     /// Makes this session the receiver of the credits bought or rewarded while it runs.

@@ -19,6 +19,7 @@
 #include "game/core/game_scene.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/online/car_photon_view_controller.hpp"
+#include "game/online/photon_manager.hpp"
 #include "game/online/photon_view.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/util/game_object_helper.hpp"
@@ -32,6 +33,8 @@ namespace {
 
 // Element of `spawnPoints` used by the first spawn of a session.
 constexpr std::size_t kFirstSpawnIndex = 20;
+// Distance between the starts of two actors of a multiplayer room along the spawn's heading, m.
+constexpr float kSpawnGapPerActor = 9.0f;
 // Height of a spawned car above the ground plane, m.
 constexpr float kSpawnHeight = 0.4f;
 // Where a car that left the city through its bounds is put back, m.
@@ -125,13 +128,11 @@ void Gameplay::SetPlayerCar() {
     if (GameObjectHelper::IsPrefab(*car)) {
         Car* carTemplate = car;
         car = nullptr;
-        if (gameMode != AppConst::GameMode::Multiplayer) {
-            car = Car::InstantiateCar(carTemplate, Car::Mode::Player, position, rotation, nullptr);
-            if (car != nullptr) {
-                DestroyComponentOf<VehicleNetworkTestAI>(*car);
-                DestroyComponentOf<CarPhotonViewController>(*car);
-                DestroyComponentOf<PhotonView>(*car);
-            }
+        car = Car::InstantiateCar(carTemplate, Car::Mode::Player, position, rotation, nullptr);
+        if (car != nullptr && gameMode != AppConst::GameMode::Multiplayer) {
+            DestroyComponentOf<VehicleNetworkTestAI>(*car);
+            DestroyComponentOf<CarPhotonViewController>(*car);
+            DestroyComponentOf<PhotonView>(*car);
         }
     }
     if (car != nullptr && !car->gameObject()->name.starts_with(kPlayerCarNamePrefix)) {
@@ -155,6 +156,15 @@ void Gameplay::SetPlayerCar() {
         camera->ResetCamera();
     }
     SetPlayerCarAids();
+    if (gameMode == AppConst::GameMode::Multiplayer) {
+        PhotonManager* rooms = photonManager.Get();
+        CarPhotonViewController* view = car->GetComponent<CarPhotonViewController>();
+        if (rooms != nullptr && view != nullptr) {
+            rooms->SetLocalCar(*view);
+        } else {
+            engine::LogError("Gameplay: the player's car '{}' cannot be shared with the room", car->gameObject()->name);
+        }
+    }
 }
 
 void Gameplay::SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rotation) {
@@ -182,6 +192,12 @@ void Gameplay::SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rot
     const engine::Vector3 at = point->Position();
     position = {at.x, kSpawnHeight, at.z};
     rotation = engine::Quaternion::Euler(0.0f, point->EulerAngles().y, 0.0f);
+    const PhotonManager* rooms = photonManager.Get();
+    if (gameMode == AppConst::GameMode::Multiplayer && rooms != nullptr && rooms->actor() > 1) {
+        // The players of a room line up behind the first spawn, one gap per actor id.
+        const float back = kSpawnGapPerActor * static_cast<float>(rooms->actor() - 1);
+        position = position - (rotation * engine::Vector3::forward) * back;
+    }
 }
 
 void Gameplay::SetPlayerCarAids() {
@@ -200,8 +216,8 @@ void Gameplay::OnPaused(bool paused) {
     if (car == nullptr || !car->GetComponent<CarPhotonViewController>()) {
         return;
     }
-    // The synchronisation component carries no pause state of its own yet.
     engine::LogInfo("Gameplay: player car {} for the room", paused ? "paused" : "resumed");
+    car->GetComponent<CarPhotonViewController>()->Paused(paused);
 }
 
 void Gameplay::Resetcar() {
@@ -263,6 +279,10 @@ void Gameplay::OnBoundingTrigger(BoundingTrigger* boundingTrigger, BoundingTrigg
 void Gameplay::TogglePoliceSiren() {
     if (Car* car = playerCar.Get()) {
         car->TogglePoliceSiren();
+        // The other players' copies of the car follow.
+        if (CarPhotonViewController* view = car->GetComponent<CarPhotonViewController>()) {
+            view->TogglePoliceSiren(car->IsPoliceSirenPlaying());
+        }
     }
 }
 
