@@ -23,6 +23,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -43,6 +44,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ai/pedestrian.hpp"
 #include "game/gameplay/gameplay.hpp"
 
 namespace app {
@@ -63,7 +65,18 @@ struct RunSummary {
     FrameTimes frameTimes;
     DistrictWatch districts;
     double longestFrameMs = 0.0;
+    // Pedestrians walking the city when the frames stopped.
+    int pedestrians = 0;
 };
+
+// Active pedestrians (walking or pausing between walks) in every loaded scene.
+int CountPedestrians() {
+    int count = 0;
+    for (const game::Pedestrian* walker : engine::GameObject::FindObjectsOfType<game::Pedestrian>()) {
+        count += walker->isActiveAndEnabled() ? 1 : 0;
+    }
+    return count;
+}
 
 int SeedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -176,6 +189,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     engine::LogInfo("run: frame times p50 {:.2f} ms, p99 {:.2f} ms over {} frames{}",
                     summary.frameTimes.Percentile(0.5), summary.frameTimes.Percentile(0.99),
                     summary.frameTimes.count(), options.headless ? " (headless: frame loop passes)" : "");
+    summary.pedestrians = CountPedestrians();
     summary.frames = runtime.FramesRun();
     summary.simulatedSeconds = runtime.clock().Now() - clockStart;
     summary.wallSeconds =
@@ -202,6 +216,7 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     report.frameMsMax = summary.longestFrameMs;
     report.streamingFrameMsMax = summary.districts.streamingFrameMsMax();
     report.districtsLoaded = summary.districts.loadsCompleted();
+    report.pedestrians = summary.pedestrians;
     if (summary.districts.streamingFrames() > 0) {
         engine::LogInfo("run: {} frames streamed districts, the longest {:.2f} ms; the longest load took {:.0f} ms",
                         summary.districts.streamingFrames(), summary.districts.streamingFrameMsMax(),

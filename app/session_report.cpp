@@ -65,6 +65,7 @@ std::string SessionReport::ToJson() const {
     report["frame_ms_max"] = Rounded(frameMsMax, 2);
     report["streaming_frame_ms_max"] = Rounded(streamingFrameMsMax, 2);
     report["districts_loaded"] = districtsLoaded;
+    report["pedestrians"] = pedestrians;
     return report.dump();
 }
 

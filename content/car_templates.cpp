@@ -22,6 +22,7 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/glow_sprite.hpp"
@@ -502,6 +503,15 @@ void DefineContentLayers() {
     }
     if (engine::LayerMask::NameToLayer("Building") < 0) {
         engine::LayerMask::DefineLayer(kBuildingLayer, "Building");
+    }
+    if (engine::LayerMask::NameToLayer("Pedestrian") < 0) {
+        engine::LayerMask::DefineLayer(kPedestrianLayer, "Pedestrian");
+    }
+    if (engine::LayerMask::NameToLayer("Bounds") < 0) {
+        engine::LayerMask::DefineLayer(kBoundsLayer, "Bounds");
+    }
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer) {
+        engine::Physics::IgnoreLayerCollision(kPedestrianLayer, layer, layer != kBoundsLayer);
     }
 }
 

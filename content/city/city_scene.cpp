@@ -50,6 +50,13 @@ void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCac
         built.navigation.cached, built.navigation.deferred);
 }
 
+void PlacePedestrians(CityScene::Built& built) {
+    const Clock::time_point start = Clock::now();
+    built.pedestrians = CityPedestrians::Build(built.layout);
+    engine::LogInfo("city: {} pedestrians placed in {:.0f} ms", built.pedestrians.pedestrians.size(),
+                    SecondsSince(start) * 1000.0);
+}
+
 }  // namespace
 
 CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
@@ -58,6 +65,7 @@ CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
     Built built;
     BuildObjects(built, parameters);
     LoadNavigation(built, navCache, shipped);
+    PlacePedestrians(built);
     return built;
 }
 
@@ -72,6 +80,7 @@ engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameter
         },
         [built, shipped = std::move(shipped)](engine::Scene&) {
             LoadNavigation(*built, CityNavigation::DefaultCacheFolder(), shipped);
+            PlacePedestrians(*built);
             built->layout = CityLayout{};
         },
     };

@@ -4,6 +4,7 @@
 #include "content/city/city_layout.hpp"
 #include "content/city/city_markers.hpp"
 #include "content/city/city_navigation.hpp"
+#include "content/city/city_pedestrians.hpp"
 #include "content/city/city_travellers.hpp"
 #include "engine/core/scene_manager.hpp"
 
@@ -14,7 +15,8 @@ namespace content {
 
 /// The procedural city scene "CityScene", loaded additively by the game session: the static
 /// city with its bounding volumes (CityBuilder), the objects travelling fixed loops through it
-/// (CityTravellers) and the navigation meshes (CityNavigation), all from one seed and the
+/// (CityTravellers), the navigation meshes (CityNavigation) and the pedestrians walking the
+/// pavements (CityPedestrians, CityPedestrians::kDefaultCount of them), all from one seed and the
 /// generator's parameters. The markers the session refers to (CityMarkers: splines, spawn points,
 /// barricades, coin groups) come from the scene that refers to them; the city builds them itself
 /// only when no loaded scene provides the markers of its seed, as when it is loaded alone.
@@ -41,6 +43,8 @@ public:
         bool markersProvided = false;
         /// The navigation meshes.
         CityNavigation::Status navigation;
+        /// The people walking the pavements (placed once the walker mesh is loaded).
+        CityPedestrians::Result pedestrians;
         /// Wall-clock seconds of generation and object creation, and of the navigation load.
         double buildSeconds = 0.0;
         /// See buildSeconds.
