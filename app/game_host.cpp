@@ -17,6 +17,7 @@
 #include "app/district_watch.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
+#include "content/car_templates.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
@@ -276,6 +277,10 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     engine::InputSystem inputSystem;
     engine::TouchControlsSystem touchControlsSystem;
     engine::UiSystem uiSystem;
+    // The content's layers and their collision matrix are set before the physics world exists:
+    // a change afterwards makes the world file its colliders again, in another order, which
+    // would change the outcome of a seeded run.
+    content::DefineContentLayers();
     engine::PhysicsSystem physicsSystem;
     engine::NavCrowdSystem crowdSystem;
     engine::RenderSystem renderSystem(*renderer);
@@ -360,6 +365,7 @@ int RunGame(const LaunchOptions& options) {
     request.autopilot = options.autopilot;
     request.districtTour = options.districtTour;
     request.race = options.race;
+    request.pedestrians = options.pedestrians;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {
         return *refused;

@@ -196,6 +196,9 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+    cli.add_option("--pedestrians", o.pedestrians, "Pedestrians walking the city, 0 to 500 (default 100)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 500));
 }
 
 }  // namespace

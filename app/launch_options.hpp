@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
+    int pedestrians = 100;               ///< Pedestrians walking the city (--pedestrians), 0..500.
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

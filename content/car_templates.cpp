@@ -379,7 +379,10 @@ engine::VehicleVisuals* AddVehicleComponents(GameObject* root, const CarBuild& b
     const CarBodyFrame& f = build.f;
     root->AddComponent<engine::Rigidbody>();
     AddPhysics(root, f);
-    root->AddComponent<engine::VehicleController>()->ApplySetup(setup);
+    auto* controller = root->AddComponent<engine::VehicleController>();
+    controller->ApplySetup(setup);
+    // A wheel never rolls over a pedestrian's bounds capsule: people are no ground.
+    controller->wheelLayerMask = static_cast<int>(~engine::LayerMask::Of(kPedestrianLayer).value);
     if (parts.vehicleAudio) {
         root->AddComponent<engine::VehicleAudio>();
     }
@@ -510,8 +513,13 @@ void DefineContentLayers() {
     if (engine::LayerMask::NameToLayer("Bounds") < 0) {
         engine::LayerMask::DefineLayer(kBoundsLayer, "Bounds");
     }
+    // Only changes are written: every change makes the physics world file its colliders
+    // again, which reorders them and so changes the outcome of every later step.
     for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer) {
-        engine::Physics::IgnoreLayerCollision(kPedestrianLayer, layer, layer != kBoundsLayer);
+        const bool ignore = layer != kBoundsLayer;
+        if (engine::Physics::GetIgnoreLayerCollision(kPedestrianLayer, layer) != ignore) {
+            engine::Physics::IgnoreLayerCollision(kPedestrianLayer, layer, ignore);
+        }
     }
 }
 

@@ -32,6 +32,8 @@ struct ContentOptions {
     /// data folder's cache (the city reads only files that are sound and of its own layout);
     /// empty = none.
     std::vector<std::filesystem::path> navigationDirs;
+    /// Pedestrians placed in the city when it loads (>= 0).
+    int pedestrians = 100;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();

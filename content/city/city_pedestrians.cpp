@@ -17,8 +17,6 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/navigation/nav_mesh_hit.hpp"
-#include "engine/physics/capsule_collider.hpp"
-#include "engine/physics/rigidbody.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_builder.hpp"
@@ -43,7 +41,8 @@ constexpr float kArmLength = 0.62f;
 // Navigation agent size, metres.
 constexpr float kAgentRadius = 0.3f;
 constexpr float kAgentHeight = 1.8f;
-// The capsule only needs to reach the bounds; it floats clear of the ground, metres.
+// The bounds capsule of a walker off the mesh only needs to reach the bounds; it floats clear of
+// the ground, metres.
 constexpr float kCapsuleRadius = 0.3f;
 constexpr float kCapsuleHeight = 1.2f;
 constexpr float kCapsuleCentre = 1.0f;
@@ -136,16 +135,6 @@ void AddNavigation(GameObject* object, float pace) {
     object->AddComponent<game::CharacterNavMeshAgent>()->agent = agent;
 }
 
-void AddBoundsBody(GameObject* object) {
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->SetIsKinematic(true);
-    body->SetUseGravity(false);
-    auto* capsule = object->AddComponent<engine::CapsuleCollider>();
-    capsule->SetRadius(kCapsuleRadius);
-    capsule->SetHeight(kCapsuleHeight);
-    capsule->SetCenter({0.0f, kCapsuleCentre, 0.0f});
-}
-
 }  // namespace
 
 int CityPedestrians::AreaMask() {
@@ -181,12 +170,19 @@ game::Pedestrian* CityPedestrians::Make(int look, Vector3 position, std::uint64_
     animator->rightLeg = rightLeg;
     // Longer strides for the brisker walkers, as people do.
     animator->strideLength = 1.2f + 0.3f * (pace - kMinPace) / (kMaxPace - kMinPace);
+    // Posed only while its trunk is drawn: most of the crowd is out of sight at any time.
+    animator->isVisible = [trunk = engine::Ref<engine::MeshRenderer>(body->GetComponent<engine::MeshRenderer>())] {
+        const engine::MeshRenderer* renderer = trunk.Get();
+        return renderer != nullptr && renderer->isVisible();
+    };
     auto* controller = object->AddComponent<game::PeldaAnimatorController>();
     controller->animator = animator;
-    AddBoundsBody(object);
     auto* walker = object->AddComponent<game::Pedestrian>();
     walker->seed = seed;
     walker->areaMask = AreaMask();
+    walker->boundsRadius = kCapsuleRadius;
+    walker->boundsHeight = kCapsuleHeight;
+    walker->boundsCenter = kCapsuleCentre;
     return walker;
 }
 

@@ -24,9 +24,9 @@ struct CityLayout;
 /// "LeftLeg" and "RightLeg" pivoting at the hips, posed by an engine::Animator. It carries an
 /// engine navigation agent on the walker mesh moved by the crowd, the CharacterNavMeshAgent and
 /// PeldaAnimatorController that wrap them, and game::Pedestrian, which walks it between random
-/// destinations at its own pace. A kinematic capsule on the "Pedestrian" layer, which meets
-/// only the "Bounds" layer, lets the city's bounds remove a walker that leaves the city while no
-/// car, coin or sensor ever notices it. All walkers of a look share their limb meshes and one
+/// destinations at its own pace. It is on the "Pedestrian" layer, which meets only the "Bounds"
+/// layer: a walker put off the mesh takes a kinematic capsule there (game::Pedestrian), so the
+/// city's bounds remove one that leaves the city while no car, coin or sensor ever notices it. All walkers of a look share their limb meshes and one
 /// material, so the whole crowd draws in kLooks × 4 instanced calls.
 ///
 /// Placement and every walker's choices come from random streams seeded by the city's seed,

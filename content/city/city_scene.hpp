@@ -55,16 +55,20 @@ public:
     /// being built), with navigation from the `shipped` folders or `navCache`
     /// (CityNavigation::Load); the markers only when none are provided. Main thread only.
     static Built Build(const CityGeneratorParameters& parameters, const std::filesystem::path& navCache,
-                       const std::vector<std::filesystem::path>& shipped = {});
+                       const std::vector<std::filesystem::path>& shipped = {},
+                       int pedestrians = CityPedestrians::kDefaultCount);
     /// A staged scene builder: objects in the first step, navigation in the second (from the
     /// `shipped` folders, else the cache folder CityNavigation::DefaultCacheFolder(), read when
-    /// the scene loads).
+    /// the scene loads), then `pedestrians` pedestrians.
     static engine::SceneBuilder Builder(const CityGeneratorParameters& parameters,
-                                        std::vector<std::filesystem::path> shipped = {});
+                                        std::vector<std::filesystem::path> shipped = {},
+                                        int pedestrians = CityPedestrians::kDefaultCount);
 };
 
 /// Names the layers "Vehicle" and "Building" and registers "CityScene", generated from
-/// `parameters`, with the navigation folders `shipped`. Main thread only.
-void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {});
+/// `parameters`, with the navigation folders `shipped` and `pedestrians` pedestrians. Main thread
+/// only.
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {},
+                  int pedestrians = CityPedestrians::kDefaultCount);
 
 }  // namespace content

@@ -99,7 +99,9 @@ void Animator::Evaluate(float dt) {
     const float stride = std::max(strideLength, 1e-3f);
     phase_ = std::fmod(phase_ + dt * rate * groundSpeed / stride, 1.0f);
     idlePhase_ = std::fmod(idlePhase_ + dt * rate * kIdleRate, 1.0f);
-    Pose();
+    if (!isVisible || isVisible()) {
+        Pose();
+    }
 
     Transform* own = transform();
     deltaPosition_ = own->Forward() * (groundSpeed * rate * dt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     float armSwing = 20.0f;
     /// Rise of the trunk at the middle of each step at full walk, metres.
     float bobHeight = 0.045f;
+    /// Culling: when set and answering false (nothing of the character was drawn last frame),
+    /// the limbs keep their pose and only the cycle and the root motion advance, so unseen
+    /// characters cost no transform updates. Empty = always pose.
+    std::function<bool()> isVisible;
 
     /// Hash of a parameter name (the same name always gives the same hash).
     static int StringToHash(std::string_view name);

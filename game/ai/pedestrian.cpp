@@ -6,6 +6,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/mathf.hpp"
+#include "engine/navigation/nav_crowd_system.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/ai/character_nav_mesh_agent.hpp"
 #include "game/ai/pelda_animator_controller.hpp"
 
@@ -52,6 +56,7 @@ void Pedestrian::Start() {
 
 void Pedestrian::Update() {
     CharacterNavMeshAgent* agent = navigation.Get();
+    WatchTheCrowd();
     if (agent == nullptr) {
         return;
     }
@@ -114,6 +119,29 @@ void Pedestrian::ChooseDestination() {
         }
     }
     Wait();
+}
+
+void Pedestrian::WatchTheCrowd() {
+    if (hasBoundsBody_) {
+        return;
+    }
+    const CharacterNavMeshAgent* agent = navigation.Get();
+    const engine::NavMeshAgent* engineAgent = agent != nullptr ? agent->agent.Get() : nullptr;
+    // Without a crowd nothing walks anybody, and nothing puts anybody off the mesh either.
+    const bool walked = engineAgent != nullptr && engineAgent->isActiveAndEnabled() &&
+                        (engine::NavCrowdSystem::Current() == nullptr || engineAgent->isInCrowd());
+    offMeshTime_ = walked ? 0.0f : offMeshTime_ + engine::Time::deltaTime;
+    if (offMeshTime_ < offMeshSeconds) {
+        return;
+    }
+    hasBoundsBody_ = true;
+    auto* body = gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* capsule = gameObject()->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(boundsRadius);
+    capsule->SetHeight(boundsHeight);
+    capsule->SetCenter({0.0f, boundsCenter, 0.0f});
 }
 
 void Pedestrian::Wait() {

@@ -24,6 +24,11 @@ class PeldaAnimatorController;
 /// way leads there, it tries again after a pause. The root motion the gait reports is compared
 /// with where the crowd really moved the character: walking for `stuckSeconds` while barely
 /// moving (pressed into a corner, or blocked by others) picks a new destination.
+///
+/// A pedestrian the crowd does not walk for `offMeshSeconds` (its agent disabled, or, with a
+/// crowd running, it was put off the mesh) takes a kinematic capsule on its own object, so that bounding volumes it
+/// reaches can catch it. Walkers on the mesh, which cannot leave it, stay out of the physics
+/// world: they cost the physics nothing and change none of its results.
 class Pedestrian : public engine::Behaviour {
 public:
     /// What the pedestrian is doing.
@@ -49,6 +54,14 @@ public:
     float stuckSeconds = 4.0f;
     /// NavArea mask of the destinations (-1 = any area).
     int areaMask = -1;
+    /// Seconds off the crowd before the bounds capsule is added.
+    float offMeshSeconds = 1.0f;
+    /// Radius of the bounds capsule, metres.
+    float boundsRadius = 0.3f;
+    /// Full height of the bounds capsule, metres.
+    float boundsHeight = 1.2f;
+    /// Height of the bounds capsule's centre above the object's origin, metres.
+    float boundsCenter = 1.0f;
 
     /// The current state.
     [[nodiscard]] State state() const noexcept { return state_; }
@@ -56,6 +69,8 @@ public:
     [[nodiscard]] int destinations() const noexcept { return destinations_; }
     /// Ground distance the character really moved, metres.
     [[nodiscard]] float distanceWalked() const noexcept { return distanceWalked_; }
+    /// True once the bounds capsule was added.
+    [[nodiscard]] bool hasBoundsBody() const noexcept { return hasBoundsBody_; }
 
     /// Takes the agent and controller on this object when none was set.
     void Awake() override;
@@ -72,12 +87,15 @@ private:
     void OnMove();
     void ChooseDestination();
     void Wait();
+    void WatchTheCrowd();
 
     engine::RandomStream random_;
     State state_ = State::Waiting;
     float pauseLeft_ = 0.0f;
     float stuckTime_ = 0.0f;
     float distanceWalked_ = 0.0f;
+    float offMeshTime_ = 0.0f;
+    bool hasBoundsBody_ = false;
     int destinations_ = 0;
     engine::Vector3 lastPosition_;
     engine::Event<>::Token moveToken_ = 0;

@@ -108,7 +108,7 @@ TEST_F(CityBoundsScenarioTest, APedestrianBeyondTheBoundsIsDeleted) {
     leaving->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
     leaving->transform()->SetPosition(beyond);
     const Vector3 playerAt = player->transform()->Position();
-    ASSERT_TRUE(UpdateUntil(30, [&] { return !leavingRef; })) << "the walker in the bounds is still there";
+    ASSERT_TRUE(UpdateUntil(180, [&] { return !leavingRef; })) << "the walker in the bounds is still there";
     EXPECT_NE(staying->GetComponent<game::Pedestrian>(), nullptr);
     EXPECT_EQ(session->playerCar.Get(), player);
     EXPECT_LT((player->transform()->Position() - playerAt).Magnitude(), 2.0f) << "the car was not put back";

@@ -159,4 +159,15 @@ TEST_F(AnimatorTest, MissingLimbsAreSkipped) {
     EXPECT_GT(std::fabs(Swing(rightLeg->transform())), 1.0f);
 }
 
+TEST_F(AnimatorTest, AnUnseenCharacterKeepsItsPoseButWalksOn) {
+    bool seen = false;
+    animator->isVisible = [&seen] { return seen; };
+    animator->SetFloat("groundSpeed", 1.4f);
+    EXPECT_LT(Run(1.0f), 0.01f) << "not posed while unseen";
+    EXPECT_GT(animator->normalizedTime(), 0.0f);
+    EXPECT_GT(animator->deltaPosition().Magnitude(), 0.0f);
+    seen = true;
+    EXPECT_GT(Run(1.0f), 10.0f);
+}
+
 }  // namespace

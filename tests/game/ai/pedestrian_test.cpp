@@ -10,6 +10,8 @@
 #include "engine/navigation/nav_area.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_hit.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/ai/character_nav_mesh_agent.hpp"
 #include "game/ai/pelda_animator_controller.hpp"
 #include "tests/game/ai/walker_town_fixture.hpp"
@@ -115,6 +117,22 @@ TEST_F(PedestrianTest, StuckWalkerPicksANewDestination) {
     agent->isStopped = true;
     ASSERT_TRUE(UpdateUntil(60 * 5, [&] { return walker->destinations() > chosen; }));
     EXPECT_FALSE(agent->isStopped);
+}
+
+TEST_F(PedestrianTest, OnlyAWalkerOffTheCrowdTakesABoundsCapsule) {
+    game::Pedestrian* walker = MakePedestrian(kStart, 9);
+    StepSeconds(3.0f);
+    EXPECT_FALSE(walker->hasBoundsBody()) << "a walker on the mesh stays out of the physics world";
+    EXPECT_EQ(walker->GetComponent<engine::Collider>(), nullptr);
+    walker->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+    StepSeconds(walker->offMeshSeconds * 0.5f);
+    EXPECT_FALSE(walker->hasBoundsBody());
+    StepSeconds(walker->offMeshSeconds);
+    ASSERT_TRUE(walker->hasBoundsBody());
+    const auto* capsule = walker->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FALSE(capsule->isTrigger());
+    EXPECT_TRUE(walker->GetComponent<engine::Rigidbody>()->isKinematic());
 }
 
 }  // namespace
