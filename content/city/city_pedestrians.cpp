@@ -64,7 +64,7 @@ constexpr std::array<Look, CityPedestrians::kLooks> kLookColours{{
 
 // The four limb meshes of one look, shared by every walker of it.
 struct LookMeshes {
-    std::shared_ptr<engine::Mesh> body, head, arm, leg;
+    std::shared_ptr<engine::Mesh> body, arm, leg;
 };
 
 LookMeshes MakeMeshes(const Look& look, int index) {
@@ -73,12 +73,12 @@ LookMeshes MakeMeshes(const Look& look, int index) {
     engine::MeshBuilder body;
     body.SetColor(look.shirt).AddBox({0.0f, 1.2f, 0.0f}, {0.42f, 0.56f, 0.24f});
     body.SetColor(look.trousers).AddBox({0.0f, kHipHeight + 0.02f, 0.0f}, {0.38f, 0.12f, 0.22f});
+    // The head rides on the trunk in the same mesh: one draw less per look.
+    const float neck = kShoulderHeight + 0.02f;
+    body.SetColor(look.skin).AddBox({0.0f, neck + 0.06f, 0.0f}, {0.1f, 0.1f, 0.1f});
+    body.AddBox({0.0f, neck + 0.2f, 0.0f}, {0.22f, 0.24f, 0.22f});
+    body.SetColor(look.hair).AddBox({0.0f, neck + 0.33f, -0.02f}, {0.24f, 0.06f, 0.24f});
     meshes.body = body.Build("PedestrianBody" + suffix);
-    engine::MeshBuilder head;
-    head.SetColor(look.skin).AddBox({0.0f, 0.06f, 0.0f}, {0.1f, 0.1f, 0.1f});
-    head.AddBox({0.0f, 0.2f, 0.0f}, {0.22f, 0.24f, 0.22f});
-    head.SetColor(look.hair).AddBox({0.0f, 0.33f, -0.02f}, {0.24f, 0.06f, 0.24f});
-    meshes.head = head.Build("PedestrianHead" + suffix);
     engine::MeshBuilder arm;
     arm.SetColor(look.shirt).AddBox({0.0f, -0.22f, 0.0f}, {0.11f, 0.46f, 0.12f});
     arm.SetColor(look.skin).AddBox({0.0f, -kArmLength + 0.08f, 0.0f}, {0.09f, 0.16f, 0.1f});
@@ -110,14 +110,18 @@ std::shared_ptr<Kit> SharedKit() {
     return kit;
 }
 
+// `shadow`: whether the limb casts a shadow; the arms' would hardly show beside the trunk's, and
+// every casting mesh costs a draw of its own in the shadow pass.
 engine::Transform* Limb(const char* name, engine::Transform* parent, Vector3 local,
-                        const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material) {
+                        const std::shared_ptr<engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material,
+                        bool shadow = true) {
     GameObject* object = GameObject::Create(name, parent);
     object->SetLayer(kPedestrianLayer);
     object->transform()->SetLocalPosition(local);
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     renderer->material = material;
+    renderer->castShadows = shadow;
     return object->transform();
 }
 
@@ -153,9 +157,10 @@ game::Pedestrian* CityPedestrians::Make(int look, Vector3 position, std::uint64_
     object->transform()->SetPositionAndRotation(position, engine::Quaternion::Euler(0.0f, traits.Range(0.0f, 360.0f), 0.0f));
     engine::Transform* root = object->transform();
     engine::Transform* body = Limb("Body", root, Vector3::zero, meshes.body, kit->material);
-    engine::Transform* head = Limb("Head", body, {0.0f, kShoulderHeight + 0.02f, 0.0f}, meshes.head, kit->material);
-    engine::Transform* leftArm = Limb("LeftArm", body, {-kShoulderSpread, kShoulderHeight, 0.0f}, meshes.arm, kit->material);
-    engine::Transform* rightArm = Limb("RightArm", body, {kShoulderSpread, kShoulderHeight, 0.0f}, meshes.arm, kit->material);
+    engine::Transform* leftArm =
+        Limb("LeftArm", body, {-kShoulderSpread, kShoulderHeight, 0.0f}, meshes.arm, kit->material, false);
+    engine::Transform* rightArm =
+        Limb("RightArm", body, {kShoulderSpread, kShoulderHeight, 0.0f}, meshes.arm, kit->material, false);
     engine::Transform* leftLeg = Limb("LeftLeg", root, {-kHipSpread, kHipHeight, 0.0f}, meshes.leg, kit->material);
     engine::Transform* rightLeg = Limb("RightLeg", root, {kHipSpread, kHipHeight, 0.0f}, meshes.leg, kit->material);
 
@@ -163,7 +168,6 @@ game::Pedestrian* CityPedestrians::Make(int look, Vector3 position, std::uint64_
     AddNavigation(object, pace);
     auto* animator = object->AddComponent<engine::Animator>();
     animator->body = body;
-    animator->head = head;
     animator->leftArm = leftArm;
     animator->rightArm = rightArm;
     animator->leftLeg = leftLeg;

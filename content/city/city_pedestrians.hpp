@@ -20,14 +20,16 @@ struct CityLayout;
 /// The people walking the city's pavements, crossings and plazas, under one root "Pedestrians".
 ///
 /// Each "Pedestrian_<i>" is a rigid-limbed low-poly character of one of kLooks looks (shirt,
-/// trousers, skin and hair colours): a trunk "Body" with "Head", "LeftArm" and "RightArm", and
-/// "LeftLeg" and "RightLeg" pivoting at the hips, posed by an engine::Animator. It carries an
+/// trousers, skin and hair colours): a trunk "Body" (head included) with "LeftArm" and
+/// "RightArm", and "LeftLeg" and "RightLeg" pivoting at the hips, posed by an engine::Animator. It carries an
 /// engine navigation agent on the walker mesh moved by the crowd, the CharacterNavMeshAgent and
 /// PeldaAnimatorController that wrap them, and game::Pedestrian, which walks it between random
 /// destinations at its own pace. It is on the "Pedestrian" layer, which meets only the "Bounds"
 /// layer: a walker put off the mesh takes a kinematic capsule there (game::Pedestrian), so the
-/// city's bounds remove one that leaves the city while no car, coin or sensor ever notices it. All walkers of a look share their limb meshes and one
-/// material, so the whole crowd draws in kLooks × 4 instanced calls.
+/// city's bounds remove one that leaves the city while no car, coin or sensor ever notices it.
+/// All walkers of a look share their three limb meshes and one material, so the whole crowd
+/// draws in kLooks × 3 instanced calls, and kLooks × 2 more into the shadow map (the arms cast
+/// none).
 ///
 /// Placement and every walker's choices come from random streams seeded by the city's seed,
 /// apart from the game's generator: the same city has the same people, and they change no
