@@ -18,12 +18,14 @@
 #include "app/district_watch.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
+#include "content/car_templates.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_manager.hpp"
@@ -45,6 +47,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/online/photon_manager.hpp"
+#include "game/ai/pedestrian.hpp"
 #include "game/gameplay/gameplay.hpp"
 
 namespace app {
@@ -65,7 +68,18 @@ struct RunSummary {
     FrameTimes frameTimes;
     DistrictWatch districts;
     double longestFrameMs = 0.0;
+    // Pedestrians walking the city when the frames stopped.
+    int pedestrians = 0;
 };
+
+// Active pedestrians (walking or pausing between walks) in every loaded scene.
+int CountPedestrians() {
+    int count = 0;
+    for (const game::Pedestrian* walker : engine::GameObject::FindObjectsOfType<game::Pedestrian>()) {
+        count += walker->isActiveAndEnabled() ? 1 : 0;
+    }
+    return count;
+}
 
 int SeedFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -197,6 +211,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     engine::LogInfo("run: frame times p50 {:.2f} ms, p99 {:.2f} ms over {} frames{}",
                     summary.frameTimes.Percentile(0.5), summary.frameTimes.Percentile(0.99),
                     summary.frameTimes.count(), options.headless ? " (headless: frame loop passes)" : "");
+    summary.pedestrians = CountPedestrians();
     summary.frames = runtime.FramesRun();
     summary.simulatedSeconds = runtime.clock().Now() - clockStart;
     summary.wallSeconds =
@@ -223,6 +238,7 @@ SessionReport MakeReport(const LaunchOptions& options, const RunSummary& summary
     report.frameMsMax = summary.longestFrameMs;
     report.streamingFrameMsMax = summary.districts.streamingFrameMsMax();
     report.districtsLoaded = summary.districts.loadsCompleted();
+    report.pedestrians = summary.pedestrians;
     if (summary.districts.streamingFrames() > 0) {
         engine::LogInfo("run: {} frames streamed districts, the longest {:.2f} ms; the longest load took {:.0f} ms",
                         summary.districts.streamingFrames(), summary.districts.streamingFrameMsMax(),
@@ -282,6 +298,10 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     engine::InputSystem inputSystem;
     engine::TouchControlsSystem touchControlsSystem;
     engine::UiSystem uiSystem;
+    // The content's layers and their collision matrix are set before the physics world exists:
+    // a change afterwards makes the world file its colliders again, in another order, which
+    // would change the outcome of a seeded run.
+    content::DefineContentLayers();
     engine::PhysicsSystem physicsSystem;
     engine::NavCrowdSystem crowdSystem;
     engine::RenderSystem renderSystem(*renderer);
@@ -374,6 +394,7 @@ int RunGame(const LaunchOptions& options) {
     if (!options.serverHost.empty()) {
         game::PhotonManager::server.port = static_cast<std::uint16_t>(options.serverPort);
     }
+    request.pedestrians = options.pedestrians;
     request.developmentTools = options.dev || engine::Application::IsDevelopmentBuild();
     request.adPreview = options.adPreview;
     if (const std::optional<int> refused = CheckCar(options, request.dataDir, request.car)) {

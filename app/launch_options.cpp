@@ -249,6 +249,9 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
                    "rewarded video, the credits shop and daily rewards, or the shop with a test-store purchase")
         ->type_name("KIND")
         ->check(CLI::IsMember({"banner", "interstitial", "video", "shop", "store"}));
+    cli.add_option("--pedestrians", o.pedestrians, "Pedestrians walking the city, 0 to 500 (default 100)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 500));
     AddGarageOption(cli, o);
 }
 

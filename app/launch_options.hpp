@@ -39,6 +39,7 @@ struct LaunchOptions {
     // Multiplayer.
     std::string serverHost;              ///< Multiplayer: the room server's host (--server); empty = one inside the game.
     int serverPort = 0;                  ///< Multiplayer: the room server's UDP port, 1..65535 with serverHost.
+    int pedestrians = 100;               ///< Pedestrians walking the city (--pedestrians), 0..500.
 };
 
 /// "HOST:PORT" → host (letters, digits, '.', '-', up to 253 characters) and port 1..65535; nullopt otherwise.

@@ -78,6 +78,7 @@ std::string SessionReport::ToJson() const {
         report["replay_error_m"] = Rounded(multiplayer->replayErrorM, 3);
         report["remote_travel_m"] = Rounded(multiplayer->remoteTravelM, 1);
     }
+    report["pedestrians"] = pedestrians;
     return report.dump();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/nav_mesh_build_settings.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/glow_sprite.hpp"
@@ -378,7 +379,10 @@ engine::VehicleVisuals* AddVehicleComponents(GameObject* root, const CarBuild& b
     const CarBodyFrame& f = build.f;
     root->AddComponent<engine::Rigidbody>();
     AddPhysics(root, f);
-    root->AddComponent<engine::VehicleController>()->ApplySetup(setup);
+    auto* controller = root->AddComponent<engine::VehicleController>();
+    controller->ApplySetup(setup);
+    // A wheel never rolls over a pedestrian's bounds capsule: people are no ground.
+    controller->wheelLayerMask = static_cast<int>(~engine::LayerMask::Of(kPedestrianLayer).value);
     if (parts.vehicleAudio) {
         root->AddComponent<engine::VehicleAudio>();
     }
@@ -502,6 +506,20 @@ void DefineContentLayers() {
     }
     if (engine::LayerMask::NameToLayer("Building") < 0) {
         engine::LayerMask::DefineLayer(kBuildingLayer, "Building");
+    }
+    if (engine::LayerMask::NameToLayer("Pedestrian") < 0) {
+        engine::LayerMask::DefineLayer(kPedestrianLayer, "Pedestrian");
+    }
+    if (engine::LayerMask::NameToLayer("Bounds") < 0) {
+        engine::LayerMask::DefineLayer(kBoundsLayer, "Bounds");
+    }
+    // Only changes are written: every change makes the physics world file its colliders
+    // again, which reorders them and so changes the outcome of every later step.
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer) {
+        const bool ignore = layer != kBoundsLayer;
+        if (engine::Physics::GetIgnoreLayerCollision(kPedestrianLayer, layer) != ignore) {
+            engine::Physics::IgnoreLayerCollision(kPedestrianLayer, layer, ignore);
+        }
     }
 }
 

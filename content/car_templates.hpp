@@ -11,10 +11,16 @@ struct ContentOptions;
 inline constexpr int kVehicleLayer = 8;
 /// Layer of static buildings and walls.
 inline constexpr int kBuildingLayer = 9;
+/// Layer of the pedestrians: it meets the "Bounds" layer only, so walkers never touch cars,
+/// coins or sensors and no car's query is changed by them.
+inline constexpr int kPedestrianLayer = 10;
+/// Layer of the city's bounding volumes.
+inline constexpr int kBoundsLayer = 11;
 /// Resource path prefix of the car templates: "Game/Cars/" + catalogue name.
 inline constexpr const char* kCarTemplatePrefix = "Game/Cars/";
 
-/// Names the layers "Vehicle" (8) and "Building" (9) unless a layer of that name exists.
+/// Names the layers "Vehicle" (8), "Building" (9), "Pedestrian" (10) and "Bounds" (11) unless a
+/// layer of that name exists, and lets the pedestrians' layer meet the bounds' layer only.
 void DefineContentLayers();
 
 /// Registers "Game/Cars/<name>" for every car of `<dataDir>/game_settings.json`, tuned by

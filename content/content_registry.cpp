@@ -141,7 +141,7 @@ void RegisterContent(const ContentOptions& options) {
     RegisterUiTemplates();
     RegisterOnlineServices(options);
     RegisterCarTemplates(options);
-    RegisterCity(city, options.navigationDirs);
+    RegisterCity(city, options.navigationDirs, options.pedestrians);
     RegisterRaces(city);
     RegisterGameScene(options, city);
     // Last, so that the scenes registered before keep their build indices.

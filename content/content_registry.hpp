@@ -42,6 +42,8 @@ struct ContentOptions {
     /// Development aid: the house ad or shop to show once the ads are ready ("banner",
     /// "interstitial", "video", "shop", "store"); empty = none.
     std::string adPreview;
+    /// Pedestrians placed in the city when it loads (>= 0).
+    int pedestrians = 100;
 
     /// The data folder of this source tree: SIRENLINE_CONTENT_DIR + "/data".
     static std::filesystem::path DefaultDataDir();

@@ -241,6 +241,7 @@ std::vector<GameObject*> BuildBounds(const CityLayout& city) {
     engine::Transform* bounds = GameObject::Create("Bounds")->transform();
     for (const CityBox& box : city.bounds) {
         GameObject* object = GameObject::Create(box.name, bounds);
+        object->SetLayer(kBoundsLayer);
         object->transform()->SetPosition(box.center);
         auto* trigger = object->AddComponent<engine::BoxCollider>();
         trigger->SetSize(box.size);

@@ -50,19 +50,27 @@ void LoadNavigation(CityScene::Built& built, const std::filesystem::path& navCac
         built.navigation.cached, built.navigation.deferred);
 }
 
+void PlacePedestrians(CityScene::Built& built, int count) {
+    const Clock::time_point start = Clock::now();
+    built.pedestrians = CityPedestrians::Build(built.layout, count);
+    engine::LogInfo("city: {} pedestrians placed in {:.0f} ms", built.pedestrians.pedestrians.size(),
+                    SecondsSince(start) * 1000.0);
+}
+
 }  // namespace
 
 CityScene::Built CityScene::Build(const CityGeneratorParameters& parameters,
                                   const std::filesystem::path& navCache,
-                                  const std::vector<std::filesystem::path>& shipped) {
+                                  const std::vector<std::filesystem::path>& shipped, int pedestrians) {
     Built built;
     BuildObjects(built, parameters);
     LoadNavigation(built, navCache, shipped);
+    PlacePedestrians(built, pedestrians);
     return built;
 }
 
 engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameters,
-                                        std::vector<std::filesystem::path> shipped) {
+                                        std::vector<std::filesystem::path> shipped, int pedestrians) {
     // The layout passes from the first step to the second; each load starts a fresh one.
     auto built = std::make_shared<Built>();
     return engine::SceneBuilder{
@@ -70,16 +78,19 @@ engine::SceneBuilder CityScene::Builder(const CityGeneratorParameters& parameter
             *built = Built{};
             BuildObjects(*built, parameters);
         },
-        [built, shipped = std::move(shipped)](engine::Scene&) {
+        [built, shipped = std::move(shipped), pedestrians](engine::Scene&) {
             LoadNavigation(*built, CityNavigation::DefaultCacheFolder(), shipped);
+            PlacePedestrians(*built, pedestrians);
             built->layout = CityLayout{};
         },
     };
 }
 
-void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped) {
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped,
+                  int pedestrians) {
     DefineContentLayers();
-    engine::SceneManager::RegisterScene(CityScene::kName, CityScene::Builder(parameters, std::move(shipped)));
+    engine::SceneManager::RegisterScene(CityScene::kName,
+                                        CityScene::Builder(parameters, std::move(shipped), pedestrians));
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/city/city_layout.hpp"
 #include "content/city/city_markers.hpp"
 #include "content/city/city_navigation.hpp"
+#include "content/city/city_pedestrians.hpp"
 #include "content/city/city_travellers.hpp"
 #include "engine/core/scene_manager.hpp"
 
@@ -14,7 +15,8 @@ namespace content {
 
 /// The procedural city scene "CityScene", loaded additively by the game session: the static
 /// city with its bounding volumes (CityBuilder), the objects travelling fixed loops through it
-/// (CityTravellers) and the navigation meshes (CityNavigation), all from one seed and the
+/// (CityTravellers), the navigation meshes (CityNavigation) and the pedestrians walking the
+/// pavements (CityPedestrians, CityPedestrians::kDefaultCount of them), all from one seed and the
 /// generator's parameters. The markers the session refers to (CityMarkers: splines, spawn points,
 /// barricades, coin groups) come from the scene that refers to them; the city builds them itself
 /// only when no loaded scene provides the markers of its seed, as when it is loaded alone.
@@ -41,6 +43,8 @@ public:
         bool markersProvided = false;
         /// The navigation meshes.
         CityNavigation::Status navigation;
+        /// The people walking the pavements (placed once the walker mesh is loaded).
+        CityPedestrians::Result pedestrians;
         /// Wall-clock seconds of generation and object creation, and of the navigation load.
         double buildSeconds = 0.0;
         /// See buildSeconds.
@@ -51,16 +55,20 @@ public:
     /// being built), with navigation from the `shipped` folders or `navCache`
     /// (CityNavigation::Load); the markers only when none are provided. Main thread only.
     static Built Build(const CityGeneratorParameters& parameters, const std::filesystem::path& navCache,
-                       const std::vector<std::filesystem::path>& shipped = {});
+                       const std::vector<std::filesystem::path>& shipped = {},
+                       int pedestrians = CityPedestrians::kDefaultCount);
     /// A staged scene builder: objects in the first step, navigation in the second (from the
     /// `shipped` folders, else the cache folder CityNavigation::DefaultCacheFolder(), read when
-    /// the scene loads).
+    /// the scene loads), then `pedestrians` pedestrians.
     static engine::SceneBuilder Builder(const CityGeneratorParameters& parameters,
-                                        std::vector<std::filesystem::path> shipped = {});
+                                        std::vector<std::filesystem::path> shipped = {},
+                                        int pedestrians = CityPedestrians::kDefaultCount);
 };
 
 /// Names the layers "Vehicle" and "Building" and registers "CityScene", generated from
-/// `parameters`, with the navigation folders `shipped`. Main thread only.
-void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {});
+/// `parameters`, with the navigation folders `shipped` and `pedestrians` pedestrians. Main thread
+/// only.
+void RegisterCity(const CityGeneratorParameters& parameters, std::vector<std::filesystem::path> shipped = {},
+                  int pedestrians = CityPedestrians::kDefaultCount);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/car_templates.hpp"
 #include "content/city/city_districts.hpp"
 #include "content/city/city_layout.hpp"
 #include "content/city/city_meshes.hpp"
@@ -27,6 +28,7 @@
 #include "content/game_scene/touch_control_faces.hpp"
 #include "engine/audio/audio_listener.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/layer_mask.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/transform.hpp"
@@ -83,7 +85,10 @@ engine::VehicleCameraController* BuildCamera() {
     camera->AddComponent<engine::Camera>()->farClipPlane = kFarClip;
     camera->AddComponent<engine::AudioListener>();
     BuildCulling(*camera);
-    return camera->AddComponent<engine::VehicleCameraController>();
+    auto* follow = camera->AddComponent<engine::VehicleCameraController>();
+    // The camera pulls in before walls, not before the people on the pavement.
+    follow->collisionMask = static_cast<int>(~engine::LayerMask::Of(kPedestrianLayer).value);
+    return follow;
 }
 
 // The touch input the session wires to the player's car; the controls are drawn, and keys and

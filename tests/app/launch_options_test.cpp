@@ -77,6 +77,9 @@ TEST(LaunchOptionsTest, EndsTheRunWithTheRightStatus) {
         {{"--mode", "thief", "--race", "2"}, 2},
         {{"--ad-preview", "popup"}, 2},
         {{"--ad-preview"}, 2},
+        {{"--pedestrians", "501"}, 2},
+        {{"--pedestrians", "-1"}, 2},
+        {{"--pedestrians", "many"}, 2},
     };
     for (const ExitCase& c : cases) {
         const ParseResult r = ParseLaunchOptions(c.args);
@@ -205,6 +208,15 @@ TEST(LaunchOptionsTest, ReadsTheDistrictTour) {
     ASSERT_FALSE(r.exitCode.has_value());
     EXPECT_TRUE(r.options.districtTour);
     EXPECT_FALSE(ParseLaunchOptions({"--mode", "challenge"}).options.districtTour);
+}
+
+TEST(LaunchOptionsTest, ReadsThePedestriansFromNoneToFiveHundred) {
+    EXPECT_EQ(ParseLaunchOptions({}).options.pedestrians, 100);
+    for (const int count : {0, 500}) {
+        const ParseResult r = ParseLaunchOptions({"--pedestrians", std::to_string(count)});
+        ASSERT_FALSE(r.exitCode.has_value());
+        EXPECT_EQ(r.options.pedestrians, count);
+    }
 }
 
 TEST(LaunchOptionsTest, ReadsTheRaceOfAChallengeRun) {

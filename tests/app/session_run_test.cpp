@@ -64,7 +64,8 @@ const std::vector<std::string> kReportKeys{
     "escapes",       "captures",      "thieves_caught", "thieves_escaped", "chase_running",
     "chases_begun",  "chases_ended",  "chase_begin_s", "chase_results", "longest_stand_still_s", "long_stand_still_share",
     "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb", "frame_ms_p50",
-    "frame_ms_p99",  "frame_ms_max",  "streaming_frame_ms_max", "districts_loaded"};
+    "frame_ms_p99",  "frame_ms_max",  "streaming_frame_ms_max", "districts_loaded",
+    "pedestrians"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
 const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb",
@@ -139,6 +140,8 @@ TEST_F(SessionRunTest, StdoutHoldsExactlyOneReportWithEveryKey) {
     // The autopilot keeps to the city: no district streamed.
     EXPECT_EQ(report["districts_loaded"].get<int>(), 0);
     EXPECT_EQ(report["streaming_frame_ms_max"].get<double>(), 0.0);
+    // The city's people walk the pavements, out of every car's way.
+    EXPECT_GE(report["pedestrians"].get<int>(), 90);
     EXPECT_NE(firstRun.err.find("car-seconds per wall second"), std::string::npos) << firstRun.err;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/vehicle/vehicle_controller.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "game/ai/pedestrian.hpp"
 #include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/vehicle/car.hpp"
@@ -79,6 +81,37 @@ TEST_F(CityBoundsScenarioTest, ACarDrivenOutOfTheCityIsBackAtTheOriginStandingSt
     const Vector3 rest = player->transform()->Position();
     EXPECT_LT(std::hypot(rest.x, rest.z), 1.5f);
     EXPECT_GT(player->transform()->Forward().z, 0.95f);
+}
+
+// A walker that reaches the bounds (here one lifted off the pavement and dropped beyond the
+// eastern edge) is deleted, and no car is touched.
+TEST_F(CityBoundsScenarioTest, APedestrianBeyondTheBoundsIsDeleted) {
+    ASSERT_NO_FATAL_FAILURE(LoadSession(game::AppConst::GameMode::Thief, kPlayerCarName));
+    const auto walkers = engine::GameObject::FindObjectsOfType<game::Pedestrian>();
+    ASSERT_GE(walkers.size(), 2u) << "the city has its pedestrians";
+    engine::GameObject* leaving = walkers.front()->gameObject();
+    engine::GameObject* staying = walkers.back()->gameObject();
+    const engine::Ref<engine::GameObject> leavingRef = leaving;
+    engine::GameObject* east = engine::GameObject::Find("/Bounds/Bounds_East");
+    ASSERT_NE(east, nullptr);
+    const engine::Bounds box = east->GetComponent<engine::Collider>()->bounds();
+    // Away from the road out to the industrial district, which the bounds let through.
+    const content::CityLayout city = content::CityLayout::Generate(content::CityScene::kSeed);
+    float roadZ = 0.0f;
+    for (const content::CityDistrict& d : content::CityDistricts::Plan(city)) {
+        if (d.outward.x > 0.5f) {
+            roadZ = d.roadFrom.y;
+        }
+    }
+    const Vector3 beyond{box.center.x, 0.2f, roadZ + 150.0f};
+    ASSERT_FALSE(content::CityDistricts::IsPlayable(city, beyond));
+    leaving->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+    leaving->transform()->SetPosition(beyond);
+    const Vector3 playerAt = player->transform()->Position();
+    ASSERT_TRUE(UpdateUntil(180, [&] { return !leavingRef; })) << "the walker in the bounds is still there";
+    EXPECT_NE(staying->GetComponent<game::Pedestrian>(), nullptr);
+    EXPECT_EQ(session->playerCar.Get(), player);
+    EXPECT_LT((player->transform()->Position() - playerAt).Magnitude(), 2.0f) << "the car was not put back";
 }
 
 }  // namespace

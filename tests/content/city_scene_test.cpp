@@ -228,11 +228,11 @@ TEST_F(CitySceneTest, LoadedNextToProvidedMarkersBuildsNoSecondSetWithNavigation
     EXPECT_EQ(sets.front()->gameObject()->scene(), scene());
     EXPECT_NE(GameObject::Find("Bounds/Bounds_Below"), nullptr) << "the city keeps its bounds";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kCarAgentType));
-    EXPECT_TRUE(engine::NavMesh::IsDeferred(engine::NavMeshBuildSettings::kWalkerAgentType))
-        << "nothing in the city needs the walker mesh yet";
+    EXPECT_FALSE(engine::NavMesh::IsDeferred(engine::NavMeshBuildSettings::kWalkerAgentType))
+        << "the city's pedestrians were placed on the walker mesh";
     EXPECT_TRUE(engine::NavMesh::IsLoaded(engine::NavMeshBuildSettings::kWalkerAgentType));
     // The scene build found the car mesh in the cache folder the direct build read, and left
-    // the walker mesh to its first use.
+    // the walker mesh to its first use: the pedestrians' placement.
     const CityScene::Built again = BuildCity();
     EXPECT_TRUE(again.markersProvided);
     EXPECT_EQ(again.markers.root, nullptr);
