@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/math/vector2.hpp"
+#include "engine/ui/focus_navigation.hpp"
 #include "engine/ui/pointer_event_data.hpp"
 
 namespace engine {
 
 class GameObject;
+class Selectable;
 
 /// Routes the mouse and touches from engine::Input to the UI, once per frame in Update.
 ///
@@ -20,6 +23,14 @@ class GameObject;
 /// a potential drag; moving past `dragThreshold` starts the drag (and cancels the click when
 /// the drag target is another object). Touches are processed when present, the mouse
 /// otherwise. The first enabled EventSystem is `current()`.
+///
+/// Keyboard and gamepad (while `sendNavigationEvents`): the arrows and the d-pad move the focus
+/// to the nearest focusable control that way on screen (FocusNavigation; a focused slider or
+/// drop-down takes the moves along its axis itself), the first such press focusing the topmost
+/// control when none holds the focus; Enter, keypad Enter or A submit the focused control; Escape
+/// or B raise OnCancel on the nearest ICancelHandler from the focused control (else from
+/// `navigationRoot`) upwards. Focusable: active, enabled, interactable, `navigable`, with a
+/// non-empty screen rect, under `navigationRoot` when one is set.
 class EventSystem final : public Behaviour {
 public:
     /// Pointer id of the mouse.
@@ -29,6 +40,19 @@ public:
 
     /// Movement before a press becomes a drag, screen pixels.
     float dragThreshold = 10.0f;
+    /// Keys and the gamepad move the focus and activate controls (off while they drive a car).
+    bool sendNavigationEvents = true;
+    /// A move past the last control in a direction wraps round to the far side (else it stops).
+    bool wrapNavigation = false;
+    /// When set, only controls under it take the focus (a modal panel).
+    Ref<GameObject> navigationRoot;
+
+    /// The object whose control holds the focus, or nullptr.
+    [[nodiscard]] GameObject* currentSelectedGameObject() const;
+    /// Gives the focus to the Selectable on `object` (nullptr or none there: no focus).
+    void SetSelectedGameObject(GameObject* object);
+    /// Every control that can take the focus now, in hierarchy order.
+    [[nodiscard]] std::vector<Selectable*> FocusCandidates() const;
 
     /// The first enabled event system, or nullptr.
     static EventSystem* current();
@@ -64,6 +88,12 @@ private:
     void ProcessDrag(PointerEventData& data);
     void ProcessRelease(PointerEventData& data, GameObject* hit);
     void ProcessScroll(PointerEventData& data, GameObject* hit, Vector2 scroll);
+    void ProcessNavigation();
+    void Move(MoveDirection direction);
+    void Cancel();
+    [[nodiscard]] bool Focusable(const Selectable& selectable) const;
+
+    Ref<Selectable> selected_;
 
     std::map<int, PointerEventData> pointers_;
 };

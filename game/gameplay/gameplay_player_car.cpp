@@ -202,6 +202,11 @@ void Gameplay::OnPaused(bool paused) {
     engine::LogInfo("Gameplay: player car {} for the room", paused ? "paused" : "resumed");
 }
 
+std::shared_ptr<GameSettings::CarGameSetting> Gameplay::PlayerCarSetting() const {
+    const Car* car = playerCar.Get();
+    return car != nullptr ? car->gameSetting() : nullptr;
+}
+
 void Gameplay::Resetcar() {
     if (Car* car = playerCar.Get()) {
         car->ResetCar1(engine::Quaternion::identity);
