@@ -53,6 +53,14 @@ public:
     void SetSelectedGameObject(GameObject* object);
     /// Every control that can take the focus now, in hierarchy order.
     [[nodiscard]] std::vector<Selectable*> FocusCandidates() const;
+    /// Opens a modal focus scope: the focus moves only among the controls under `root` (it
+    /// becomes `navigationRoot`), navigation is on, and `first` (may be null) takes the focus.
+    /// Scopes stack: a panel opened over another gets the focus until it closes.
+    void PushFocusScope(GameObject* root, GameObject* first);
+    /// Closes the scope of `root` (unknown roots are ignored): the scope below it, if any, gets
+    /// the focus back on the control it had; with none left, navigation and the root return to
+    /// what they were before the first scope opened.
+    void PopFocusScope(GameObject* root);
 
     /// The first enabled event system, or nullptr.
     static EventSystem* current();
@@ -94,6 +102,14 @@ private:
     [[nodiscard]] bool Focusable(const Selectable& selectable) const;
 
     Ref<Selectable> selected_;
+    struct Scope {
+        Ref<GameObject> root;
+        /// The focus inside the scope below, taken back when this one closes.
+        Ref<Selectable> below;
+    };
+    std::vector<Scope> scopes_;
+    bool navigationBeforeScopes_ = true;
+    Ref<GameObject> rootBeforeScopes_;
 
     std::map<int, PointerEventData> pointers_;
 };

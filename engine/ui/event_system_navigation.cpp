@@ -1,4 +1,5 @@
 // The keyboard and gamepad side of EventSystem: focus moves, submit and cancel.
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -54,6 +55,40 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (next != nullptr) {
         next->SetSelected(true);
     }
+}
+
+void EventSystem::PushFocusScope(GameObject* root, GameObject* first) {
+    if (scopes_.empty()) {
+        navigationBeforeScopes_ = sendNavigationEvents;
+        rootBeforeScopes_ = navigationRoot;
+    }
+    std::erase_if(scopes_, [root](const Scope& s) { return s.root == root; });
+    scopes_.push_back({root, selected_});
+    navigationRoot = root;
+    sendNavigationEvents = true;
+    SetSelectedGameObject(first);
+}
+
+void EventSystem::PopFocusScope(GameObject* root) {
+    const auto it = std::find_if(scopes_.begin(), scopes_.end(), [root](const Scope& s) { return s.root == root; });
+    if (it == scopes_.end()) {
+        return;
+    }
+    const bool top = it + 1 == scopes_.end();
+    const Ref<Selectable> below = it->below;
+    scopes_.erase(it);
+    if (!top) {
+        return;
+    }
+    if (scopes_.empty()) {
+        sendNavigationEvents = navigationBeforeScopes_;
+        navigationRoot = rootBeforeScopes_;
+        SetSelectedGameObject(nullptr);
+        return;
+    }
+    navigationRoot = scopes_.back().root;
+    Selectable* previous = below.Get();
+    SetSelectedGameObject(previous != nullptr ? previous->gameObject() : nullptr);
 }
 
 bool EventSystem::Focusable(const Selectable& selectable) const {

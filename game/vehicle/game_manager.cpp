@@ -9,6 +9,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/gamepad_button.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/touch_controls.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
@@ -53,7 +55,11 @@ void GameManager::Awake() {
     if (advertising) {
         advertising->CreateBannerAd();
     }
-    FocusPanel(false);
+    // While driving, keys and the gamepad drive: the HUD's buttons take no focus. The panels
+    // shown over the game (this one, the challenge panel) open focus scopes of their own.
+    if (engine::EventSystem* events = engine::EventSystem::current()) {
+        events->sendNavigationEvents = false;
+    }
 }
 
 void GameManager::Start() {
@@ -67,13 +73,13 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!engine::TouchControls::BackPressed()) {
-        return;
-    }
-    if (IsPaused()) {
+    const bool paused = IsPaused();
+    // Back (Escape, Start, Back) toggles; the gamepad's B is "back" on the panel only, since it
+    // is the rear-view button while driving.
+    if (engine::TouchControls::BackPressed()) {
+        paused ? Resume() : Pause();
+    } else if (paused && engine::Input::GetGamepadButtonDown(engine::GamepadButton::B)) {
         Resume();
-    } else {
-        Pause();
     }
 }
 
@@ -162,17 +168,19 @@ void GameManager::Exit() {
 
 void GameManager::CancelConnection() { Exit(); }
 
-// While the panel is up, keys and the gamepad move the focus among its controls; while driving
-// they drive, so the event system leaves the HUD's buttons alone.
+// While the panel is up, keys and the gamepad move the focus among its controls only.
 void GameManager::FocusPanel(bool paused) {
     engine::EventSystem* events = engine::EventSystem::current();
-    if (events == nullptr) {
+    engine::GameObject* panel = pausePanel.Get();
+    if (events == nullptr || panel == nullptr) {
         return;
     }
-    events->sendNavigationEvents = paused;
-    events->navigationRoot = paused ? pausePanel : engine::Ref<engine::GameObject>{};
-    engine::Selectable* first = firstSelected.Get();
-    events->SetSelectedGameObject(paused && first != nullptr ? first->gameObject() : nullptr);
+    if (paused) {
+        engine::Selectable* first = firstSelected.Get();
+        events->PushFocusScope(panel, first != nullptr ? first->gameObject() : nullptr);
+    } else {
+        events->PopFocusScope(panel);
+    }
 }
 
 void GameManager::SetFog(bool value) { AppSettingsHelper::fog(value); }

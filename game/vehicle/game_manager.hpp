@@ -24,7 +24,8 @@ class PauseAdvertising;
 class PauseSession;
 
 /// The pause panel of the game scene: pauses and resumes the game (Escape, the gamepad's Start
-/// or Back button, the device's back button or the panel's own button), leaves for the menu or,
+/// or Back button, the device's back button or the HUD's pause button; on the panel also the
+/// gamepad's B), leaves for the menu or,
 /// after a test drive, for the garage, applies the graphics records when it is created, switches
 /// the minimap and gauge panels and edits the four driving-aid levels with sliders.
 ///

@@ -11,6 +11,7 @@
 #include "engine/ui/event_handlers.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_navigation.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
@@ -195,6 +196,34 @@ TEST_F(FocusNavigationUiTest, TheFocusedControlIsFramedInTheOverlay) {
     EXPECT_NEAR(framed - plain, ring, 1.0f);
     events->SetSelectedGameObject(nullptr);
     EXPECT_FLOAT_EQ(TriangleArea(BuildOverlay()), plain);
+}
+
+// A panel over the screen takes the focus while it is up and hands it back when it closes.
+TEST_F(FocusNavigationUiTest, FocusScopesStackAndHandTheFocusBack) {
+    events->sendNavigationEvents = false;
+    engine::GameObject* dialog = MakeObject("Dialog", canvas->transform());
+    dialog->AddComponent<engine::RectTransform>();
+    dialog->SetActive(false);
+    engine::Button* ok = engine::UiFactory::CreateButton(dialog->transform(), "Ok");
+    ok->GetComponent<engine::RectTransform>()->anchoredPosition = {300.0f, 0.0f};
+    auto* scope = dialog->AddComponent<engine::FocusScope>();
+    scope->firstSelected = ok;
+    screen->SetActive(false);
+    auto* screenScope = screen->AddComponent<engine::FocusScope>();
+    screenScope->firstSelected = buttons[1];
+    screen->SetActive(true);
+    EXPECT_TRUE(events->sendNavigationEvents);
+    EXPECT_EQ(Focused(), buttons[1]->gameObject());
+    dialog->SetActive(true);
+    EXPECT_EQ(Focused(), ok->gameObject());
+    Press(engine::KeyCode::LeftArrow);
+    EXPECT_EQ(Focused(), ok->gameObject()) << "the screen below is out of reach";
+    dialog->SetActive(false);
+    EXPECT_EQ(Focused(), buttons[1]->gameObject()) << "back where it was";
+    EXPECT_EQ(events->navigationRoot.Get(), screen);
+    screenScope->SetEnabled(false);
+    EXPECT_FALSE(events->sendNavigationEvents) << "as before the first scope";
+    EXPECT_EQ(Focused(), nullptr);
 }
 
 }  // namespace

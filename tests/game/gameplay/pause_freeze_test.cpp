@@ -4,6 +4,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/gamepad_button.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/key_code.hpp"
@@ -88,6 +89,24 @@ TEST_F(PauseFreezeTest, EscapePausesAndResumesTheSession) {
     engine::Input::SetKey(engine::KeyCode::Escape, false);
     EXPECT_FALSE(manager->IsPaused());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST_F(PauseFreezeTest, TheGamepadAlonePausesAndResumes) {
+    StartSession(kCivilC);
+    GameManager* manager = AddPausePanel();
+    const auto press = [this](engine::GamepadButton button) {
+        engine::Input::SetGamepadButton(button, true);
+        Step();
+        engine::Input::SetGamepadButton(button, false);
+        Step();
+    };
+    press(engine::GamepadButton::Start);
+    EXPECT_TRUE(manager->IsPaused());
+    press(engine::GamepadButton::B);
+    EXPECT_FALSE(manager->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    press(engine::GamepadButton::B);
+    EXPECT_FALSE(manager->IsPaused()) << "B alone is the rear view while driving";
 }
 
 // Sliders write their records at once; the car's handling changes only on resume.
