@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.hpp"
 #include "game/core/app_settings_helper.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/game_manager.hpp"
 
 namespace content {
@@ -80,11 +81,12 @@ void BuildAid(engine::Transform* box, game::GameManager& manager, const AidRow& 
             manager, row.restore);
 }
 
+// A labelled toggle starting at `on`.
 engine::Toggle* Switch(engine::Transform* box, const std::string& name, const char* term, Vector2 position, bool on) {
     engine::Toggle* toggle = engine::UiFactory::CreateToggle(box, name, GameSceneUi::Term(term));
     auto* rect = toggle->GetComponent<engine::RectTransform>();
     rect->anchoredPosition = position;
-    rect->sizeDelta = {180.0f, 40.0f};
+    rect->sizeDelta = {190.0f, 40.0f};
     if (engine::Transform* label = toggle->transform()->Find("Label")) {
         auto* text = label->gameObject()->GetComponent<engine::Text>();
         text->color = Palette::text;
@@ -102,15 +104,25 @@ engine::Toggle* Switch(engine::Transform* box, const std::string& name, const ch
 }
 
 void BuildSwitches(engine::Transform* box, game::GameManager& manager, float y) {
-    engine::Toggle* fog = Switch(box, "FogToggle", "FOG", {-330.0f, y}, game::AppSettingsHelper::fog());
+    engine::Toggle* fog = Switch(box, "FogToggle", "FOG", {-305.0f, y}, game::AppSettingsHelper::fog());
     fog->onValueChanged.Subscribe(&manager, &game::GameManager::SetFog);
-    engine::Toggle* shadows = Switch(box, "ShadowsToggle", "SHADOWS", {-130.0f, y},
+    engine::Toggle* shadows = Switch(box, "ShadowsToggle", "SHADOWS", {-105.0f, y},
                                      game::AppSettingsHelper::shadows() != game::AppSettingsHelper::LightShadows::None);
     shadows->onValueChanged.Subscribe(&manager, &game::GameManager::SetShadows);
-    OnClick(*PanelButton(box, "MapButton", "SHOW_MAP", {110.0f, y}, {180.0f, 44.0f}, Palette::track), manager,
-            &game::GameManager::SwitchMapPanel);
-    OnClick(*PanelButton(box, "GaugeButton", "SHOW_GAUGE", {320.0f, y}, {200.0f, 44.0f}, Palette::track), manager,
-            &game::GameManager::SwitchGaugePanel);
+    // The panel switches invert their records; the toggles start from them, so each flip matches.
+    const engine::Ref<game::GameManager> target(&manager);
+    Switch(box, "MapToggle", "SHOW_MAP", {95.0f, y}, game::PlayerPrefsObject::enableMap())
+        ->onValueChanged.Subscribe([target](bool) {
+            if (game::GameManager* live = target.Get()) {
+                live->SwitchMapPanel();
+            }
+        });
+    Switch(box, "GaugeToggle", "SHOW_GAUGE", {295.0f, y}, game::PlayerPrefsObject::enableGauge())
+        ->onValueChanged.Subscribe([target](bool) {
+            if (game::GameManager* live = target.Get()) {
+                live->SwitchGaugePanel();
+            }
+        });
 }
 
 }  // namespace
