@@ -24,7 +24,8 @@ class Selectable;
 /// the drag target is another object). Touches are processed when present, the mouse
 /// otherwise. The first enabled EventSystem is `current()`.
 ///
-/// Keyboard and gamepad (while `sendNavigationEvents`): the arrows and the d-pad move the focus
+/// Keyboard and gamepad (while `sendNavigationEvents`): the arrows, the d-pad and pushes of the
+/// left stick move the focus
 /// to the nearest focusable control that way on screen (FocusNavigation; a focused slider or
 /// drop-down takes the moves along its axis itself), the first such press focusing the topmost
 /// control when none holds the focus; Enter, keypad Enter or A submit the focused control; Escape
@@ -102,6 +103,7 @@ private:
     [[nodiscard]] bool Focusable(const Selectable& selectable) const;
 
     Ref<Selectable> selected_;
+    bool stickPushed_ = false;
     struct Scope {
         Ref<GameObject> root;
         /// The focus inside the scope below, taken back when this one closes.

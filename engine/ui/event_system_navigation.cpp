@@ -1,11 +1,13 @@
 // The keyboard and gamepad side of EventSystem: focus moves, submit and cancel.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/gamepad_axis.hpp"
 #include "engine/input/gamepad_button.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/key_code.hpp"
@@ -29,6 +31,11 @@ constexpr std::array<MoveBinding, 4> kMoves{{
     {KeyCode::UpArrow, GamepadButton::DpadUp, MoveDirection::Up},
     {KeyCode::DownArrow, GamepadButton::DpadDown, MoveDirection::Down},
 }};
+
+// The left stick moves the focus once per push: past kStickPush from rest, again only after it
+// came back under kStickRest.
+constexpr float kStickPush = 0.6f;
+constexpr float kStickRest = 0.3f;
 
 Rect ScreenRectOf(const Selectable& selectable) {
     const auto* rect = selectable.GetComponent<RectTransform>();
@@ -118,6 +125,18 @@ void EventSystem::ProcessNavigation() {
     for (const MoveBinding& move : kMoves) {
         if (Input::GetKeyDown(move.key) || Input::GetGamepadButtonDown(move.pad)) {
             Move(move.direction);
+        }
+    }
+    const float x = Input::GetGamepadAxis(GamepadAxis::LeftX);
+    const float y = Input::GetGamepadAxis(GamepadAxis::LeftY);
+    if (std::abs(x) < kStickRest && std::abs(y) < kStickRest) {
+        stickPushed_ = false;
+    } else if (!stickPushed_ && std::max(std::abs(x), std::abs(y)) > kStickPush) {
+        stickPushed_ = true;
+        if (std::abs(x) >= std::abs(y)) {
+            Move(x > 0.0f ? MoveDirection::Right : MoveDirection::Left);
+        } else {
+            Move(y > 0.0f ? MoveDirection::Up : MoveDirection::Down);
         }
     }
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||

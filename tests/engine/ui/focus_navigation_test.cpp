@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.hpp"
+#include "engine/input/gamepad_axis.hpp"
 #include "engine/input/gamepad_button.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/key_code.hpp"
@@ -149,6 +150,17 @@ TEST_F(FocusNavigationUiTest, TheGamepadAloneMovesSubmitsAndGoesBack) {
     EXPECT_EQ(back->cancels, 1);
     Press(engine::GamepadButton::DpadUp);
     EXPECT_EQ(Focused(), buttons[0]->gameObject());
+    // The stick moves once per push, however long it is held.
+    engine::Input::SetGamepadConnected(true);
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, -0.9f);
+    Step(5);
+    EXPECT_EQ(Focused(), buttons[1]->gameObject());
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.0f);
+    Step();
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, -0.9f);
+    Step();
+    EXPECT_EQ(Focused(), buttons[2]->gameObject());
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.0f);
 }
 
 TEST_F(FocusNavigationUiTest, AFocusedSliderTakesLeftAndRightAndAToggleFlipsOnEnter) {
