@@ -9,6 +9,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/button_shortcut.hpp"
 #include "engine/ui/event_handlers.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_navigation.hpp"
@@ -235,6 +236,21 @@ TEST_F(FocusNavigationUiTest, FocusScopesStackAndHandTheFocusBack) {
     EXPECT_EQ(events->navigationRoot.Get(), screen);
     screenScope->SetEnabled(false);
     EXPECT_FALSE(events->sendNavigationEvents) << "as before the first scope";
+    EXPECT_EQ(Focused(), nullptr);
+}
+
+// A shortcut presses its button with navigation off, and not while the button is disabled.
+TEST_F(FocusNavigationUiTest, AShortcutPressesItsButtonWhileTheKeysDriveOtherwise) {
+    events->sendNavigationEvents = false;
+    auto* shortcut = buttons[2]->gameObject()->AddComponent<engine::ButtonShortcut>();
+    shortcut->key = engine::KeyCode::H;
+    shortcut->gamepadButton = engine::GamepadButton::LeftShoulder;
+    Press(engine::KeyCode::H);
+    Press(engine::GamepadButton::LeftShoulder);
+    EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+    buttons[2]->interactable = false;
+    Press(engine::KeyCode::H);
+    EXPECT_EQ(clicks.size(), 2u);
     EXPECT_EQ(Focused(), nullptr);
 }
 
