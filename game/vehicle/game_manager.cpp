@@ -73,6 +73,9 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+    if (leaving_) {
+        return;
+    }
     const bool paused = IsPaused();
     // Back (Escape, Start, Back) toggles; the gamepad's B is "back" on the panel only, since it
     // is the rear-view button while driving.
@@ -145,6 +148,8 @@ void GameManager::Exit() {
         engine::LogError("GameManager: cannot leave the game, scene \"{}\" is not in this build", target);
         return;
     }
+    // The next scene is loading: back and Start no longer reopen the panel over it.
+    leaving_ = true;
     if (host != nullptr) {
         host->SetPlayerCarAids();
     }

@@ -124,6 +124,8 @@ private:
     void StopAutoResume();
     void FocusPanel(bool paused);
     engine::Routine AutoResume();
+
+    bool leaving_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/key_code.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/render/material.hpp"
@@ -226,6 +228,11 @@ TEST_P(GameManagerExitTest, ExitLoadsTheMenuOrAfterATestDriveTheGarage) {
     const GarageScene& garage = AppConst::garageScene();
     EXPECT_EQ(garage.fromTestCar, c.mode == Mode::CarTest);
     EXPECT_EQ(garage.selectedCarSetting, c.mode == Mode::CarTest ? session->car : nullptr);
+    // Back while the next scene loads does not bring the panel back over it.
+    engine::Input::SetKey(engine::KeyCode::Escape, true);
+    Step();
+    EXPECT_FALSE(manager->IsPaused());
+    engine::Input::Reset();
     EXPECT_TRUE(ActiveSceneBecomes(c.scene));
 }
 
