@@ -225,7 +225,7 @@ void BuildSky(engine::Transform* root) {
     sun->transform()->SetRotation(engine::Quaternion::Euler(48.0f, -35.0f, 0.0f));
     auto* light = sun->AddComponent<engine::Light>();
     light->intensity = 1.05f;
-    engine::RenderSettings::fog = true;
+    // Fog on or off is the player's graphics option (AppSettingsHelper); the city sets its look.
     engine::RenderSettings::fogMode = engine::RenderSettings::FogMode::Linear;
     engine::RenderSettings::fogColor = engine::Color(0.7f, 0.76f, 0.84f, 1.0f);
     engine::RenderSettings::fogStartDistance = 150.0f;

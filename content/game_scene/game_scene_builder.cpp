@@ -20,6 +20,7 @@
 #include "content/game_scene/game_scene_hud.hpp"
 #include "content/game_scene/game_scene_markers.hpp"
 #include "content/game_scene/game_scene_minimap.hpp"
+#include "content/game_scene/game_scene_pause.hpp"
 #include "content/game_scene/game_scene_screens.hpp"
 #include "content/game_scene/hud_layout.hpp"
 #include "content/game_scene/marker_templates.hpp"
@@ -39,12 +40,14 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/vehicle/vehicle_camera_controller.hpp"
+#include "game/core/app_settings_helper.hpp"
 #include "game/core/bootstrapper.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/core/loading_panel.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/online/in_room_time.hpp"
 #include "game/online/photon_manager.hpp"
+#include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/vehicle/game_manager.hpp"
 #include "game/vehicle/vehicle_touch_input.hpp"
@@ -91,10 +94,11 @@ engine::VehicleCameraController* BuildCamera() {
     return follow;
 }
 
-// The touch input the session wires to the player's car; the controls are drawn, and keys and
-// gamepad hold the same named buttons.
+// The touch input the session wires to the player's car; the controls are drawn as the player's
+// option says (by default once a touch was seen), and keys and gamepad hold the same buttons.
 game::VehicleTouchInput* BuildTouchInput(engine::VehicleCameraController* cameraController) {
-    engine::TouchControls::SetDrawn(true);
+    game::AppSettingsHelper::SetTouchControls(
+        static_cast<game::AppSettingsHelper::TouchControls>(game::PlayerPrefsObject::touchControls()));
     GameObject* object = GameObject::Create("TouchInput");
     auto* input = object->AddComponent<game::VehicleTouchInput>();
     input->cameraController = cameraController;
@@ -172,6 +176,8 @@ GameSceneBuilder::Result GameSceneBuilder::Build(const CityGeneratorParameters& 
     if (game::GameScene::gameMode == game::AppConst::GameMode::Challenge) {
         GameSceneChallenges::Build(canvas, *gameplay, city);
     }
+    // Built after every other screen: the panel covers them all while it is up.
+    GameScenePause::Build(canvas, *gameplay, *gameplay->gameManager);
     engine::RectTransform* steeringMode = GameSceneControls::Build(canvas, *gameplay, *cameraController);
     BuildLayout(*result.canvas, *gameplay, steeringMode, sideButtons);
     result.collector = GameSceneMarkers::Wire(result.markers, *gameplay);

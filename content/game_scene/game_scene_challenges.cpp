@@ -16,6 +16,7 @@
 #include "engine/math/quaternion.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -143,6 +144,8 @@ game::ChallengePanel* BuildPanel(engine::Transform* canvas) {
             live->Hide(true);
         }
     });
+    // Keys and the gamepad reach its buttons while it is up (they drive otherwise).
+    backdrop->gameObject()->AddComponent<engine::FocusScope>()->firstSelected = panel->creditsButton;
     return panel;
 }
 

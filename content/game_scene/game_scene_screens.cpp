@@ -9,6 +9,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/button_shortcut.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -122,6 +123,10 @@ std::vector<engine::RectTransform*> BuildButtons(engine::Transform* canvas, game
             live->TogglePoliceSiren();
         }
     });
+    // H or the gamepad's left shoulder sound it from the keyboard or the pad while driving.
+    auto* sirenKeys = siren->gameObject()->AddComponent<engine::ButtonShortcut>();
+    sirenKeys->key = engine::KeyCode::H;
+    sirenKeys->gamepadButton = engine::GamepadButton::LeftShoulder;
     gameplay.policeSirenButton = siren->GetComponent<engine::RectTransform>();
     siren->gameObject()->SetActive(false);
     const engine::Ref<CameraSwitch> switcher(&cameraSwitch);

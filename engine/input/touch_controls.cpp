@@ -36,8 +36,9 @@ struct ControlsState {
     std::set<std::string, std::less<>> warned;
     int layoutWidth = 0;
     int layoutHeight = 0;
-    bool drawn = true;
+    TouchControls::DrawMode drawMode = TouchControls::DrawMode::Always;
     bool iconsDrawn = true;
+    bool touchSeen = false;
 };
 
 std::vector<ControlButton> DefaultButtons() {
@@ -55,7 +56,7 @@ std::vector<ControlButton> DefaultButtons() {
 }
 
 ControlsState& State() {
-    static ControlsState state{DefaultButtons(), {}, 0, 0, true, true};
+    static ControlsState state{DefaultButtons(), {}, 0, 0, TouchControls::DrawMode::Always, true, false};
     return state;
 }
 
@@ -250,13 +251,29 @@ void TouchControls::SetButtonRect(std::string_view name, const Rect& rect) {
     b->pinned = true;
 }
 
-void TouchControls::SetDrawn(bool drawn) { State().drawn = drawn; }
-bool TouchControls::IsDrawn() { return State().drawn; }
+void TouchControls::SetDrawn(bool drawn) { State().drawMode = drawn ? DrawMode::Always : DrawMode::Never; }
+
+bool TouchControls::IsDrawn() {
+    const ControlsState& s = State();
+    switch (s.drawMode) {
+        case DrawMode::Always: return true;
+        case DrawMode::Never: return false;
+        case DrawMode::OnceTouched: return s.touchSeen;
+    }
+    return true;
+}
+
+void TouchControls::SetDrawMode(DrawMode mode) { State().drawMode = mode; }
+
+TouchControls::DrawMode TouchControls::drawMode() { return State().drawMode; }
+
+bool TouchControls::TouchSeen() { return State().touchSeen; }
 void TouchControls::SetIconsDrawn(bool drawn) { State().iconsDrawn = drawn; }
 bool TouchControls::IconsDrawn() { return State().iconsDrawn; }
 
 void TouchControls::Update() {
     ControlsState& s = State();
+    s.touchSeen = s.touchSeen || Input::touchCount() > 0;
     Layout(s);
     for (ControlButton& b : s.buttons) UpdateButton(b);
     TouchPad::Update();
@@ -267,7 +284,7 @@ void TouchControls::ClearEdges() {
 }
 
 void TouchControls::Reset() {
-    State() = ControlsState{DefaultButtons(), {}, 0, 0, true, true};
+    State() = ControlsState{DefaultButtons(), {}, 0, 0, DrawMode::Always, true, false};
     TouchPad::Reset();
 }
 

@@ -69,10 +69,26 @@ public:
     static Rect ButtonRect(std::string_view name);
     /// Pins button `name` to `rect` (pixels) in place of the default layout.
     static void SetButtonRect(std::string_view name, const Rect& rect);
-    /// Whether the controls are drawn into the overlay (default true); input works either way.
+    /// When the controls are drawn into the overlay; input works either way.
+    enum class DrawMode {
+        /// Always (the default).
+        Always,
+        /// Never (keyboard and gamepad players).
+        Never,
+        /// From the first frame a touch was seen on: a desktop player never sees them, a phone
+        /// player from the first tap.
+        OnceTouched,
+    };
+    /// Always (true) or Never (false).
     static void SetDrawn(bool drawn);
-    /// True when the controls are drawn.
+    /// True when the controls are drawn now.
     static bool IsDrawn();
+    /// Sets when the controls are drawn.
+    static void SetDrawMode(DrawMode mode);
+    /// When the controls are drawn.
+    static DrawMode drawMode();
+    /// True once any frame since start-up (or Reset) reported a touch.
+    static bool TouchSeen();
     /// Whether drawn buttons carry the built-in symbols (default true); off when the content
     /// puts its own icons and captions over the buttons' plates.
     static void SetIconsDrawn(bool drawn);

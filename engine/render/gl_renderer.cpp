@@ -248,7 +248,7 @@ void GlRenderer::DrawBatches(const RenderView& view, const ShadowView& shadow, i
             glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(u.atlas, m.atlasRect.x, m.atlasRect.y, m.atlasRect.width, m.atlasRect.height);
             glUniform1i(u.lit, m.lit ? 1 : 0);
-            const unsigned int texture = s.cache.TextureId(m.texture.get());
+            const unsigned int texture = s.cache.SceneTextureId(m.texture.get());
             if (texture != lastTexture) {
                 glBindTexture(GL_TEXTURE_2D, texture);
                 lastTexture = texture;
@@ -341,7 +341,7 @@ std::size_t GlRenderer::DrawSeeThroughMesh(const RenderView& view, const ShadowV
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? s.shadow.DepthTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.cache.TextureId(m.texture.get()));
+    glBindTexture(GL_TEXTURE_2D, s.cache.SceneTextureId(m.texture.get()));
     // The material's alpha blends the shaded colour over what lies behind.
     glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(m.color.a, 0.0f, 1.0f));
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/mesh.hpp"
+#include "engine/render/render_settings.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine::gl {
@@ -124,30 +125,40 @@ void ResourceCache::Upload(const Texture& texture, TextureEntry& entry) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.pixels().data());
-    const bool mips = texture.mipmaps;
-    if (mips) {
+    if (texture.mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    GLint minFilter = GL_LINEAR;
-    GLint magFilter = GL_LINEAR;
-    switch (texture.filter) {
-        case Texture::FilterMode::Point:
-            minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
-            magFilter = GL_NEAREST;
-            break;
-        case Texture::FilterMode::Bilinear:
-            minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
-            break;
-        case Texture::FilterMode::Trilinear:
-            minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
-            break;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    SetMinFilter(texture, entry, texture.mipmaps);
+    const GLint magFilter = texture.filter == Texture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     const GLint wrap = texture.wrap == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     entry.revision = texture.revision();
+}
+
+void ResourceCache::SetMinFilter(const Texture& texture, TextureEntry& entry, bool sampleMips) {
+    const bool mips = sampleMips && texture.mipmaps;
+    GLint minFilter = GL_LINEAR;
+    switch (texture.filter) {
+        case Texture::FilterMode::Point: minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST; break;
+        case Texture::FilterMode::Bilinear: minFilter = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
+        case Texture::FilterMode::Trilinear: minFilter = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    entry.mipsSampled = mips;
+}
+
+unsigned int ResourceCache::SceneTextureId(const Texture* texture) {
+    const unsigned int id = TextureId(texture);
+    if (texture != nullptr && texture->mipmaps) {
+        TextureEntry& entry = textures_[texture->id()];
+        if (entry.mipsSampled != RenderSettings::mipmaps) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            SetMinFilter(*texture, entry, RenderSettings::mipmaps);
+        }
+    }
+    return id;
 }
 
 unsigned int ResourceCache::TextureId(const Texture* texture) {

@@ -38,6 +38,9 @@ public:
     const MeshBuffers& Buffers(const Mesh& mesh);
     /// The GL texture of `texture` (nullptr = white), uploading it first when new or changed.
     unsigned int TextureId(const Texture* texture);
+    /// TextureId for a texture on a scene surface: a mipmapped one samples its mip chain only
+    /// while RenderSettings::mipmaps is on (else its base level), switched without re-uploading.
+    unsigned int SceneTextureId(const Texture* texture);
     /// Uploads model matrices to `buffer` as their top three rows (affine), 48 bytes each;
     /// skipped when `buffer` already holds exactly these rows.
     void UploadInstances(unsigned int buffer, const std::vector<Matrix4x4>& models);
@@ -53,10 +56,13 @@ private:
     struct TextureEntry {
         unsigned int id = 0;
         std::uint64_t revision = 0;
+        /// Whether the minification filter now reads the mip chain.
+        bool mipsSampled = false;
     };
 
     void Upload(const Mesh& mesh, MeshBuffers& buffers);
     static void Upload(const Texture& texture, TextureEntry& entry);
+    static void SetMinFilter(const Texture& texture, TextureEntry& entry, bool sampleMips);
 
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
     std::unordered_map<std::uint64_t, TextureEntry> textures_;

@@ -153,7 +153,7 @@ void RenderQueue::BuildView(const Camera& camera, RenderView& out) {
     }
     out.glows.clear();
     out.particles.clear();
-    if (camera.drawEffects) {
+    if (camera.drawEffects && RenderSettings::effects) {
         GatherEffects(camera, out);
     }
     // Back to front; equal depths keep the order they were gathered in.

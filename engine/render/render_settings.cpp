@@ -13,6 +13,8 @@ void RenderSettings::Reset() {
     shadows = true;
     shadowDistance = 120.0f;
     shadowResolution = 1024;
+    mipmaps = true;
+    effects = true;
     skyMode = SkyMode::Gradient;
     skyTopColor = {0.22f, 0.42f, 0.78f, 1.0f};
     skyHorizonColor = {0.7f, 0.8f, 0.92f, 1.0f};

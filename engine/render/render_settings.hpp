@@ -36,6 +36,12 @@ public:
     /// Shadow map edge in texels (power of two, 256..4096).
     static inline int shadowResolution = 1024;
 
+    /// Scene textures with a mip chain sample it (off: their base level only, sharper and
+    /// shimmering in the distance). UI textures always use theirs.
+    static inline bool mipmaps = true;
+    /// Glow sprites (lights, flares) and particles (smoke) are drawn; the sky is drawn either way.
+    static inline bool effects = true;
+
     /// Sky look for ClearFlags::Skybox cameras.
     static inline SkyMode skyMode = SkyMode::Gradient;
     /// Sky colour straight up.

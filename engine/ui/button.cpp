@@ -10,4 +10,6 @@ void Button::Press() {
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
+void Button::OnSubmit() { Press(); }
+
 }  // namespace engine

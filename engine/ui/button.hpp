@@ -15,6 +15,8 @@ public:
     void Press();
 
     void OnPointerClick(PointerEventData& data) override;
+    /// Enter or gamepad A: the same as a click.
+    void OnSubmit() override;
 };
 
 }  // namespace engine

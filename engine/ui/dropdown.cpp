@@ -199,4 +199,15 @@ void Dropdown::OnDisable() {
 
 void Dropdown::Start() { RefreshShownValue(); }
 
+bool Dropdown::OnMove(MoveDirection direction) {
+    if (IsExpanded() || !IsInteractable() || options.empty()) {
+        return false;
+    }
+    if (direction == MoveDirection::Left || direction == MoveDirection::Right) {
+        SetValue(value_ + (direction == MoveDirection::Right ? 1 : -1));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace engine

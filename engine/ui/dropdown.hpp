@@ -68,6 +68,8 @@ public:
     [[nodiscard]] GameObject* listObject() const;
 
     void OnPointerClick(PointerEventData& data) override;
+    /// Left and right step through the options with the list closed (the focus stays).
+    bool OnMove(MoveDirection direction) override;
     void OnDisable() override;
     void Start() override;
 

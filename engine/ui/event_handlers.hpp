@@ -87,4 +87,13 @@ public:
     virtual void OnScroll(PointerEventData& data) = 0;
 };
 
+/// Receives the "go back" of keys and gamepads (Escape, B) while it or a child holds the focus,
+/// or while it encloses the event system's navigation root.
+class ICancelHandler {
+public:
+    virtual ~ICancelHandler() = default;
+    /// The user asked to go back.
+    virtual void OnCancel() = 0;
+};
+
 }  // namespace engine

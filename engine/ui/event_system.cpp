@@ -145,6 +145,9 @@ void EventSystem::Update() {
     } else {
         ProcessMouse();
     }
+    if (sendNavigationEvents) {
+        ProcessNavigation();
+    }
 }
 
 void EventSystem::ProcessMouse() {

@@ -14,8 +14,18 @@ Selectable::SelectionState Selectable::ComputeState() const {
     if (pressed_) {
         return SelectionState::Pressed;
     }
-    return hovered_ ? SelectionState::Highlighted : SelectionState::Normal;
+    if (hovered_) {
+        return SelectionState::Highlighted;
+    }
+    return selected_ ? SelectionState::Selected : SelectionState::Normal;
 }
+
+void Selectable::SetSelected(bool selected) {
+    selected_ = selected;
+    RefreshState(false);
+}
+
+bool Selectable::OnMove(MoveDirection) { return false; }
 
 void Selectable::RefreshState(bool instant) {
     const SelectionState state = ComputeState();

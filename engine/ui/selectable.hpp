@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/ui/color_block.hpp"
 #include "engine/ui/event_handlers.hpp"
+#include "engine/ui/focus_navigation.hpp"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ public:
     ColorBlock colors;
     /// Graphic tinted by the state; the object's own Graphic when left empty.
     Ref<Graphic> targetGraphic;
+    /// Takes the keyboard and gamepad focus (EventSystem navigation).
+    bool navigable = true;
 
     /// True when this widget and every enclosing CanvasGroup allow interaction.
     [[nodiscard]] bool IsInteractable() const;
@@ -42,6 +45,15 @@ public:
     [[nodiscard]] bool IsHovered() const noexcept { return hovered_; }
     /// True while a press that began on it is held.
     [[nodiscard]] bool IsPressed() const noexcept { return pressed_; }
+    /// True while it holds the keyboard and gamepad focus.
+    [[nodiscard]] bool IsSelected() const noexcept { return selected_; }
+    /// Marks the focus on or off (the event system calls it; shown with the Selected tint).
+    void SetSelected(bool selected);
+    /// Enter or gamepad A while focused: the widget's click (nothing by default).
+    virtual void OnSubmit() {}
+    /// A focus move while focused; true when the widget used it itself (a slider's value), so
+    /// the focus stays. Default: not used.
+    virtual bool OnMove(MoveDirection direction);
 
     void OnPointerEnter(PointerEventData& data) override;
     void OnPointerExit(PointerEventData& data) override;
@@ -64,6 +76,7 @@ private:
     SelectionState shown_ = SelectionState::Normal;
     bool hovered_ = false;
     bool pressed_ = false;
+    bool selected_ = false;
     bool applied_ = false;
 };
 

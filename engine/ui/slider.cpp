@@ -103,4 +103,20 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+bool Slider::OnMove(MoveDirection direction) {
+    const bool horizontal = this->direction == Direction::LeftToRight || this->direction == Direction::RightToLeft;
+    const bool alongAxis = horizontal == (direction == MoveDirection::Left || direction == MoveDirection::Right);
+    if (!alongAxis || !IsInteractable()) {
+        return false;
+    }
+    const bool towardsEnd = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    const bool reversed = this->direction == Direction::RightToLeft || this->direction == Direction::TopToBottom;
+    float step = (maxValue - minValue) * kKeyStep;
+    if (wholeNumbers) {
+        step = std::max(1.0f, std::round(step));
+    }
+    SetValue(value_ + (towardsEnd != reversed ? step : -step));
+    return true;
+}
+
 }  // namespace engine

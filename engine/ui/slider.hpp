@@ -43,6 +43,12 @@ public:
     /// Sets the value from 0..1 over the range.
     void SetNormalizedValue(float normalized);
 
+    /// Share of the range one key or d-pad step moves the value (whole numbers: at least 1).
+    static constexpr float kKeyStep = 0.05f;
+
+    /// Keys and d-pad along the slider's axis step the value by kKeyStep (the focus stays);
+    /// across it the focus moves on.
+    bool OnMove(MoveDirection direction) override;
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnInitializePotentialDrag(PointerEventData& data) override;

@@ -54,6 +54,11 @@ void Toggle::OnPointerClick(PointerEventData&) {
     }
 }
 
+void Toggle::OnSubmit() {
+    PointerEventData none;
+    OnPointerClick(none);
+}
+
 void Toggle::OnEnable() {
     Selectable::OnEnable();
     UpdateGraphic();

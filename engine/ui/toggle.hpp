@@ -32,6 +32,8 @@ public:
     void SetGroup(ToggleGroup* group);
 
     void OnPointerClick(PointerEventData& data) override;
+    /// Enter or gamepad A: flips it, like a click.
+    void OnSubmit() override;
     void OnEnable() override;
     void OnDestroy() override;
 

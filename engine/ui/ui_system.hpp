@@ -15,7 +15,8 @@ class UiSystem final : public RuntimeSystem {
 public:
     /// Fills Renderer::Current()->Overlay(); nothing without a current renderer.
     void Render() override;
-    /// Appends every active canvas, in draw order, to `list`.
+    /// Appends every active canvas, in draw order, to `list`, then the frame round the control
+    /// holding the keyboard and gamepad focus.
     static void BuildOverlay(DrawList2D& list);
 };
 

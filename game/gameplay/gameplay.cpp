@@ -308,10 +308,8 @@ engine::Routine Gameplay::StartSequence() {
 }
 
 void Gameplay::Update() {
+    // Escape pauses the game (GameManager); the Reset button rights the car.
     Car* car = playerCar.Get();
-    if (car != nullptr && engine::Input::GetKey(engine::KeyCode::Escape)) {
-        car->ResetCar1(engine::Quaternion::identity);
-    }
     if (!gameSceneStarted || car == nullptr) {
         return;
     }

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/race/challenge_session.hpp"
+#include "game/vehicle/pause_session.hpp"
 #include "game/vehicle/session_view.hpp"
 #include "game/gameplay/bounding_trigger.hpp"
 #include "game/gameplay/mode_tuning.hpp"
@@ -74,7 +75,7 @@ class VehicleTouchInput;
 /// The session's core is gameplay.cpp, the player's car gameplay_player_car.cpp and the
 /// pass-through operations gameplay_modes.cpp. The instruments read it as a SessionView
 /// (`ThiefModeState` is the view's).
-class Gameplay : public SessionView, public ChallengeSession {
+class Gameplay : public SessionView, public ChallengeSession, public PauseSession {
 public:
     /// The running session, or nullptr when no game scene is loaded.
     static Gameplay* _instance();
@@ -454,9 +455,14 @@ public:
     /// Chooses the spawn pose: spawn point 20 first, then a random one; Y = 0.4, yaw only.
     void SpawnPlayerCar(engine::Vector3& position, engine::Quaternion& rotation);
     /// Copies the four driving-aid ratios onto the player's car.
-    void SetPlayerCarAids();
+    void SetPlayerCarAids() override;
     /// Forwards the pause state to the car's network synchronisation.
-    void OnPaused(bool paused);
+    void OnPaused(bool paused) override;
+    /// What the pause panel reads of the session (PauseSession).
+    [[nodiscard]] AppConst::GameMode PausedGameMode() const override { return gameMode; }
+    [[nodiscard]] engine::Ref<engine::RectTransform> MapPanel() const override { return mapPanel; }
+    [[nodiscard]] engine::Ref<engine::RectTransform> GaugePanel() const override { return gaugePanel; }
+    [[nodiscard]] std::shared_ptr<GameSettings::CarGameSetting> PlayerCarSetting() const override;
     /// Rights the player's car in place.
     void Resetcar();
     /// A bounding trigger's report (whatever `type`): a car (the collider's object or a parent

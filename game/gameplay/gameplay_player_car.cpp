@@ -220,6 +220,11 @@ void Gameplay::OnPaused(bool paused) {
     car->GetComponent<CarPhotonViewController>()->Paused(paused);
 }
 
+std::shared_ptr<GameSettings::CarGameSetting> Gameplay::PlayerCarSetting() const {
+    const Car* car = playerCar.Get();
+    return car != nullptr ? car->gameSetting() : nullptr;
+}
+
 void Gameplay::Resetcar() {
     if (Car* car = playerCar.Get()) {
         // Upright on the heading the car had, so that righting a car does not also turn it to

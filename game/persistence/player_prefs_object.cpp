@@ -228,4 +228,11 @@ float PlayerPrefsObject::steeringAssist(std::optional<float> value) {
     return Helper::GetSetFloatProperty(Self()._steeringAssist, "steeringAssist", value, 1.0F, kRatio);
 }
 
+int PlayerPrefsObject::touchControls(std::optional<int> value) {
+    if (value) {
+        value = std::clamp(*value, 0, 2);
+    }
+    return std::clamp(Helper::GetSetIntProperty(Self()._touchControls, "touchControls", value, 0), 0, 2);
+}
+
 }  // namespace game

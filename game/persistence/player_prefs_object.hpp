@@ -113,6 +113,9 @@ public:
     static float steeringLimit(std::optional<float> value = std::nullopt);
     /// Steering assist level 0..1 ("steeringAssist"), default 1.
     static float steeringAssist(std::optional<float> value = std::nullopt);
+    /// On-screen driving buttons ("touchControls"): 0 once a touch was seen, 1 always, 2 never;
+    /// clamped to 0..2 both ways, default 0.
+    static int touchControls(std::optional<int> value = std::nullopt);
 
     // Caches, empty (texts null) until first read or write.
     std::optional<std::string> _version;
@@ -151,6 +154,7 @@ public:
     std::optional<float> _brakeAssist;
     std::optional<float> _steeringLimit;
     std::optional<float> _steeringAssist;
+    std::optional<int> _touchControls;
 };
 
 }  // namespace game

@@ -195,6 +195,11 @@ TEST_F(GameSceneLayoutTest, PoliceHudLeavesTheControlsFreeOnEveryScreen) {
 TEST_F(GameSceneLayoutTest, EveryControlShowsAnIconAndACaption) {
     Start(AppConst::GameMode::Thief);
     EXPECT_FALSE(engine::TouchControls::IconsDrawn());
+    Step(1);
+    EXPECT_FALSE(engine::TouchControls::IsDrawn()) << "no touch seen yet: no buttons on screen";
+    EXPECT_EQ(GameObject::Find("ThrottleFace"), nullptr);
+    // The player's option forces them on, as a first touch would show them.
+    engine::TouchControls::SetDrawMode(engine::TouchControls::DrawMode::Always);
     for (const Resolution& r : {kResolutions[0], kResolutions[8]}) {
         engine::Screen::width = r.width;
         engine::Screen::height = r.height;

@@ -180,19 +180,18 @@ TEST_F(GameplaySessionTest, RespawnsPickAnySpawnPointAtRandom) {
     EXPECT_GT(picked.size(), 5u);
 }
 
-TEST_F(GameplaySessionTest, BackButtonRightsTheCarEveryFrameAlsoBeforeTheStartFinished) {
+// Escape and the back button belong to the pause panel now: the session leaves the car as it
+// lies (the Reset button rights it).
+TEST_F(GameplaySessionTest, BackButtonLeavesTheCarToThePausePanel) {
     Gameplay* session = MakeSession(Mode::Challenge);
     Step();
     Car* car = session->playerCar.Get();
     ASSERT_NE(car, nullptr);
     engine::Input::SetKey(engine::KeyCode::Escape, true);
-    for (int frame = 0; frame < 3; ++frame) {
-        SCOPED_TRACE(frame);
-        EXPECT_FALSE(session->gameSceneStarted);
-        car->transform()->SetRotation(Quaternion::Euler(0.0f, 40.0f, 80.0f));
-        Step();
-        EXPECT_GT(Vector3::Dot(car->transform()->Up(), Vector3{0.0f, 1.0f, 0.0f}), 0.999f);
-    }
+    car->transform()->SetRotation(Quaternion::Euler(0.0f, 40.0f, 80.0f));
+    Step();
+    EXPECT_LT(Vector3::Dot(car->transform()->Up(), Vector3{0.0f, 1.0f, 0.0f}), 0.5f);
+    engine::Input::SetKey(engine::KeyCode::Escape, false);
     engine::Object::Destroy(car->gameObject());
     Step(2);
     EXPECT_EQ(session->playerCar.Get(), nullptr);
