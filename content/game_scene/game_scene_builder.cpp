@@ -1,5 +1,6 @@
 #include "content/game_scene/game_scene_builder.hpp"
 
+#include <memory>
 #include <algorithm>
 #include <vector>
 
@@ -47,6 +48,7 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/online/in_room_time.hpp"
 #include "game/online/photon_manager.hpp"
+#include "game/online/wrapper_pause_advertising.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/race/challenge_manager.hpp"
 #include "game/vehicle/game_manager.hpp"
@@ -121,6 +123,7 @@ void BuildStandInFloor(const CityLayout& city) {
 
 void BuildPlaceholders(game::Gameplay& gameplay) {
     gameplay.gameManager = GameObject::Create("GameManager")->AddComponent<game::GameManager>();
+    gameplay.gameManager->advertising = std::make_shared<game::WrapperPauseAdvertising>();
     GameObject* rooms = GameObject::Create("PhotonManager");
     gameplay.photonManager = rooms->AddComponent<game::PhotonManager>();
     rooms->AddComponent<game::InRoomTime>();

@@ -11,6 +11,7 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/online/ad_settings.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings.hpp"
@@ -81,6 +82,8 @@ TEST_F(GameScenePauseTest, KeyboardAlonePausesSwitchesFogAndTheMapAndResumes) {
 }
 
 TEST_F(GameScenePauseTest, TheHudPauseButtonAndTheResumeButtonByMouse) {
+    // The interstitial a pause may bring up first has tests of its own.
+    game::AdSettings::adsEnabled(false);
     Start();
     engine::EventSystem* events = engine::EventSystem::current();
     const auto centre = [](const char* name) {

@@ -17,6 +17,7 @@
 #include "game/online/house_ad_unit.hpp"
 #include "game/online/house_ad_view.hpp"
 #include "game/online/new_ads.hpp"
+#include "game/online/wrapper_pause_advertising.hpp"
 #include "tests/game/online/online_fixture.hpp"
 
 #include <memory>
@@ -105,6 +106,17 @@ TEST_F(AdvertisingWrapperTest, HudPanelsMakeRoomForTheBannerWhileItShows) {
     Step();
     ASSERT_FALSE(wrapper->bannerAd->IsShowing());
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -14.0f);
+}
+
+TEST_F(AdvertisingWrapperTest, ThePausePanelsAdsGoThroughTheWrapper) {
+    WrapperPauseAdvertising pauseAds;
+    pauseAds.ShowInterstitialAdIfReady();
+    pauseAds.ShowBannerAd();
+    EXPECT_EQ(AdvertisingWrapper::instance(), nullptr) << "no wrapper, nothing shown, nothing made";
+    AdvertisingWrapper* wrapper = StartHouseAds();
+    pauseAds.ShowInterstitialAdIfReady();
+    EXPECT_TRUE(wrapper->interstitialAd->IsShowing());
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
 }
 
 TEST_F(AdvertisingWrapperTest, InterstitialCloseButtonAppearsAfterThreeSecondsOfRealTime) {
