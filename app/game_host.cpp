@@ -17,6 +17,8 @@
 #include "app/district_watch.hpp"
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
+#include "app/build_identity.hpp"
+#include "app/replay_run.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
@@ -138,7 +140,7 @@ private:
     bool done_ = false;
 };
 
-void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary) {
+void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary, const ReplayRun* replay) {
     PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -147,7 +149,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     const double clockStart = runtime.clock().Now();
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
-        if (limit >= 0.0 && elapsed >= limit) {
+        if ((limit >= 0.0 && elapsed >= limit) || (replay != nullptr && replay->Finished())) {
             break;
         }
         if (stopSignal != 0) {
@@ -243,9 +245,11 @@ std::optional<int> CheckCar(const LaunchOptions& options, const std::filesystem:
 
 // Builds the runtime, runs the frames and reports; returns the exit status.
 int RunSession(const LaunchOptions& options, engine::Window& window, const content::ContentOptions& request,
-               RunSummary& summary) {
+               RunSummary& summary, ReplayRun* replay) {
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless) {
+    if (replay != nullptr) {
+        clock = replay->MakeClock(options.headless, options.varyingSteps);
+    } else if (options.headless) {
         clock = std::make_unique<engine::VirtualClock>();
     } else {
         clock = std::make_unique<engine::WallClock>();
@@ -284,6 +288,10 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
         engine::NavMeshBuilder::SetDefaultThreadCount(1);
     }
     systems.push_back(&audioSystem);
+    if (replay != nullptr) {
+        // Last, so it reads the inputs after every writer and writes them after every reader of the devices.
+        systems.push_back(&replay->system());
+    }
     for (engine::RuntimeSystem* system : systems) {
         runtime.AddSystem(system);
     }
@@ -294,9 +302,16 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     content::RegisterContent(contentOptions);
     engine::SceneManager::LoadScene(content::kStartSceneName);
 
-    RunFrames(runtime, options, summary);
-
     int status = 0;
+    RunFrames(runtime, options, summary, replay);
+    if (replay != nullptr) {
+        if (const std::string divergence = replay->Divergence(); !divergence.empty()) {
+            std::cerr << "sirenline: the replay stopped matching its recording (" << divergence << ")\n";
+            status = 1;
+        }
+        replay->Finish(engine::Application::PersistentDataPath());
+    }
+
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
         std::cerr << "sirenline: no screenshot written to " << options.screenshot
                   << SeeTheLog() << "\n";
@@ -326,7 +341,8 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
 
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& given) {
+    LaunchOptions options = given;
     // Content and a named car are checked before anything is opened, so a refusal changes nothing.
     const ContentLocation content = ContentLocation::Find(ContentLocation::ForThisProcess(options.contentDir));
     if (!content.error.empty()) {
@@ -337,6 +353,18 @@ int RunGame(const LaunchOptions& options) {
         std::cerr << "sirenline: the content in " << content.folder.string() << " cannot be used:\n"
                   << *problems << "\n";
         return 1;
+    }
+    // A replay launches what it recorded; one that cannot play is refused before anything opens.
+    std::optional<game::ReplayFile> playback;
+    const std::string build = BuildIdentity(content.folder / "data");
+    if (!options.replay.empty()) {
+        engine::Expected<game::ReplayFile> loaded = ReplayRun::Load(options.replay, build);
+        if (!loaded) {
+            std::cerr << "sirenline: cannot play the replay " << options.replay << ": " << loaded.error() << "\n";
+            return 2;
+        }
+        ReplayRun::ApplyLaunch(*loaded, options);
+        playback = std::move(*loaded);
     }
     content::ContentOptions request;
     request.dataDir = content.folder / "data";
@@ -385,14 +413,23 @@ int RunGame(const LaunchOptions& options) {
     summary.seed = options.seed.value_or(SeedFromClock());
     engine::Random::InitState(summary.seed);
 
-    if (!OpenSaves(dataDir)) {
+    std::unique_ptr<ReplayRun> replay;
+    if (playback) {
+        // The recording's own saves, in memory: a replay changes nothing of the player's.
+        engine::PlayerPrefs::Use(ReplayRun::PlaybackStore(*playback));
+        replay = ReplayRun::Play(std::move(*playback), !options.headless);
+    } else if (!OpenSaves(dataDir)) {
         return 1;
+    } else if (!options.mode.empty() && !options.simulatePause) {
+        LaunchOptions recorded = options;
+        recorded.seed = summary.seed;
+        replay = ReplayRun::Record(recorded, build, engine::PlayerPrefs::Store());
     }
     std::unique_ptr<engine::Window> window = OpenWindow(options);
     if (!window) {
         return 1;
     }
-    const int status = RunSession(options, *window, request, summary);
+    const int status = RunSession(options, *window, request, summary, replay.get());
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();
     return status;

@@ -24,6 +24,7 @@ constexpr std::string_view kUsage =
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
     "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--help] [--version]\n"
+    "                 [--replay FILE] [--varying-steps]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
 
@@ -107,6 +108,14 @@ std::string CheckCombination(const LaunchOptions& o) {
     }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
+    }
+    if (o.varyingSteps && !o.headless) {
+        return "--varying-steps works only in headless runs (add --headless)";
+    }
+    if (!o.replay.empty() && (!o.mode.empty() || !o.car.empty() || o.seed || o.autopilot || o.race ||
+                              o.districtTour || o.bench || o.simulatePause || o.varyingSteps)) {
+        return "--replay plays the recorded mode, car, seed and driving: it takes no --mode, --car, --seed, "
+               "--autopilot, --race, --district-tour, --bench, --simulate-pause or --varying-steps";
     }
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
@@ -196,6 +205,12 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--dev", o.dev,
                  "Development tools: the on-screen console (backquote or both gamepad sticks) with the car's speed");
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded session (a file in the data folder's replays/) back exactly")
+        ->type_name("FILE")
+        ->check(NotEmpty("a replay file"));
+    cli.add_flag("--varying-steps", o.varyingSteps,
+                 "Headless: frames advance by varying steps, as in a window (for testing replays)");
 }
 
 }  // namespace

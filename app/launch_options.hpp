@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool fullscreen = false;             ///< Cover the whole display.
     bool vsync = true;                   ///< Wait for the display's refresh (off: --no-vsync).
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
+    std::string replay;                  ///< A recorded session to play back; empty = play live.
+    bool varyingSteps = false;           ///< Headless: frames of varying length, as a window's.
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

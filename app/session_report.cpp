@@ -65,6 +65,15 @@ std::string SessionReport::ToJson() const {
     report["frame_ms_max"] = Rounded(frameMsMax, 2);
     report["streaming_frame_ms_max"] = Rounded(streamingFrameMsMax, 2);
     report["districts_loaded"] = districtsLoaded;
+    if (playerPose.empty()) {
+        report["player_pose"] = nullptr;
+    } else {
+        nlohmann::ordered_json pose = nlohmann::ordered_json::array();
+        for (const double v : playerPose) {
+            pose.push_back(Rounded(v, 4));
+        }
+        report["player_pose"] = std::move(pose);
+    }
     return report.dump();
 }
 

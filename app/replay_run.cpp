@@ -1,0 +1,192 @@
+#include "app/replay_run.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "app/launch_options.hpp"
+#include "app/replay_clock.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/file_text.hpp"
+#include "engine/core/log.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "game/replay/replay_library.hpp"
+#include "game/util/random_helper.hpp"
+
+namespace app {
+
+engine::Expected<game::ReplayFile> ReplayRun::Load(const std::filesystem::path& file, const std::string& build) {
+    std::string error;
+    const std::optional<std::string> bytes = engine::ReadFileText(file, &error);
+    if (!bytes) {
+        return engine::Failure{error};
+    }
+    engine::Expected<game::ReplayFile> decoded = game::ReplayFile::Decode(*bytes);
+    if (!decoded) {
+        return decoded;
+    }
+    if (const engine::Expected<void> same = decoded->CheckBuild(build); !same) {
+        return engine::Failure{same.error()};
+    }
+    return decoded;
+}
+
+void ReplayRun::ApplyLaunch(const game::ReplayFile& file, LaunchOptions& options) {
+    options.mode = file.mode;
+    options.car = file.car;
+    options.seed = file.seed;
+    options.autopilot = file.autopilot;
+    options.districtTour = file.districtTour;
+    options.race = file.race >= 0 ? std::optional<int>(file.race) : std::nullopt;
+}
+
+std::unique_ptr<engine::PrefsStore> ReplayRun::PlaybackStore(const game::ReplayFile& file) {
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::OpenInMemory();
+    for (const game::ReplayPref& pref : file.prefs) {
+        if (const auto* i = std::get_if<std::int32_t>(&pref.value)) {
+            store->SetInt(pref.key, *i);
+        } else if (const auto* f = std::get_if<float>(&pref.value)) {
+            store->SetFloat(pref.key, *f);
+        } else {
+            store->SetString(pref.key, std::get<std::string>(pref.value));
+        }
+    }
+    return store;
+}
+
+std::vector<game::ReplayPref> ReplayRun::Snapshot(const engine::PrefsStore& store) {
+    std::vector<game::ReplayPref> prefs;
+    for (engine::PrefsStore::Entry& entry : store.Entries()) {
+        if (entry.key.size() > game::ReplayFile::kMaxShortText || prefs.size() >= game::ReplayFile::kMaxPrefs) {
+            continue;
+        }
+        game::ReplayPref pref{std::move(entry.key), {}};
+        if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
+            pref.value = *i;
+        } else if (const auto* f = std::get_if<float>(&entry.value)) {
+            pref.value = *f;
+        } else {
+            std::string& text = std::get<std::string>(entry.value);
+            if (text.size() > game::ReplayFile::kMaxPrefText) {
+                continue;
+            }
+            pref.value = std::move(text);
+        }
+        prefs.push_back(std::move(pref));
+    }
+    return prefs;
+}
+
+std::unique_ptr<ReplayRun> ReplayRun::Record(const LaunchOptions& options, const std::string& build,
+                                             const engine::PrefsStore& store) {
+    game::ReplayFile header;
+    header.build = build;
+    header.mode = options.mode;
+    header.car = options.car;
+    header.autopilot = options.autopilot;
+    header.districtTour = options.districtTour;
+    header.race = options.race.value_or(-1);
+    header.seed = options.seed.value_or(0);
+    header.prefs = Snapshot(store);
+    std::unique_ptr<ReplayRun> run(new ReplayRun());
+    run->recorder_ = std::make_unique<ReplayRecorder>(std::move(header));
+    ReplayRecorder* recorder = run->recorder_.get();
+    game::RandomHelper::SetSeedFilter([recorder](int drawn) { return recorder->Reseeded(drawn); });
+    return run;
+}
+
+std::unique_ptr<ReplayRun> ReplayRun::Play(game::ReplayFile file, bool windowed) {
+    std::unique_ptr<ReplayRun> run(new ReplayRun());
+    run->tickSeconds_ = file.tickSeconds;
+    run->windowed_ = windowed;
+    run->player_ = std::make_unique<ReplayPlayer>(std::move(file));
+    ReplayPlayer* player = run->player_.get();
+    game::RandomHelper::SetSeedFilter([player](int drawn) { return player->Reseed(drawn); });
+    return run;
+}
+
+ReplayRun::~ReplayRun() { game::RandomHelper::SetSeedFilter({}); }
+
+std::unique_ptr<engine::Clock> ReplayRun::MakeClock(bool headless, bool varying) {
+    if (player_) {
+        ReplayPlayer* player = player_.get();
+        if (!windowed_) {
+            return std::make_unique<TickClock>(tickSeconds_, [player] { return player->NextTicks(); });
+        }
+        // A window shows the recording at its own pace: each frame waits for its recorded time.
+        inner_ = std::make_unique<engine::WallClock>();
+        engine::Clock* wall = inner_.get();
+        auto clock = std::make_unique<TickClock>(tickSeconds_, [] { return 0; });
+        TickClock* self = clock.get();
+        const double tick = tickSeconds_;
+        clock->SetSource([player, wall, self, tick] {
+            const std::int32_t ticks = player->NextTicks();
+            const double due = static_cast<double>(self->totalTicks() + ticks) * tick;
+            const double wait = due - wall->Now();
+            if (wait > 0.0 && wait < 1.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            }
+            return ticks;
+        });
+        return clock;
+    }
+    ReplayRecorder* recorder = recorder_.get();
+    std::unique_ptr<TickClock> clock;
+    if (headless && !varying) {
+        tickSeconds_ = engine::VirtualClock::kDefaultFrameStep;
+        clock = std::make_unique<TickClock>(tickSeconds_, [recorder] {
+            recorder->FrameTicks(1);
+            return 1;
+        });
+    } else if (headless) {
+        tickSeconds_ = kWindowTick;
+        clock = std::make_unique<TickClock>(
+            tickSeconds_, [recorder, next = TickClock::Varying(static_cast<std::uint32_t>(
+                                          recorder->file().seed))]() mutable {
+                const std::int32_t ticks = next();
+                recorder->FrameTicks(ticks);
+                return ticks;
+            });
+    } else {
+        tickSeconds_ = kWindowTick;
+        inner_ = std::make_unique<engine::WallClock>();
+        clock = std::make_unique<TickClock>(tickSeconds_, [] { return 0; });
+        TickClock::TickSource follow = TickClock::Following(*inner_, tickSeconds_, *clock);
+        clock->SetSource([recorder, follow] {
+            const std::int32_t ticks = follow();
+            recorder->FrameTicks(ticks);
+            return ticks;
+        });
+    }
+    return clock;
+}
+
+engine::RuntimeSystem& ReplayRun::system() {
+    if (player_) {
+        return *player_;
+    }
+    return *recorder_;
+}
+
+bool ReplayRun::Finished() const { return player_ && player_->Finished(); }
+
+std::string ReplayRun::Divergence() const { return player_ ? player_->divergence() : std::string(); }
+
+std::string ReplayRun::Finish(const std::filesystem::path& dataFolder) {
+    game::RandomHelper::SetSeedFilter({});
+    if (!recorder_ || finished_) {
+        return {};
+    }
+    finished_ = true;
+    game::ReplayFile file = recorder_->file();
+    file.tickSeconds = tickSeconds_;
+    const engine::Expected<std::string> saved = game::ReplayLibrary(dataFolder).Save(file);
+    if (!saved) {
+        engine::LogWarn("replay: the session's recording was not saved: {}", saved.error());
+        return {};
+    }
+    engine::LogInfo("replay: saved {} ({} frames, {:.1f} s, {} bytes)", saved.value(), file.frames.size(),
+                    file.Seconds(), file.Encode().size());
+    return saved.value();
+}
+
+}  // namespace app

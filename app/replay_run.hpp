@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/replay_player.hpp"
+#include "app/replay_recorder.hpp"
+#include "engine/core/expected.hpp"
+#include "game/replay/replay_file.hpp"
+
+namespace engine {
+class Clock;
+class PrefsStore;
+class RuntimeSystem;
+}  // namespace engine
+
+namespace app {
+
+struct LaunchOptions;
+
+/// The replay side of one run of the game: either it records the live session (and saves the
+/// recording in the data folder's library at the end) or it plays a recording back. It makes
+/// the run's clock, plugs its system into the frame loop and sees every reseed.
+class ReplayRun {
+public:
+    /// Seconds per tick of a windowed recording's clock: frames are timed to 1/240 s.
+    static constexpr double kWindowTick = 1.0 / 240.0;
+
+    /// Reads and checks the replay at `file` for this `build`; the reason when it cannot play.
+    static engine::Expected<game::ReplayFile> Load(const std::filesystem::path& file, const std::string& build);
+    /// Makes `options` launch what `file` recorded (mode, car, seed, autopilot, race, tour).
+    static void ApplyLaunch(const game::ReplayFile& file, LaunchOptions& options);
+    /// A store in memory holding the entries the recording began with: the playback's saves,
+    /// so a replay neither reads nor changes the player's own.
+    static std::unique_ptr<engine::PrefsStore> PlaybackStore(const game::ReplayFile& file);
+    /// The entries of `store`, as a recording keeps them.
+    static std::vector<game::ReplayPref> Snapshot(const engine::PrefsStore& store);
+
+    /// Records a run launched with `options` on `build`, starting from `store`.
+    static std::unique_ptr<ReplayRun> Record(const LaunchOptions& options, const std::string& build,
+                                             const engine::PrefsStore& store);
+    /// Plays `file` back; `windowed` paces the frames to the recorded times.
+    static std::unique_ptr<ReplayRun> Play(game::ReplayFile file, bool windowed);
+    ~ReplayRun();
+    ReplayRun(const ReplayRun&) = delete;
+    ReplayRun& operator=(const ReplayRun&) = delete;
+
+    /// The clock of the run; call once. `headless` and `varying` as the launch options say.
+    std::unique_ptr<engine::Clock> MakeClock(bool headless, bool varying);
+    /// The system to plug in last (after every input writer).
+    engine::RuntimeSystem& system();
+    /// True once a playback has played every recorded frame (never while recording).
+    [[nodiscard]] bool Finished() const;
+    /// Playback: empty while the run matched the recording, else what first differed.
+    [[nodiscard]] std::string Divergence() const;
+    /// Recording: saves the recording in the library of `dataFolder` and logs where; the saved
+    /// name, or empty when it could not be saved (logged). Playback: nothing.
+    std::string Finish(const std::filesystem::path& dataFolder);
+
+private:
+    ReplayRun() = default;
+
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<engine::Clock> inner_;
+    double tickSeconds_ = 1.0 / 60.0;
+    bool windowed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace app
