@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "app/session_report.hpp"
 #include "app/build_identity.hpp"
 #include "app/replay_run.hpp"
+#include "game/replay/replay_watch.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
@@ -65,6 +69,8 @@ struct RunSummary {
     FrameTimes frameTimes;
     DistrictWatch districts;
     double longestFrameMs = 0.0;
+    /// The name the run's recording was saved under, empty when none was.
+    std::string savedReplay;
 };
 
 int SeedFromClock() {
@@ -150,6 +156,10 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
         if ((limit >= 0.0 && elapsed >= limit) || (replay != nullptr && replay->Finished())) {
+            break;
+        }
+        if (game::ReplayWatch::Pending()) {
+            engine::LogInfo("run: the player asked to watch the replay; the session ends here");
             break;
         }
         if (stopSignal != 0) {
@@ -279,8 +289,8 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     std::vector<engine::RuntimeSystem*> systems{&windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem,
                                                 &crowdSystem};
     if (!options.bench) {
-        systems.push_back(&uiSystem);
-        systems.push_back(&renderSystem);
+        systems.push_back(replay != nullptr ? &replay->Drawn(uiSystem) : &uiSystem);
+        systems.push_back(replay != nullptr ? &replay->Drawn(renderSystem) : &renderSystem);
     } else {
         // Nothing fills an overlay that nobody draws.
         engine::Renderer::SetCurrent(nullptr);
@@ -309,7 +319,7 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
             std::cerr << "sirenline: the replay stopped matching its recording (" << divergence << ")\n";
             status = 1;
         }
-        replay->Finish(engine::Application::PersistentDataPath());
+        summary.savedReplay = replay->Finish(engine::Application::PersistentDataPath());
     }
 
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
@@ -337,6 +347,30 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
         status = 1;
     }
     return status;
+}
+
+// Replaces this process with the replay of the session it just recorded, from `from` seconds.
+int WatchReplay(const LaunchOptions& options, const std::filesystem::path& file, double from) {
+    std::vector<std::string> words{"/proc/self/exe", "--replay", file.string(), "--replay-from",
+                                   std::to_string(from), "--data-dir", engine::Application::PersistentDataPath()};
+    if (!options.contentDir.empty()) {
+        words.insert(words.end(), {"--content-dir", options.contentDir});
+    }
+    if (options.fullscreen) {
+        words.emplace_back("--fullscreen");
+    }
+    if (!options.screenshot.empty()) {
+        words.insert(words.end(), {"--screenshot", options.screenshot});
+    }
+    words.insert(words.end(), {"--resolution", std::to_string(options.width) + "x" + std::to_string(options.height)});
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::cerr << "sirenline: cannot open the replay " << file.string() << ": " << std::strerror(errno) << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -417,7 +451,7 @@ int RunGame(const LaunchOptions& given) {
     if (playback) {
         // The recording's own saves, in memory: a replay changes nothing of the player's.
         engine::PlayerPrefs::Use(ReplayRun::PlaybackStore(*playback));
-        replay = ReplayRun::Play(std::move(*playback), !options.headless);
+        replay = ReplayRun::Play(std::move(*playback), !options.headless, options.replayFrom.value_or(0.0));
     } else if (!OpenSaves(dataDir)) {
         return 1;
     } else if (!options.mode.empty() && !options.simulatePause) {
@@ -430,6 +464,11 @@ int RunGame(const LaunchOptions& given) {
         return 1;
     }
     const int status = RunSession(options, *window, request, summary, replay.get());
+    if (const std::optional<double> from = game::ReplayWatch::Take(); from && !summary.savedReplay.empty()) {
+        window.reset();
+        engine::Log::Flush();
+        return WatchReplay(options, dataDir / "replays" / summary.savedReplay, *from);
+    }
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();
     return status;

@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "                 [--mode thief|police|challenge|cartest|multiplayer] [--car NAME] [--autopilot]\n"
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
     "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--help] [--version]\n"
-    "                 [--replay FILE] [--varying-steps]\n"
+    "                 [--replay FILE [--replay-from S]] [--varying-steps]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
 
@@ -108,6 +108,9 @@ std::string CheckCombination(const LaunchOptions& o) {
     }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
+    }
+    if (o.replayFrom && o.replay.empty()) {
+        return "--replay-from works only with --replay";
     }
     if (o.varyingSteps && !o.headless) {
         return "--varying-steps works only in headless runs (add --headless)";
@@ -209,6 +212,10 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
                    "Play a recorded session (a file in the data folder's replays/) back exactly")
         ->type_name("FILE")
         ->check(NotEmpty("a replay file"));
+    cli.add_option("--replay-from", o.replayFrom,
+                   "With --replay: run the recording undrawn up to S seconds, then show it from there")
+        ->type_name("S")
+        ->check(SecondsCheck(true));
     cli.add_flag("--varying-steps", o.varyingSteps,
                  "Headless: frames advance by varying steps, as in a window (for testing replays)");
 }

@@ -31,6 +31,7 @@ struct LaunchOptions {
     bool dev = false;                    ///< Development tools in the scenes (also on in development builds).
     std::string replay;                  ///< A recorded session to play back; empty = play live.
     bool varyingSteps = false;           ///< Headless: frames of varying length, as a window's.
+    std::optional<double> replayFrom;    ///< --replay: show from this second of the recording on (finite, >= 0).
 };
 
 /// Outcome of reading the command line: run with `options`, or exit with `exitCode`.

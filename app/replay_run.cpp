@@ -1,6 +1,8 @@
 #include "app/replay_run.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/launch_options.hpp"
@@ -94,8 +96,41 @@ std::unique_ptr<ReplayRun> ReplayRun::Record(const LaunchOptions& options, const
     return run;
 }
 
-std::unique_ptr<ReplayRun> ReplayRun::Play(game::ReplayFile file, bool windowed) {
+namespace {
+
+// Forwards every hook of a system but its Render while `skipping` says so.
+class GatedSystem : public engine::RuntimeSystem {
+public:
+    GatedSystem(engine::RuntimeSystem& inner, const ReplayRun& run) : inner_(inner), run_(run) {}
+    void PollInput() override { inner_.PollInput(); }
+    void PhysicsStep(float dt) override { inner_.PhysicsStep(dt); }
+    void Render() override {
+        if (!run_.Skipping()) {
+            inner_.Render();
+        }
+    }
+    void EndFrame() override { inner_.EndFrame(); }
+
+private:
+    engine::RuntimeSystem& inner_;
+    const ReplayRun& run_;
+};
+
+}  // namespace
+
+engine::RuntimeSystem& ReplayRun::Drawn(engine::RuntimeSystem& system) {
+    if (!player_ || from_ <= 0.0) {
+        return system;
+    }
+    gates_.push_back(std::make_unique<GatedSystem>(system, *this));
+    return *gates_.back();
+}
+
+bool ReplayRun::Skipping() const { return player_ && clock_ != nullptr && clock_->Now() < from_; }
+
+std::unique_ptr<ReplayRun> ReplayRun::Play(game::ReplayFile file, bool windowed, double fromSeconds) {
     std::unique_ptr<ReplayRun> run(new ReplayRun());
+    run->from_ = std::isfinite(fromSeconds) ? std::max(0.0, fromSeconds) : 0.0;
     run->tickSeconds_ = file.tickSeconds;
     run->windowed_ = windowed;
     run->player_ = std::make_unique<ReplayPlayer>(std::move(file));
@@ -110,18 +145,30 @@ std::unique_ptr<engine::Clock> ReplayRun::MakeClock(bool headless, bool varying)
     if (player_) {
         ReplayPlayer* player = player_.get();
         if (!windowed_) {
-            return std::make_unique<TickClock>(tickSeconds_, [player] { return player->NextTicks(); });
+            auto clock = std::make_unique<TickClock>(tickSeconds_, [player] { return player->NextTicks(); });
+            clock_ = clock.get();
+            return clock;
         }
         // A window shows the recording at its own pace: each frame waits for its recorded time.
         inner_ = std::make_unique<engine::WallClock>();
         engine::Clock* wall = inner_.get();
         auto clock = std::make_unique<TickClock>(tickSeconds_, [] { return 0; });
         TickClock* self = clock.get();
+        clock_ = self;
         const double tick = tickSeconds_;
-        clock->SetSource([player, wall, self, tick] {
+        const double from = from_;
+        clock->SetSource([player, wall, self, tick, from, started = false, offset = 0.0]() mutable {
             const std::int32_t ticks = player->NextTicks();
             const double due = static_cast<double>(self->totalTicks() + ticks) * tick;
-            const double wait = due - wall->Now();
+            if (due < from) {
+                return ticks;
+            }
+            if (!started) {
+                // Paced from the moment the skip ended.
+                started = true;
+                offset = wall->Now() - due;
+            }
+            const double wait = due + offset - wall->Now();
             if (wait > 0.0 && wait < 1.0) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/replay_player.hpp"
 #include "app/replay_recorder.hpp"
@@ -41,8 +42,9 @@ public:
     /// Records a run launched with `options` on `build`, starting from `store`.
     static std::unique_ptr<ReplayRun> Record(const LaunchOptions& options, const std::string& build,
                                              const engine::PrefsStore& store);
-    /// Plays `file` back; `windowed` paces the frames to the recorded times.
-    static std::unique_ptr<ReplayRun> Play(game::ReplayFile file, bool windowed);
+    /// Plays `file` back; `windowed` paces the frames to the recorded times from `fromSeconds`
+    /// of the recorded clock on, and runs the frames before it undrawn, as fast as they go.
+    static std::unique_ptr<ReplayRun> Play(game::ReplayFile file, bool windowed, double fromSeconds = 0.0);
     ~ReplayRun();
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
@@ -53,6 +55,10 @@ public:
     engine::RuntimeSystem& system();
     /// True once a playback has played every recorded frame (never while recording).
     [[nodiscard]] bool Finished() const;
+    /// `system` as drawn by this run: a playback skipping to its start leaves its Render out.
+    engine::RuntimeSystem& Drawn(engine::RuntimeSystem& system);
+    /// True while a playback runs the frames before its start.
+    [[nodiscard]] bool Skipping() const;
     /// Playback: empty while the run matched the recording, else what first differed.
     [[nodiscard]] std::string Divergence() const;
     /// Recording: saves the recording in the library of `dataFolder` and logs where; the saved
@@ -65,6 +71,9 @@ private:
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
     std::unique_ptr<engine::Clock> inner_;
+    std::vector<std::unique_ptr<engine::RuntimeSystem>> gates_;
+    const engine::Clock* clock_ = nullptr;
+    double from_ = 0.0;
     double tickSeconds_ = 1.0 / 60.0;
     bool windowed_ = false;
     bool finished_ = false;
