@@ -146,7 +146,7 @@ private:
     bool done_ = false;
 };
 
-void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary, const ReplayRun* replay) {
+void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary, ReplayRun* replay) {
     PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -168,6 +168,10 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
             break;
         }
         pause.Update(elapsed, summary);
+        if (replay != nullptr && replay->Paused()) {
+            replay->Idle();
+            continue;
+        }
         runtime.Frame();
         // The window presents at the end of the frame, so this is the time between presents.
         const auto frameEnd = std::chrono::steady_clock::now();
@@ -301,6 +305,10 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     if (replay != nullptr) {
         // Last, so it reads the inputs after every writer and writes them after every reader of the devices.
         systems.push_back(&replay->system());
+        if (engine::RuntimeSystem* controls = replay->Controls()) {
+            systems.push_back(controls);
+            replay->SetIdleSystems({&windowSystem, &inputSystem});
+        }
     }
     for (engine::RuntimeSystem* system : systems) {
         runtime.AddSystem(system);

@@ -7,6 +7,7 @@
 
 #include "app/launch_options.hpp"
 #include "app/replay_clock.hpp"
+#include "app/replay_controls.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/file_text.hpp"
 #include "engine/core/log.hpp"
@@ -141,6 +142,63 @@ std::unique_ptr<ReplayRun> ReplayRun::Play(game::ReplayFile file, bool windowed,
 
 ReplayRun::~ReplayRun() { game::RandomHelper::SetSeedFilter({}); }
 
+void ReplayRun::Pace(double due) {
+    if (due < from_) {
+        return;
+    }
+    const double wall = inner_->Now();
+    if (!anchored_) {
+        // Paced from the moment a skip ended or the speed changed.
+        anchored_ = true;
+        wallAnchor_ = wall;
+        dueAnchor_ = due;
+        return;
+    }
+    const double wait = wallAnchor_ + (due - dueAnchor_) / speed_ - wall;
+    if (wait > 0.0 && wait < 2.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    } else if (wait < -0.5) {
+        // Far behind (a slow machine): catch up from here instead of racing.
+        anchored_ = false;
+    }
+}
+
+void ReplayRun::SetSpeed(double speed) {
+    speed_ = std::clamp(speed, 0.05, 4.0);
+    anchored_ = false;
+}
+
+void ReplayRun::SkipAhead(double seconds) {
+    if (clock_ != nullptr) {
+        from_ = std::max(from_, clock_->Now() + seconds);
+        anchored_ = false;
+    }
+}
+
+double ReplayRun::PlayedSeconds() const { return clock_ != nullptr ? clock_->Now() : 0.0; }
+
+void ReplayRun::SetPaused(bool paused) {
+    paused_ = paused;
+    anchored_ = false;
+}
+
+void ReplayRun::SetIdleSystems(std::vector<engine::RuntimeSystem*> systems) { idleSystems_ = std::move(systems); }
+
+engine::RuntimeSystem* ReplayRun::Controls() { return controls_.get(); }
+
+void ReplayRun::Idle() {
+    for (engine::RuntimeSystem* system : idleSystems_) {
+        system->PollInput();
+    }
+    if (controls_) {
+        controls_->PollInput();
+    }
+    for (engine::RuntimeSystem* system : idleSystems_) {
+        system->EndFrame();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+}
+
 std::unique_ptr<engine::Clock> ReplayRun::MakeClock(bool headless, bool varying) {
     if (player_) {
         ReplayPlayer* player = player_.get();
@@ -151,27 +209,13 @@ std::unique_ptr<engine::Clock> ReplayRun::MakeClock(bool headless, bool varying)
         }
         // A window shows the recording at its own pace: each frame waits for its recorded time.
         inner_ = std::make_unique<engine::WallClock>();
-        engine::Clock* wall = inner_.get();
         auto clock = std::make_unique<TickClock>(tickSeconds_, [] { return 0; });
+        clock_ = clock.get();
+        controls_ = std::make_unique<ReplayControls>(*this);
         TickClock* self = clock.get();
-        clock_ = self;
-        const double tick = tickSeconds_;
-        const double from = from_;
-        clock->SetSource([player, wall, self, tick, from, started = false, offset = 0.0]() mutable {
+        clock->SetSource([this, player, self] {
             const std::int32_t ticks = player->NextTicks();
-            const double due = static_cast<double>(self->totalTicks() + ticks) * tick;
-            if (due < from) {
-                return ticks;
-            }
-            if (!started) {
-                // Paced from the moment the skip ended.
-                started = true;
-                offset = wall->Now() - due;
-            }
-            const double wait = due + offset - wall->Now();
-            if (wait > 0.0 && wait < 1.0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+            Pace(static_cast<double>(self->totalTicks() + ticks) * tickSeconds_);
             return ticks;
         });
         return clock;

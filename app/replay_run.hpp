@@ -59,6 +59,25 @@ public:
     engine::RuntimeSystem& Drawn(engine::RuntimeSystem& system);
     /// True while a playback runs the frames before its start.
     [[nodiscard]] bool Skipping() const;
+
+    /// Windowed playback: the viewer's controls to plug in after the replay system, else nullptr.
+    engine::RuntimeSystem* Controls();
+    /// The systems a paused playback keeps running (the window's events and presents, the keys).
+    void SetIdleSystems(std::vector<engine::RuntimeSystem*> systems);
+    /// True while the viewer holds the playback; the frame loop calls Idle instead of a frame.
+    [[nodiscard]] bool Paused() const noexcept { return paused_; }
+    /// Holds or resumes the playback.
+    void SetPaused(bool paused);
+    /// One pass of a paused playback: events and keys, no simulation; waits about a frame.
+    void Idle();
+    /// Pace of a windowed playback, 0.05..4 (1 = as recorded).
+    [[nodiscard]] double speed() const noexcept { return speed_; }
+    /// See speed.
+    void SetSpeed(double speed);
+    /// Runs the next `seconds` of the recording undrawn and unpaced.
+    void SkipAhead(double seconds);
+    /// Seconds of the recording played so far.
+    [[nodiscard]] double PlayedSeconds() const;
     /// Playback: empty while the run matched the recording, else what first differed.
     [[nodiscard]] std::string Divergence() const;
     /// Recording: saves the recording in the library of `dataFolder` and logs where; the saved
@@ -67,6 +86,8 @@ public:
 
 private:
     ReplayRun() = default;
+    // Waits until the frame due at `due` seconds of the recording is due on the wall clock.
+    void Pace(double due);
 
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<ReplayPlayer> player_;
@@ -74,6 +95,13 @@ private:
     std::vector<std::unique_ptr<engine::RuntimeSystem>> gates_;
     const engine::Clock* clock_ = nullptr;
     double from_ = 0.0;
+    std::unique_ptr<engine::RuntimeSystem> controls_;
+    std::vector<engine::RuntimeSystem*> idleSystems_;
+    bool paused_ = false;
+    double speed_ = 1.0;
+    bool anchored_ = false;
+    double wallAnchor_ = 0.0;
+    double dueAnchor_ = 0.0;
     double tickSeconds_ = 1.0 / 60.0;
     bool windowed_ = false;
     bool finished_ = false;

@@ -181,6 +181,9 @@ void BuildDebrief(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::Button* open = GameSceneUi::Button(canvas, "DebriefButton", GameSceneUi::Term("DEBRIEF"), {0.5f, 1.0f},
                                                {0.0f, -236.0f}, {160.0f, 40.0f});
     open->GetComponent<engine::Image>()->color = Palette::panel;
+    if (engine::Transform* caption = open->transform()->Find("Text")) {
+        caption->gameObject()->GetComponent<engine::Text>()->color = Palette::text;
+    }
     open->onClick.Subscribe([shown] {
         if (game::DebriefPanel* live = shown.Get()) {
             live->Open();

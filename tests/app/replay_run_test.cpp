@@ -88,6 +88,12 @@ TEST_P(ReplayRoundTripTest, PlaysBackToTheSameReport) {
     EXPECT_EQ(Simulated(played.out), expected);
     // Playing records nothing and leaves the player's saves alone.
     EXPECT_TRUE(game::ReplayLibrary(dir / "played").List().empty());
+    // Starting the view later (frames before it undrawn) plays the same run.
+    const ProcessResult later =
+        RunSirenline(dir, {"--headless", "--replay", replay.string(), "--replay-from", "12", "--report", "json",
+                           "--data-dir", (dir / "played").string()});
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_EQ(Simulated(later.out), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChaseModes, ReplayRoundTripTest,
@@ -139,6 +145,9 @@ TEST(ReplayRefusalTest, AReplayTakesNoLaunchSettingsOfItsOwn) {
     const ProcessResult result = RunSirenline(dir, {"--headless", "--replay", "x.slreplay", "--mode", "thief"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("--replay plays the recorded mode"), std::string::npos) << result.err;
+    const ProcessResult alone = RunSirenline(dir, {"--headless", "--replay-from", "3"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.err.find("--replay-from works only with --replay"), std::string::npos) << alone.err;
 }
 
 }  // namespace
