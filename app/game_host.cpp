@@ -159,8 +159,13 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
             break;
         }
         if (game::ReplayWatch::Pending()) {
-            engine::LogInfo("run: the player asked to watch the replay; the session ends here");
-            break;
+            if (replay != nullptr && replay->Playing()) {
+                // Already watching: the replay goes on.
+                (void)game::ReplayWatch::Take();
+            } else {
+                engine::LogInfo("run: the player asked to watch the replay; the session ends here");
+                break;
+            }
         }
         if (stopSignal != 0) {
             engine::LogInfo("run: stop signal received");

@@ -53,6 +53,8 @@ public:
     std::unique_ptr<engine::Clock> MakeClock(bool headless, bool varying);
     /// The system to plug in last (after every input writer).
     engine::RuntimeSystem& system();
+    /// True for a playback, false for a recording.
+    [[nodiscard]] bool Playing() const noexcept { return player_ != nullptr; }
     /// True once a playback has played every recorded frame (never while recording).
     [[nodiscard]] bool Finished() const;
     /// `system` as drawn by this run: a playback skipping to its start leaves its Render out.
