@@ -467,7 +467,8 @@ int RunGame(const LaunchOptions& given) {
         replay = ReplayRun::Play(std::move(*playback), !options.headless, options.replayFrom.value_or(0.0));
     } else if (!OpenSaves(dataDir)) {
         return 1;
-    } else if (!options.mode.empty() && !options.simulatePause) {
+    } else if (!options.mode.empty() && options.mode != "multiplayer" && !options.simulatePause) {
+        // A multiplayer session depends on its peers, which no recording of this game holds.
         LaunchOptions recorded = options;
         recorded.seed = summary.seed;
         replay = ReplayRun::Record(recorded, build, engine::PlayerPrefs::Store());

@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/replay/replay_library.hpp"
+#include "game/replay/replay_watch.hpp"
 #include "game/util/random_helper.hpp"
 
 namespace app {
@@ -270,10 +271,18 @@ std::string ReplayRun::Finish(const std::filesystem::path& dataFolder) {
     finished_ = true;
     game::ReplayFile file = recorder_->file();
     file.tickSeconds = tickSeconds_;
-    const engine::Expected<std::string> saved = game::ReplayLibrary(dataFolder).Save(file);
+    const game::ReplayLibrary library(dataFolder);
+    engine::Expected<std::string> saved = library.Save(file);
     if (!saved) {
         engine::LogWarn("replay: the session's recording was not saved: {}", saved.error());
         return {};
+    }
+    if (game::ReplayWatch::TakeKeep()) {
+        if (engine::Expected<std::string> kept = library.Keep(*saved); kept) {
+            saved = std::move(kept);
+        } else {
+            engine::LogWarn("replay: the session's recording could not be kept: {}", kept.error());
+        }
     }
     engine::LogInfo("replay: saved {} ({} frames, {:.1f} s, {} bytes)", saved.value(), file.frames.size(),
                     file.Seconds(), file.Encode().size());

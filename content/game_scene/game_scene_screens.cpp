@@ -170,6 +170,13 @@ void BuildDebrief(engine::Transform* canvas, game::Gameplay& gameplay) {
             live->Watch();
         }
     });
+    engine::Button* keep = GameSceneUi::Button(screen->transform(), "KeepButton", GameSceneUi::Term("KEEP_REPLAY"),
+                                               {1.0f, 0.0f}, {-370.0f, 40.0f}, {150.0f, 44.0f});
+    keep->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Keep();
+        }
+    });
     engine::Button* close = GameSceneUi::Button(screen->transform(), "CloseButton",
                                                 GameSceneUi::Term("CLOSE_DEBRIEF"), {1.0f, 0.0f}, {-30.0f, 40.0f},
                                                 {150.0f, 44.0f});

@@ -199,6 +199,8 @@ void DebriefPanel::Watch() {
     Close();
 }
 
+void DebriefPanel::Keep() { ReplayWatch::RequestKeep(); }
+
 void DebriefPanel::Update() {
     const ChaseDebrief* source = debrief.Get();
     const bool open = panel.Get() != nullptr && panel->activeSelf();

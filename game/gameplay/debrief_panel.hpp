@@ -53,6 +53,8 @@ public:
     void Close();
     /// Asks for the replay from the shown chase's start and shuts the panel.
     void Watch();
+    /// Asks for the session's recording to be kept (never removed by retention).
+    void Keep();
     /// The lines of `chase`: marks, speed, condition and credits.
     static std::string Summary(const ChaseRecord& chase);
     /// Where `point` (ground x, z) falls in a box of `size` framing `bounds` (x, z), the north up.

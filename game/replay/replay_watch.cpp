@@ -15,4 +15,10 @@ std::optional<double> ReplayWatch::Take() {
     return taken;
 }
 
+bool ReplayWatch::TakeKeep() noexcept {
+    const bool taken = keep_;
+    keep_ = false;
+    return taken;
+}
+
 }  // namespace game

@@ -4,9 +4,10 @@
 
 namespace game {
 
-/// A request from the game to watch the running session's recording again: the debrief's
-/// "watch" asks it with the clock second to start at; the executable takes it when the session
-/// ends and opens the replay there. Main thread only.
+/// The game's requests about the running session's recording: to watch it again (the debrief's
+/// "watch", with the clock second to start at; the executable takes it, ends the session and
+/// opens the replay there) and to keep it (the debrief's "keep": the saved recording is never
+/// removed by retention). Main thread only.
 class ReplayWatch {
 public:
     /// Asks for the replay from `fromSeconds` of the run's clock (>= 0) and for the session to end.
@@ -16,8 +17,14 @@ public:
     /// The waiting request's start, cleared; none without one.
     static std::optional<double> Take();
 
+    /// Asks for the running session's recording to be kept when it is saved.
+    static void RequestKeep() noexcept { keep_ = true; }
+    /// Whether keeping was asked, cleared.
+    static bool TakeKeep() noexcept;
+
 private:
     static inline std::optional<double> from_;
+    static inline bool keep_ = false;
 };
 
 }  // namespace game

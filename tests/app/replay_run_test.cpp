@@ -9,6 +9,10 @@
 
 #include "game/replay/replay_file.hpp"
 #include "game/replay/replay_library.hpp"
+#include "app/launch_options.hpp"
+#include "app/replay_run.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "game/replay/replay_watch.hpp"
 #include "tests/app/sirenline_process.hpp"
 
 namespace {
@@ -148,6 +152,32 @@ TEST(ReplayRefusalTest, AReplayTakesNoLaunchSettingsOfItsOwn) {
     const ProcessResult alone = RunSirenline(dir, {"--headless", "--replay-from", "3"});
     EXPECT_EQ(alone.exitCode, 2);
     EXPECT_NE(alone.err.find("--replay-from works only with --replay"), std::string::npos) << alone.err;
+}
+
+// A recording starts from the player's saves, and a playback runs on a copy of them; a session
+// the player asked to keep is saved as kept.
+TEST(ReplayRunTest, RecordsTheSavesItBeganFromAndKeepsWhatThePlayerKept) {
+    TempDir dir;
+    app::LaunchOptions options;
+    options.mode = "thief";
+    options.seed = 3;
+    std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::OpenInMemory();
+    store->SetInt("credits", 7);
+    store->SetFloat("ratio", 0.5f);
+    store->SetString("record", "{\"level\":\"0.30\"}");
+    std::unique_ptr<app::ReplayRun> run = app::ReplayRun::Record(options, "this build", *store);
+    game::ReplayWatch::RequestKeep();
+    const std::string name = run->Finish(dir.path());
+    ASSERT_TRUE(name.starts_with("kept-")) << name;
+    const engine::Expected<game::ReplayFile> file =
+        app::ReplayRun::Load(dir / "replays" / name, "this build");
+    ASSERT_TRUE(file.has_value()) << file.error();
+    EXPECT_EQ(file->seed, 3);
+    const std::unique_ptr<engine::PrefsStore> copy = app::ReplayRun::PlaybackStore(*file);
+    EXPECT_EQ(copy->GetInt("credits"), 7);
+    EXPECT_EQ(copy->GetFloat("ratio"), 0.5f);
+    EXPECT_EQ(copy->GetString("record"), "{\"level\":\"0.30\"}");
+    EXPECT_FALSE(app::ReplayRun::Load(dir / "replays" / name, "another build").has_value());
 }
 
 }  // namespace
