@@ -362,6 +362,44 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     return status;
 }
 
+// Reads --replay and makes `options` launch what it recorded; the exit status when it cannot play.
+std::optional<int> LoadPlayback(LaunchOptions& options, const std::string& build,
+                                std::optional<game::ReplayFile>& playback) {
+    if (options.replay.empty()) {
+        return std::nullopt;
+    }
+    engine::Expected<game::ReplayFile> loaded = ReplayRun::Load(options.replay, build);
+    if (!loaded) {
+        std::cerr << "sirenline: cannot play the replay " << options.replay << ": " << loaded.error() << "\n";
+        return 2;
+    }
+    ReplayRun::ApplyLaunch(*loaded, options);
+    playback = std::move(*loaded);
+    return std::nullopt;
+}
+
+// Opens the saves: the player's (and a recording of the session started into a mode), or a
+// playback's own. False when the player's saves cannot be opened (said on stderr).
+bool OpenStoreAndReplay(const LaunchOptions& options, const std::string& build, const std::filesystem::path& dataDir,
+                        int seed, std::optional<game::ReplayFile>& playback, std::unique_ptr<ReplayRun>& replay) {
+    if (playback) {
+        // The recording's own saves, in memory: a replay changes nothing of the player's.
+        engine::PlayerPrefs::Use(ReplayRun::PlaybackStore(*playback));
+        replay = ReplayRun::Play(std::move(*playback), !options.headless, options.replayFrom.value_or(0.0));
+        return true;
+    }
+    if (!OpenSaves(dataDir)) {
+        return false;
+    }
+    // A multiplayer session depends on its peers, which no recording of this game holds.
+    if (!options.mode.empty() && options.mode != "multiplayer" && !options.simulatePause) {
+        LaunchOptions recorded = options;
+        recorded.seed = seed;
+        replay = ReplayRun::Record(recorded, build, engine::PlayerPrefs::Store());
+    }
+    return true;
+}
+
 // Replaces this process with the replay of the session it just recorded, from `from` seconds.
 int WatchReplay(const LaunchOptions& options, const std::filesystem::path& file, double from) {
     std::vector<std::string> words{"/proc/self/exe", "--replay", file.string(), "--replay-from",
@@ -404,14 +442,8 @@ int RunGame(const LaunchOptions& given) {
     // A replay launches what it recorded; one that cannot play is refused before anything opens.
     std::optional<game::ReplayFile> playback;
     const std::string build = BuildIdentity(content.folder / "data");
-    if (!options.replay.empty()) {
-        engine::Expected<game::ReplayFile> loaded = ReplayRun::Load(options.replay, build);
-        if (!loaded) {
-            std::cerr << "sirenline: cannot play the replay " << options.replay << ": " << loaded.error() << "\n";
-            return 2;
-        }
-        ReplayRun::ApplyLaunch(*loaded, options);
-        playback = std::move(*loaded);
+    if (const std::optional<int> refused = LoadPlayback(options, build, playback)) {
+        return *refused;
     }
     content::ContentOptions request;
     request.dataDir = content.folder / "data";
@@ -461,17 +493,8 @@ int RunGame(const LaunchOptions& given) {
     engine::Random::InitState(summary.seed);
 
     std::unique_ptr<ReplayRun> replay;
-    if (playback) {
-        // The recording's own saves, in memory: a replay changes nothing of the player's.
-        engine::PlayerPrefs::Use(ReplayRun::PlaybackStore(*playback));
-        replay = ReplayRun::Play(std::move(*playback), !options.headless, options.replayFrom.value_or(0.0));
-    } else if (!OpenSaves(dataDir)) {
+    if (!OpenStoreAndReplay(options, build, dataDir, summary.seed, playback, replay)) {
         return 1;
-    } else if (!options.mode.empty() && options.mode != "multiplayer" && !options.simulatePause) {
-        // A multiplayer session depends on its peers, which no recording of this game holds.
-        LaunchOptions recorded = options;
-        recorded.seed = summary.seed;
-        replay = ReplayRun::Record(recorded, build, engine::PlayerPrefs::Store());
     }
     std::unique_ptr<engine::Window> window = OpenWindow(options);
     if (!window) {

@@ -137,6 +137,33 @@ std::vector<engine::RectTransform*> BuildButtons(engine::Transform* canvas, game
 
 }  // namespace
 
+// The debrief's Keep replay, Watch and Close buttons along its lower right edge.
+void DebriefButtons(engine::Transform* screen, game::DebriefPanel* panel) {
+    const engine::Ref<game::DebriefPanel> shown(panel);
+    engine::Button* watch = GameSceneUi::Button(screen, "WatchButton", GameSceneUi::Term("WATCH_REPLAY"),
+                                                {1.0f, 0.0f}, {-200.0f, 40.0f}, {150.0f, 44.0f});
+    watch->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Watch();
+        }
+    });
+    engine::Button* keep = GameSceneUi::Button(screen, "KeepButton", GameSceneUi::Term("KEEP_REPLAY"),
+                                               {1.0f, 0.0f}, {-370.0f, 40.0f}, {150.0f, 44.0f});
+    keep->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Keep();
+        }
+    });
+    engine::Button* close = GameSceneUi::Button(screen, "CloseButton",
+                                                GameSceneUi::Term("CLOSE_DEBRIEF"), {1.0f, 0.0f}, {-30.0f, 40.0f},
+                                                {150.0f, 44.0f});
+    close->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Close();
+        }
+    });
+}
+
 // The chase debrief over the game: the route map on the left, the marks and the credits beside
 // it, the speed and condition graph below, and its Watch and Close buttons. The Debrief button
 // that opens it shows after a chase has ended.
@@ -162,29 +189,8 @@ void BuildDebrief(engine::Transform* canvas, game::Gameplay& gameplay) {
                        ->GetComponent<engine::RectTransform>();
     panel->graphText = GameSceneUi::Label(screen->transform(), "DebriefGraphText", "", 14, Palette::label,
                                           TextAnchor::MiddleLeft, {0.0f, 0.5f}, {510.0f, -270.0f}, {700.0f, 24.0f});
+    DebriefButtons(screen->transform(), panel);
     const engine::Ref<game::DebriefPanel> shown(panel);
-    engine::Button* watch = GameSceneUi::Button(screen->transform(), "WatchButton", GameSceneUi::Term("WATCH_REPLAY"),
-                                                {1.0f, 0.0f}, {-200.0f, 40.0f}, {150.0f, 44.0f});
-    watch->onClick.Subscribe([shown] {
-        if (game::DebriefPanel* live = shown.Get()) {
-            live->Watch();
-        }
-    });
-    engine::Button* keep = GameSceneUi::Button(screen->transform(), "KeepButton", GameSceneUi::Term("KEEP_REPLAY"),
-                                               {1.0f, 0.0f}, {-370.0f, 40.0f}, {150.0f, 44.0f});
-    keep->onClick.Subscribe([shown] {
-        if (game::DebriefPanel* live = shown.Get()) {
-            live->Keep();
-        }
-    });
-    engine::Button* close = GameSceneUi::Button(screen->transform(), "CloseButton",
-                                                GameSceneUi::Term("CLOSE_DEBRIEF"), {1.0f, 0.0f}, {-30.0f, 40.0f},
-                                                {150.0f, 44.0f});
-    close->onClick.Subscribe([shown] {
-        if (game::DebriefPanel* live = shown.Get()) {
-            live->Close();
-        }
-    });
     engine::Button* open = GameSceneUi::Button(canvas, "DebriefButton", GameSceneUi::Term("DEBRIEF"), {0.5f, 1.0f},
                                                {0.0f, -236.0f}, {160.0f, 40.0f});
     open->GetComponent<engine::Image>()->color = Palette::panel;
