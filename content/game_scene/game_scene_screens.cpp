@@ -10,6 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "content/game_scene/ui_shapes.hpp"
@@ -179,9 +180,14 @@ void BuildDebrief(engine::Transform* canvas, game::Gameplay& gameplay) {
     panel->panel = screen->gameObject();
     panel->markSprites = {UiShapes::Disc(), UiShapes::Ring(), UiShapes::Down(), UiShapes::Arrow(), nullptr};
     panel->dotSprite = UiShapes::Disc();
-    panel->map = GameSceneUi::Image(screen->transform(), "DebriefMap", Palette::track, {0.0f, 0.5f}, {40.0f, 40.0f},
-                                    {440.0f, 440.0f})
-                     ->GetComponent<engine::RectTransform>();
+    engine::RectTransform* box =
+        GameSceneUi::Rect(screen->transform(), "DebriefMap", {0.0f, 0.5f}, {40.0f, 40.0f}, {440.0f, 440.0f});
+    auto* picture = box->gameObject()->AddComponent<engine::RawImage>();
+    picture->color = engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
+    picture->raycastTarget = false;
+    panel->map = box;
+    panel->mapPicture = picture;
+    panel->cityMap = gameplay.map;
     panel->summary = GameSceneUi::Label(screen->transform(), "DebriefSummary", "", 17, Palette::text,
                                         TextAnchor::UpperLeft, {0.0f, 0.5f}, {510.0f, 80.0f}, {700.0f, 400.0f});
     panel->graph = GameSceneUi::Image(screen->transform(), "DebriefGraph", Palette::track, {0.0f, 0.5f},

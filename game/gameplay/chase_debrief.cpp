@@ -8,11 +8,18 @@
 #include "game/ai/vehicle_thief_ai.hpp"
 #include "game/gameplay/barricade.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/ui/alpha_transition.hpp"
 #include "game/vehicle/car.hpp"
 #include "game/vehicle/vehicle_health.hpp"
 
 namespace game {
 namespace {
+
+template <class Screen>
+bool Shown(const engine::Ref<Screen>& screen) {
+    const Screen* shown = screen.Get();
+    return shown != nullptr && shown->gameObject()->activeInHierarchy();
+}
 
 const char* KindWord(ChaseRecord::Mark::Kind kind) {
     switch (kind) {
@@ -58,7 +65,9 @@ bool ChaseDebrief::ChaseRuns(const Gameplay& session) const {
     if (session.gameMode == AppConst::GameMode::Police) {
         const Car* thief = session.thiefCar.Get();
         const VehicleThiefAI* ai = thief != nullptr ? thief->GetComponent<VehicleThiefAI>() : nullptr;
-        return ai != nullptr && ai->thiefState == VehicleThiefAI::State::Escaping;
+        // Over once a result splash shows, as the rule ended it there.
+        return ai != nullptr && ai->thiefState == VehicleThiefAI::State::Escaping &&
+               !Shown(session.thiefCatchedSplashScreen) && !Shown(session.thiefEscapedSplashScreen);
     }
     return false;
 }
@@ -95,7 +104,7 @@ void ChaseDebrief::Begin(const Gameplay& session) {
     shown_.assign(session.barricades.size(), false);
     escapeArmed_ = false;
     lastCondition_ = Condition(session);
-    draining_ = false;
+    lastDrainAt_.reset();
     nextSample_ = engine::Time::time;
     AddMark(ChaseRecord::Mark::Kind::Start, session);
 }
@@ -126,13 +135,15 @@ void ChaseDebrief::Follow(const Gameplay& session) {
         }
         shown_[i] = shown;
     }
-    // A contact is a spell in which the condition falls: its first frame is marked.
+    // A contact is a spell in which the condition falls, hit after hit less than kContactGap
+    // apart: its first hit is marked.
     const float condition = Condition(session);
-    const bool draining = condition < lastCondition_ - 1e-4f;
-    if (draining && !draining_) {
-        AddMark(ChaseRecord::Mark::Kind::Contact, session);
+    if (condition < lastCondition_ - 1e-4f) {
+        if (!lastDrainAt_ || engine::Time::time - *lastDrainAt_ > kContactGap) {
+            AddMark(ChaseRecord::Mark::Kind::Contact, session);
+        }
+        lastDrainAt_ = engine::Time::time;
     }
-    draining_ = draining;
     lastCondition_ = condition;
     if (engine::Time::time >= nextSample_) {
         const Car* car = session.playerCar.Get();

@@ -73,6 +73,8 @@ class ChaseDebrief : public engine::Behaviour {
 public:
     /// Seconds between samples.
     static constexpr float kSampleSeconds = 0.25f;
+    /// Seconds without a hit that end a contact spell.
+    static constexpr float kContactGap = 1.0f;
     /// Chases kept, the newest last.
     static constexpr std::size_t kKept = 5;
 
@@ -100,7 +102,7 @@ private:
     std::vector<bool> shown_;
     bool escapeArmed_ = false;
     float lastCondition_ = 0.0f;
-    bool draining_ = false;
+    std::optional<float> lastDrainAt_;
     float nextSample_ = 0.0f;
     int paymentsSeen_ = 0;
     bool awaitingPayment_ = false;

@@ -9,10 +9,12 @@
 #include "engine/core/object.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/replay/replay_watch.hpp"
+#include "game/ui/map.hpp"
 
 namespace game {
 namespace {
@@ -84,6 +86,17 @@ engine::Vector2 DebriefPanel::MapPoint(const engine::Rect& bounds, engine::Vecto
     return {x, y};
 }
 
+engine::Rect DebriefPanel::PictureCrop(const engine::Rect& bounds, engine::Vector2 size, float extent) {
+    const float span = std::max({bounds.width, bounds.height, 1.0f});
+    const float metresPerUnit = span / std::min(size.x, size.y);
+    const float width = size.x * metresPerUnit;
+    const float height = size.y * metresPerUnit;
+    const float left = bounds.x + bounds.width * 0.5f - width * 0.5f;
+    const float bottom = bounds.y + bounds.height * 0.5f - height * 0.5f;
+    const float e = std::max(extent, 1.0f);
+    return {(left + e * 0.5f) / e, (bottom + e * 0.5f) / e, width / e, height / e};
+}
+
 void DebriefPanel::Dot(engine::RectTransform& box, engine::Vector2 at, float side,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Color color) {
     engine::Image* image = engine::UiFactory::CreateImage(box.transform(), "DebriefMark", color);
@@ -126,8 +139,16 @@ void DebriefPanel::DrawRoute(const ChaseRecord& chase) {
     for (const ChaseRecord::Mark& m : chase.marks) {
         grow(m.where);
     }
-    const engine::Rect bounds = engine::Rect::MinMaxRect(minX, minZ, maxX, maxZ);
+    const float margin = std::max({maxX - minX, maxZ - minZ, 20.0f}) * kMapMargin;
+    const engine::Rect bounds = engine::Rect::MinMaxRect(minX - margin, minZ - margin, maxX + margin, maxZ + margin);
     const engine::Vector2 size = box->sizeDelta;
+    const Map* city = cityMap.Get();
+    const engine::RectTransform* cityImage = city != nullptr ? city->radarMap.Get() : nullptr;
+    const engine::RawImage* cityPicture = cityImage != nullptr ? cityImage->GetComponent<engine::RawImage>() : nullptr;
+    if (engine::RawImage* picture = mapPicture.Get(); picture != nullptr && cityPicture != nullptr) {
+        picture->texture = cityPicture->texture;
+        picture->uvRect = PictureCrop(bounds, size, city->scale);
+    }
     for (const ChaseRecord::Sample& s : chase.samples) {
         Dot(*box, MapPoint(bounds, size, s.where), 4.0f, dotSprite, {0.68f, 0.74f, 0.84f, 1.0f});
     }

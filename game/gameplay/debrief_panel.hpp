@@ -13,6 +13,7 @@
 #include "game/gameplay/chase_debrief.hpp"
 
 namespace engine {
+class RawImage;
 class RectTransform;
 class Text;
 struct Sprite;
@@ -26,8 +27,12 @@ namespace game {
 /// a square), lists them with their times, the speed and the stamina or health over the chase,
 /// and the credits breakdown (base, level, class, bonus). "Watch" asks for the replay from the
 /// chase's start (ReplayWatch), which the game opens when the session ends.
+class Map;
+
 class DebriefPanel : public engine::Behaviour {
 public:
+    /// Share of the route's extent added around it in the map box.
+    static constexpr float kMapMargin = 0.15f;
     /// The chases to show.
     engine::Ref<ChaseDebrief> debrief;
     /// The "Debrief" button's object, shown while an ended chase can be shown and the panel is shut.
@@ -40,6 +45,10 @@ public:
     engine::Ref<engine::Text> graphText;
     /// The box the route is drawn in.
     engine::Ref<engine::RectTransform> map;
+    /// The city's picture under the route (the minimap's), cropped to the route; may be unset.
+    engine::Ref<engine::RawImage> mapPicture;
+    /// The minimap whose picture and extent (its `scale`, m) `mapPicture` shows.
+    engine::Ref<Map> cityMap;
     /// The box the speed and condition curves are drawn in.
     engine::Ref<engine::RectTransform> graph;
     /// Shape of each mark kind (index = ChaseRecord::Mark::Kind), and of a route dot.
@@ -59,6 +68,9 @@ public:
     static std::string Summary(const ChaseRecord& chase);
     /// Where `point` (ground x, z) falls in a box of `size` framing `bounds` (x, z), the north up.
     static engine::Vector2 MapPoint(const engine::Rect& bounds, engine::Vector2 size, engine::Vector3 point);
+    /// The part (0..1 on each axis) of a picture covering the square of edge `extent` m centred
+    /// on the world origin that a box of `size` framing `bounds` shows, as MapPoint places it.
+    static engine::Rect PictureCrop(const engine::Rect& bounds, engine::Vector2 size, float extent);
 
     void Update() override;
 

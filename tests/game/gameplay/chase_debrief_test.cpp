@@ -114,5 +114,15 @@ TEST(DebriefPanelMap, FramesTheRouteInTheBoxKeepingItsShape) {
     EXPECT_EQ(DebriefPanel::MapPoint(bounds, size, {-100.0f, 0.0f, 50.0f}), (engine::Vector2{0.0f, 250.0f}));
 }
 
+// The city's picture under the route is cropped to the very square the route is framed in.
+TEST(DebriefPanelMap, CropsTheCityPictureToTheFramedSquare) {
+    const engine::Rect crop =
+        DebriefPanel::PictureCrop(engine::Rect::MinMaxRect(-50.0f, -20.0f, 50.0f, 20.0f), {400.0f, 400.0f}, 1000.0f);
+    EXPECT_FLOAT_EQ(crop.x, 0.45f);
+    EXPECT_FLOAT_EQ(crop.y, 0.45f);
+    EXPECT_FLOAT_EQ(crop.width, 0.1f);
+    EXPECT_FLOAT_EQ(crop.height, 0.1f);
+}
+
 }  // namespace
 }  // namespace game::testing
