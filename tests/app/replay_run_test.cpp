@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(ChaseModes, ReplayRoundTripTest,
                                     (info.param.varyingSteps ? "_varying" : "");
                          });
 
+// A recording whose run goes another way when played (here its reseeds are gone) is not passed
+// off as the recorded run: the playback says where it stopped matching and fails.
+TEST(ReplayDivergenceTest, APlaybackThatStopsMatchingSaysSoAndFails) {
+    TempDir dir;
+    const ProcessResult live =
+        RunSirenline(dir, {"--headless", "--mode", "thief", "--autopilot", "--seconds", "3", "--seed", "5",
+                           "--data-dir", (dir / "live").string()});
+    ASSERT_EQ(live.exitCode, 0) << live.err;
+    engine::Expected<game::ReplayFile> file = game::ReplayFile::Decode(ReadFile(OnlyReplay(dir / "live")));
+    ASSERT_TRUE(file.has_value()) << file.error();
+    ASSERT_FALSE(file->events.empty()) << "a session reseeds as its mode starts";
+    file->events.clear();
+    const std::filesystem::path edited = dir.Write("edited.slreplay", file->Encode());
+    CopyNavigation(dir / "live", dir / "played");
+    const ProcessResult played =
+        RunSirenline(dir, {"--headless", "--replay", edited.string(), "--data-dir", (dir / "played").string()});
+    EXPECT_EQ(played.exitCode, 1);
+    EXPECT_NE(played.err.find("stopped matching its recording"), std::string::npos) << played.err;
+}
+
 // A file that cannot play the same is refused with a reason and status 2, and nothing runs.
 TEST(ReplayRefusalTest, AnotherBuildATruncatedFileAndRandomBytesAreRefused) {
     TempDir dir;
