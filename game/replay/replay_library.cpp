@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
+#include "engine/core/file_text.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
@@ -150,6 +152,19 @@ engine::Expected<std::string> ReplayLibrary::Keep(std::string_view name) const {
         return engine::Failure{"cannot keep " + std::string(name) + ": " + ec.message()};
     }
     return kept;
+}
+
+engine::Expected<ReplayFile> ReplayLibrary::Read(std::string_view name) const {
+    const engine::Expected<std::filesystem::path> path = Path(name);
+    if (!path) {
+        return engine::Failure{path.error()};
+    }
+    std::string error;
+    const std::optional<std::string> bytes = engine::ReadFileText(*path, &error);
+    if (!bytes) {
+        return engine::Failure{error};
+    }
+    return ReplayFile::Decode(*bytes);
 }
 
 engine::Expected<std::filesystem::path> ReplayLibrary::Path(std::string_view name) const {

@@ -60,6 +60,20 @@ TEST(ReplayLibrary, TakesOnlyItsOwnNames) {
     EXPECT_EQ(library.List().size(), 1u);
 }
 
+TEST(ReplayLibrary, ReadsASavedReplayAndRefusesADamagedOne) {
+    TempDir data;
+    const ReplayLibrary library(data.path());
+    const engine::Expected<std::string> saved = library.Save(Tiny(9));
+    ASSERT_TRUE(saved.has_value());
+    const engine::Expected<game::ReplayFile> read = library.Read(*saved);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    EXPECT_EQ(read->seed, 9);
+    EXPECT_EQ(read->mode, "thief");
+    data.Write("replays/" + *saved, "SLRP\x01 damaged");
+    EXPECT_FALSE(library.Read(*saved).has_value());
+    EXPECT_FALSE(library.Read("../prefs.sqlite").has_value());
+}
+
 TEST(ReplayLibrary, ListsNothingWithoutAFolder) {
     TempDir data;
     EXPECT_TRUE(ReplayLibrary(data / "missing").List().empty());
