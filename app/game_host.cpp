@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +22,9 @@
 #include "app/session_probe.hpp"
 #include "app/session_report.hpp"
 #include "content/car_templates.hpp"
+#include "app/build_identity.hpp"
+#include "app/replay_run.hpp"
+#include "game/replay/replay_watch.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
 #include "content/launch_car.hpp"
@@ -70,6 +76,8 @@ struct RunSummary {
     double longestFrameMs = 0.0;
     // Pedestrians walking the city when the frames stopped.
     int pedestrians = 0;
+    /// The name the run's recording was saved under, empty when none was.
+    std::string savedReplay;
 };
 
 // Active pedestrians (walking or pausing between walks) in every loaded scene.
@@ -155,7 +163,7 @@ private:
     bool done_ = false;
 };
 
-void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary) {
+void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummary& summary, ReplayRun* replay) {
     PauseSimulation pause(options.headless ? options.simulatePause : std::nullopt);
     const double limit = options.seconds.value_or(options.bench ? 60.0 : -1.0);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -168,8 +176,17 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
     bool roomPortShown = false;
     while (!engine::Application::QuitRequested()) {
         const double elapsed = runtime.clock().Now() - clockStart;
-        if (limit >= 0.0 && elapsed >= limit) {
+        if ((limit >= 0.0 && elapsed >= limit) || (replay != nullptr && replay->Finished())) {
             break;
+        }
+        if (game::ReplayWatch::Pending()) {
+            if (replay != nullptr && replay->Playing()) {
+                // Already watching: the replay goes on.
+                (void)game::ReplayWatch::Take();
+            } else {
+                engine::LogInfo("run: the player asked to watch the replay; the session ends here");
+                break;
+            }
         }
         if (stopSignal != 0) {
             engine::LogInfo("run: stop signal received");
@@ -177,6 +194,10 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
             break;
         }
         pause.Update(elapsed, summary);
+        if (replay != nullptr && replay->Paused()) {
+            replay->Idle();
+            continue;
+        }
         runtime.Frame();
         // The window presents at the end of the frame, so this is the time between presents.
         const auto frameEnd = std::chrono::steady_clock::now();
@@ -280,9 +301,11 @@ std::optional<int> CheckCar(const LaunchOptions& options, const std::filesystem:
 
 // Builds the runtime, runs the frames and reports; returns the exit status.
 int RunSession(const LaunchOptions& options, engine::Window& window, const content::ContentOptions& request,
-               RunSummary& summary) {
+               RunSummary& summary, ReplayRun* replay) {
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless) {
+    if (replay != nullptr) {
+        clock = replay->MakeClock(options.headless, options.varyingSteps);
+    } else if (options.headless) {
         clock = std::make_unique<engine::VirtualClock>();
     } else {
         clock = std::make_unique<engine::WallClock>();
@@ -316,8 +339,8 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     std::vector<engine::RuntimeSystem*> systems{&windowSystem, &inputSystem, &touchControlsSystem, &physicsSystem,
                                                 &crowdSystem};
     if (!options.bench) {
-        systems.push_back(&uiSystem);
-        systems.push_back(&renderSystem);
+        systems.push_back(replay != nullptr ? &replay->Drawn(uiSystem) : &uiSystem);
+        systems.push_back(replay != nullptr ? &replay->Drawn(renderSystem) : &renderSystem);
     } else {
         // Nothing fills an overlay that nobody draws.
         engine::Renderer::SetCurrent(nullptr);
@@ -325,6 +348,14 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
         engine::NavMeshBuilder::SetDefaultThreadCount(1);
     }
     systems.push_back(&audioSystem);
+    if (replay != nullptr) {
+        // Last, so it reads the inputs after every writer and writes them after every reader of the devices.
+        systems.push_back(&replay->system());
+        if (engine::RuntimeSystem* controls = replay->Controls()) {
+            systems.push_back(controls);
+            replay->SetIdleSystems({&windowSystem, &inputSystem});
+        }
+    }
     for (engine::RuntimeSystem* system : systems) {
         runtime.AddSystem(system);
     }
@@ -335,9 +366,16 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     content::RegisterContent(contentOptions);
     engine::SceneManager::LoadScene(content::kStartSceneName);
 
-    RunFrames(runtime, options, summary);
-
     int status = 0;
+    RunFrames(runtime, options, summary, replay);
+    if (replay != nullptr) {
+        if (const std::string divergence = replay->Divergence(); !divergence.empty()) {
+            std::cerr << "sirenline: the replay stopped matching its recording (" << divergence << ")\n";
+            status = 1;
+        }
+        summary.savedReplay = replay->Finish(engine::Application::PersistentDataPath());
+    }
+
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) {
         std::cerr << "sirenline: no screenshot written to " << options.screenshot
                   << SeeTheLog() << "\n";
@@ -365,9 +403,72 @@ int RunSession(const LaunchOptions& options, engine::Window& window, const conte
     return status;
 }
 
+// Reads --replay and makes `options` launch what it recorded; the exit status when it cannot play.
+std::optional<int> LoadPlayback(LaunchOptions& options, const std::string& build,
+                                std::optional<game::ReplayFile>& playback) {
+    if (options.replay.empty()) {
+        return std::nullopt;
+    }
+    engine::Expected<game::ReplayFile> loaded = ReplayRun::Load(options.replay, build);
+    if (!loaded) {
+        std::cerr << "sirenline: cannot play the replay " << options.replay << ": " << loaded.error() << "\n";
+        return 2;
+    }
+    ReplayRun::ApplyLaunch(*loaded, options);
+    playback = std::move(*loaded);
+    return std::nullopt;
+}
+
+// Opens the saves: the player's (and a recording of the session started into a mode), or a
+// playback's own. False when the player's saves cannot be opened (said on stderr).
+bool OpenStoreAndReplay(const LaunchOptions& options, const std::string& build, const std::filesystem::path& dataDir,
+                        int seed, std::optional<game::ReplayFile>& playback, std::unique_ptr<ReplayRun>& replay) {
+    if (playback) {
+        // The recording's own saves, in memory: a replay changes nothing of the player's.
+        engine::PlayerPrefs::Use(ReplayRun::PlaybackStore(*playback));
+        replay = ReplayRun::Play(std::move(*playback), !options.headless, options.replayFrom.value_or(0.0));
+        return true;
+    }
+    if (!OpenSaves(dataDir)) {
+        return false;
+    }
+    // A multiplayer session depends on its peers, which no recording of this game holds.
+    if (!options.mode.empty() && options.mode != "multiplayer" && !options.simulatePause) {
+        LaunchOptions recorded = options;
+        recorded.seed = seed;
+        replay = ReplayRun::Record(recorded, build, engine::PlayerPrefs::Store());
+    }
+    return true;
+}
+
+// Replaces this process with the replay of the session it just recorded, from `from` seconds.
+int WatchReplay(const LaunchOptions& options, const std::filesystem::path& file, double from) {
+    std::vector<std::string> words{"/proc/self/exe", "--replay", file.string(), "--replay-from",
+                                   std::to_string(from), "--data-dir", engine::Application::PersistentDataPath()};
+    if (!options.contentDir.empty()) {
+        words.insert(words.end(), {"--content-dir", options.contentDir});
+    }
+    if (options.fullscreen) {
+        words.emplace_back("--fullscreen");
+    }
+    if (!options.screenshot.empty()) {
+        words.insert(words.end(), {"--screenshot", options.screenshot});
+    }
+    words.insert(words.end(), {"--resolution", std::to_string(options.width) + "x" + std::to_string(options.height)});
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::cerr << "sirenline: cannot open the replay " << file.string() << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& given) {
+    LaunchOptions options = given;
     // Content and a named car are checked before anything is opened, so a refusal changes nothing.
     const ContentLocation content = ContentLocation::Find(ContentLocation::ForThisProcess(options.contentDir));
     if (!content.error.empty()) {
@@ -378,6 +479,12 @@ int RunGame(const LaunchOptions& options) {
         std::cerr << "sirenline: the content in " << content.folder.string() << " cannot be used:\n"
                   << *problems << "\n";
         return 1;
+    }
+    // A replay launches what it recorded; one that cannot play is refused before anything opens.
+    std::optional<game::ReplayFile> playback;
+    const std::string build = BuildIdentity(content.folder / "data");
+    if (const std::optional<int> refused = LoadPlayback(options, build, playback)) {
+        return *refused;
     }
     content::ContentOptions request;
     request.dataDir = content.folder / "data";
@@ -436,14 +543,20 @@ int RunGame(const LaunchOptions& options) {
     summary.seed = options.seed.value_or(SeedFromClock());
     engine::Random::InitState(summary.seed);
 
-    if (!OpenSaves(dataDir)) {
+    std::unique_ptr<ReplayRun> replay;
+    if (!OpenStoreAndReplay(options, build, dataDir, summary.seed, playback, replay)) {
         return 1;
     }
     std::unique_ptr<engine::Window> window = OpenWindow(options);
     if (!window) {
         return 1;
     }
-    const int status = RunSession(options, *window, request, summary);
+    const int status = RunSession(options, *window, request, summary, replay.get());
+    if (const std::optional<double> from = game::ReplayWatch::Take(); from && !summary.savedReplay.empty()) {
+        window.reset();
+        engine::Log::Flush();
+        return WatchReplay(options, dataDir / "replays" / summary.savedReplay, *from);
+    }
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();
     return status;

@@ -26,6 +26,7 @@ constexpr std::string_view kUsage =
     "                 [--race N] [--report json] [--bench] [--screenshot PATH] [--simulate-pause S]\n"
     "                 [--resolution WxH] [--fullscreen] [--no-vsync] [--garage] [--server HOST:PORT] [--help] [--version]\n"
     "                 [--level L (with --race)]\n"
+    "                 [--replay FILE [--replay-from S]] [--varying-steps]\n"
     "       sirenline prefs dump [--data-dir DIR]\n"
     "       sirenline prefs reset [--data-dir DIR] [--yes]\n";
 
@@ -130,6 +131,17 @@ std::string CheckCombination(const LaunchOptions& o) {
     }
     if (o.simulatePause && !o.headless) {
         return "--simulate-pause works only in headless runs (add --headless)";
+    }
+    if (o.replayFrom && o.replay.empty()) {
+        return "--replay-from works only with --replay";
+    }
+    if (o.varyingSteps && !o.headless) {
+        return "--varying-steps works only in headless runs (add --headless)";
+    }
+    if (!o.replay.empty() && (!o.mode.empty() || !o.car.empty() || o.seed || o.autopilot || o.race ||
+                              o.districtTour || o.bench || o.simulatePause || o.varyingSteps)) {
+        return "--replay plays the recorded mode, car, seed and driving: it takes no --mode, --car, --seed, "
+               "--autopilot, --race, --district-tour, --bench, --simulate-pause or --varying-steps";
     }
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
@@ -252,6 +264,16 @@ void AddOptions(CLI::App& cli, LaunchOptions& o, std::string& resolution, bool& 
     cli.add_option("--pedestrians", o.pedestrians, "Pedestrians walking the city, 0 to 500 (default 100)")
         ->type_name("N")
         ->check(CLI::Range(0, 500));
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded session (a file in the data folder's replays/) back exactly")
+        ->type_name("FILE")
+        ->check(NotEmpty("a replay file"));
+    cli.add_option("--replay-from", o.replayFrom,
+                   "With --replay: run the recording undrawn up to S seconds, then show it from there")
+        ->type_name("S")
+        ->check(SecondsCheck(true));
+    cli.add_flag("--varying-steps", o.varyingSteps,
+                 "Headless: frames advance by varying steps, as in a window (for testing replays)");
     AddGarageOption(cli, o);
 }
 

@@ -40,6 +40,9 @@ struct LaunchOptions {
     std::string serverHost;              ///< Multiplayer: the room server's host (--server); empty = one inside the game.
     int serverPort = 0;                  ///< Multiplayer: the room server's UDP port, 1..65535 with serverHost.
     int pedestrians = 100;               ///< Pedestrians walking the city (--pedestrians), 0..500.
+    std::string replay;                  ///< A recorded session to play back; empty = play live.
+    bool varyingSteps = false;           ///< Headless: frames of varying length, as a window's.
+    std::optional<double> replayFrom;    ///< --replay: show from this second of the recording on (finite, >= 0).
 };
 
 /// "HOST:PORT" → host (letters, digits, '.', '-', up to 253 characters) and port 1..65535; nullopt otherwise.

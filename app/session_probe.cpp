@@ -119,6 +119,8 @@ void SessionProbe::Sample(double frameSeconds) {
         }
         if (const game::Car* car = session->playerCar.Get()) {
             topSpeed_ = std::max(topSpeed_, static_cast<double>(car->speed()));
+            const engine::Vector3 at = car->transform()->Position();
+            playerPose_ = {at.x, at.y, at.z, car->transform()->EulerAngles().y};
         }
     }
     cars_ = CurrentCars();
@@ -138,6 +140,7 @@ void SessionProbe::Fill(SessionReport& report) const {
     sum.policeWon += latest_.policeWon - baseline_.policeWon;
     report.distanceM = sum.distance;
     report.topSpeedMs = topSpeed_;
+    report.playerPose = playerPose_;
     // Without a started session the balance is the stored one, unchanged by the run.
     const std::int64_t stored = creditsLatestKnown_ ? creditsLatest_ : game::PlayerPrefsObject::credits();
     report.creditsStart = creditsStartKnown_ ? creditsStart_ : stored;

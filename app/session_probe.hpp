@@ -78,6 +78,7 @@ private:
     int CurrentCars();
 
     engine::Ref<game::Gameplay> session_;
+    std::vector<double> playerPose_;
     Totals baseline_;
     Totals latest_;
     Totals closed_;

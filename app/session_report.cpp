@@ -79,6 +79,15 @@ std::string SessionReport::ToJson() const {
         report["remote_travel_m"] = Rounded(multiplayer->remoteTravelM, 1);
     }
     report["pedestrians"] = pedestrians;
+    if (playerPose.empty()) {
+        report["player_pose"] = nullptr;
+    } else {
+        nlohmann::ordered_json pose = nlohmann::ordered_json::array();
+        for (const double v : playerPose) {
+            pose.push_back(Rounded(v, 4));
+        }
+        report["player_pose"] = std::move(pose);
+    }
     return report.dump();
 }
 

@@ -111,14 +111,16 @@ struct SessionReport {
     std::optional<MultiplayerResult> multiplayer;
     /// Pedestrians walking the city at the end of the run.
     int pedestrians = 0;
+    /// The player's car at the last sample: x, y, z (m) and heading (degrees); empty without a car.
+    std::vector<double> playerPose;
 
     /// The report as one line of JSON with the keys mode, seed, sim_seconds, wall_seconds,
     /// frames, distance_m, top_speed_ms, credits_start, credits_end, chases, escapes, captures,
     /// thieves_caught, thieves_escaped, chase_running, chases_begun, chases_ended, chase_begin_s,
     /// chase_results (objects with at_s and won), longest_stand_still_s, long_stand_still_share,
     /// opponent_level, cars, car_seconds_per_wall_second, peak_rss_mb, frame_ms_p50,
-    /// frame_ms_p99, frame_ms_max, streaming_frame_ms_max, districts_loaded, pedestrians, in that
-    /// order.
+    /// frame_ms_p99, frame_ms_max, streaming_frame_ms_max, districts_loaded, pedestrians,
+    /// player_pose (x, y, z, heading; null without a car), in that order.
     [[nodiscard]] std::string ToJson() const;
 
     /// Peak resident memory of this process so far, MiB (0 when the system does not say).

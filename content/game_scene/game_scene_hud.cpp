@@ -18,6 +18,7 @@
 #include "game/core/game_scene.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/online/banner_clearance.hpp"
+#include "game/gameplay/sight_panel.hpp"
 #include "game/gameplay/staminia_bar.hpp"
 #include "game/vehicle/gauge.hpp"
 #include "game/vehicle/hud.hpp"
@@ -258,6 +259,24 @@ void BuildSaveFailed(engine::Transform* canvas, game::Gameplay& gameplay) {
 
 }  // namespace
 
+// The line of sight: the out-of-sight timer against its need while a chase runs (a bar and its
+// words), and the opponent level with its recent moves under the level panel.
+void BuildSightPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
+    engine::RectTransform* root = GameSceneUi::Rect(canvas, "SightPanel", kTop, {0.0f, -160.0f}, {420.0f, 60.0f});
+    auto* sight = root->gameObject()->AddComponent<game::SightPanel>();
+    sight->gameplay = &gameplay;
+    engine::Transform* plate = Panel(root->transform(), "SightTimer", kTop, {0.0f, 0.0f}, {420.0f, 56.0f});
+    sight->text = GameSceneUi::Label(plate, "SightText", "", 18, Palette::text, TextAnchor::MiddleCenter, kTop,
+                                     {0.0f, -4.0f}, {400.0f, 26.0f});
+    GameSceneUi::Image(plate, "SightTrack", Palette::track, kBottom, {0.0f, 10.0f}, {380.0f, 10.0f});
+    sight->fill = GameSceneUi::Filled(plate, "SightFill", Palette::good, kBottom, {0.0f, 10.0f}, {380.0f, 10.0f},
+                                      Fill::Horizontal);
+    sight->plate = plate->gameObject();
+    plate->gameObject()->SetActive(false);
+    sight->levelText = GameSceneUi::Label(canvas, "LevelMoves", "", 16, Palette::label, TextAnchor::MiddleLeft, kTop,
+                                          {130.0f, -72.0f}, {160.0f, 20.0f});
+}
+
 void GameSceneHud::Build(engine::Transform* canvas, game::Gameplay& gameplay) {
     BuildCredits(canvas, gameplay);
     BuildNumbers(canvas, gameplay);
@@ -268,6 +287,7 @@ void GameSceneHud::Build(engine::Transform* canvas, game::Gameplay& gameplay) {
     BuildPolicePanel(canvas, gameplay);
     BuildSpeedLimit(canvas, gameplay);
     BuildGauge(canvas, gameplay);
+    BuildSightPanel(canvas, gameplay);
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/gameplay/gameplay.hpp"
+#include "game/gameplay/sight_markers.hpp"
 #include "game/ui/map.hpp"
 #include "game/ui/radar.hpp"
 
@@ -53,6 +54,12 @@ void BuildMap(engine::Transform* canvas, game::Gameplay& gameplay, const CityLay
     gameplay.thiefCarMarker = load(MarkerTemplates::kThief);
     gameplay.policeCarMarker = load(MarkerTemplates::kPolice);
     gameplay.challengeRaceMarker = load(MarkerTemplates::kChallenge);
+
+    auto* sight = panel->gameObject()->AddComponent<game::SightMarkers>();
+    sight->gameplay = &gameplay;
+    sight->map = map;
+    sight->areaSprite = UiShapes::SightArea();
+    sight->lastSeenSprite = UiShapes::Ring();
 }
 
 void BuildRadar(engine::Transform* canvas, game::Gameplay& gameplay) {

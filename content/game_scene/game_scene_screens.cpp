@@ -11,8 +11,12 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/button_shortcut.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "content/game_scene/ui_shapes.hpp"
+#include "game/gameplay/chase_debrief.hpp"
+#include "game/gameplay/debrief_panel.hpp"
 #include "game/gameplay/gameplay.hpp"
 #include "game/race/challenge_loading_panel.hpp"
 #include "game/race/race_hud.hpp"
@@ -148,11 +152,87 @@ std::vector<engine::RectTransform*> BuildButtons(engine::Transform* canvas, game
 
 }  // namespace
 
+// The debrief's Keep replay, Watch and Close buttons along its lower right edge.
+void DebriefButtons(engine::Transform* screen, game::DebriefPanel* panel) {
+    const engine::Ref<game::DebriefPanel> shown(panel);
+    engine::Button* watch = GameSceneUi::Button(screen, "WatchButton", GameSceneUi::Term("WATCH_REPLAY"),
+                                                {1.0f, 0.0f}, {-200.0f, 40.0f}, {150.0f, 44.0f});
+    watch->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Watch();
+        }
+    });
+    engine::Button* keep = GameSceneUi::Button(screen, "KeepButton", GameSceneUi::Term("KEEP_REPLAY"),
+                                               {1.0f, 0.0f}, {-370.0f, 40.0f}, {150.0f, 44.0f});
+    keep->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Keep();
+        }
+    });
+    engine::Button* close = GameSceneUi::Button(screen, "CloseButton",
+                                                GameSceneUi::Term("CLOSE_DEBRIEF"), {1.0f, 0.0f}, {-30.0f, 40.0f},
+                                                {150.0f, 44.0f});
+    close->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Close();
+        }
+    });
+}
+
+// The chase debrief over the game: the route map on the left, the marks and the credits beside
+// it, the speed and condition graph below, and its Watch and Close buttons. The Debrief button
+// that opens it shows after a chase has ended.
+void BuildDebrief(engine::Transform* canvas, game::Gameplay& gameplay) {
+    auto* debrief = gameplay.gameObject()->AddComponent<game::ChaseDebrief>();
+    debrief->gameplay = &gameplay;
+    engine::RectTransform* screen = GameSceneUi::Stretched(canvas, "DebriefPanel");
+    screen->gameObject()->AddComponent<engine::Image>()->color = Palette::shade;
+    // On an object of its own that stays active, so it can show the Debrief button while shut.
+    engine::RectTransform* holder = GameSceneUi::Rect(canvas, "Debrief", kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* panel = holder->gameObject()->AddComponent<game::DebriefPanel>();
+    panel->debrief = debrief;
+    panel->panel = screen->gameObject();
+    panel->markSprites = {UiShapes::Disc(), UiShapes::Ring(), UiShapes::Down(), UiShapes::Arrow(), nullptr};
+    panel->dotSprite = UiShapes::Disc();
+    engine::RectTransform* box =
+        GameSceneUi::Rect(screen->transform(), "DebriefMap", {0.0f, 0.5f}, {40.0f, 40.0f}, {440.0f, 440.0f});
+    auto* picture = box->gameObject()->AddComponent<engine::RawImage>();
+    picture->color = engine::Color(1.0f, 1.0f, 1.0f, 0.9f);
+    picture->raycastTarget = false;
+    panel->map = box;
+    panel->mapPicture = picture;
+    panel->cityMap = gameplay.map;
+    panel->summary = GameSceneUi::Label(screen->transform(), "DebriefSummary", "", 17, Palette::text,
+                                        TextAnchor::UpperLeft, {0.0f, 0.5f}, {510.0f, 80.0f}, {700.0f, 400.0f});
+    panel->graph = GameSceneUi::Image(screen->transform(), "DebriefGraph", Palette::track, {0.0f, 0.5f},
+                                      {510.0f, -200.0f}, {560.0f, 110.0f})
+                       ->GetComponent<engine::RectTransform>();
+    panel->graphText = GameSceneUi::Label(screen->transform(), "DebriefGraphText", "", 14, Palette::label,
+                                          TextAnchor::MiddleLeft, {0.0f, 0.5f}, {510.0f, -270.0f}, {700.0f, 24.0f});
+    DebriefButtons(screen->transform(), panel);
+    const engine::Ref<game::DebriefPanel> shown(panel);
+    engine::Button* open = GameSceneUi::Button(canvas, "DebriefButton", GameSceneUi::Term("DEBRIEF"), {0.5f, 1.0f},
+                                               {0.0f, -236.0f}, {160.0f, 40.0f});
+    open->GetComponent<engine::Image>()->color = Palette::panel;
+    if (engine::Transform* caption = open->transform()->Find("Text")) {
+        caption->gameObject()->GetComponent<engine::Text>()->color = Palette::text;
+    }
+    open->onClick.Subscribe([shown] {
+        if (game::DebriefPanel* live = shown.Get()) {
+            live->Open();
+        }
+    });
+    panel->openButton = open->gameObject();
+    open->gameObject()->SetActive(false);
+    screen->gameObject()->SetActive(false);
+}
+
 std::vector<engine::RectTransform*> GameSceneScreens::Build(engine::Transform* canvas, game::Gameplay& gameplay,
                                                             CameraSwitch& cameraSwitch) {
     std::vector<engine::RectTransform*> buttons = BuildButtons(canvas, gameplay, cameraSwitch);
     BuildLoadingScreens(canvas, gameplay);
     BuildResultScreens(canvas, gameplay);
+    BuildDebrief(canvas, gameplay);
     return buttons;
 }
 

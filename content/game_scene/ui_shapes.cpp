@@ -113,6 +113,17 @@ std::shared_ptr<engine::Sprite> UiShapes::Disc() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> UiShapes::SightArea() {
+    static const std::shared_ptr<engine::Sprite> sprite = Draw([](float x, float y, float texel) {
+        const float radius = y >= 0.0f ? 0.96f : 0.48f;
+        const float distance = std::sqrt(x * x + y * y) - radius;
+        const float inside = Coverage(distance, texel);
+        const float rim = Coverage(std::abs(distance) - texel * 1.5f, texel);
+        return engine::Color(1.0f, 1.0f, 1.0f, std::max(inside * 0.35f, rim));
+    });
+    return sprite;
+}
+
 std::shared_ptr<engine::Sprite> UiShapes::Ring() {
     static const std::shared_ptr<engine::Sprite> sprite = Make(RingBand);
     return sprite;

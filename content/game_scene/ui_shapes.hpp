@@ -34,6 +34,9 @@ public:
     /// A speed-limit sign in its own colours (a white disc in a red ring), so that one image
     /// shows or hides the whole face.
     static std::shared_ptr<engine::Sprite> SpeedSign();
+    /// A police car's sight area seen from above, facing up: the half disc ahead of full
+    /// radius and the half disc behind of half the radius, filled faintly with a clear rim.
+    static std::shared_ptr<engine::Sprite> SightArea();
 };
 
 }  // namespace content

@@ -58,6 +58,8 @@ SessionCredits::ChaseReward SessionCredits::ChaseRewardFor(int base, float oppon
 
 void SessionCredits::PayChaseResult(bool gain, int base) {
     const ChaseReward reward = ChaseRewardFor(base, session_.opponentLevel, session_.playerCar.Get());
+    lastPayment_ = ChasePayment{gain, base, session_.opponentLevel, ClassFactor(session_.playerCar.Get()), reward};
+    ++payments_;
     if (gain) {
         SetCredits(reward.total, engine::Format(Gameplay::gainMessageFormat, reward.total, reward.bonus),
                    session_.creditsPositiveColor, true);

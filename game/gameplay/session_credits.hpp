@@ -40,9 +40,27 @@ public:
     /// Takes `price` credits (>= 0) off the balance in full: first from what was earned since the
     /// save, then from the saved balance, never below 0; shown and stored as SetCredits does.
     void Charge(int price, const std::optional<std::string>& infoText, engine::Color infoColor);
+    /// How the last chase result was paid: its base, the level and class factor of its bonus.
+    struct ChasePayment {
+        /// The result was a gain (else a loss).
+        bool gain = false;
+        /// The base amount, credits.
+        int base = 0;
+        /// The opponent level the bonus was taken at, 0..1.
+        float level = 0.0f;
+        /// The class factor of the bonus (3, 2, 1 for classes A, B, C).
+        int classFactor = 0;
+        /// The reward paid or taken.
+        ChaseReward reward;
+    };
+
     /// Pays (gain) or takes (loss) the reward of a chase result of `base` credits at the
     /// session's opponent level, with its message.
     void PayChaseResult(bool gain, int base);
+    /// The last chase result paid, or none yet; counts results paid in `chasePayments`.
+    [[nodiscard]] const std::optional<ChasePayment>& lastChasePayment() const noexcept { return lastPayment_; }
+    /// Chase results paid so far.
+    [[nodiscard]] int chasePayments() const noexcept { return payments_; }
     /// Credits one coin, gold or silver, with its message.
     void PayCoin(bool gold);
     /// Pays the 100 m and 10 km credits of the distance marks the total has passed.
@@ -56,6 +74,8 @@ private:
     void Show(const std::optional<std::string>& infoText, engine::Color infoColor, bool showPanelAndPlaySound);
 
     Gameplay& session_;
+    std::optional<ChasePayment> lastPayment_;
+    int payments_ = 0;
 };
 
 }  // namespace game

@@ -44,7 +44,8 @@ int RandomHelper::SeedValue(SeedType seedType) {
 }
 
 void RandomHelper::Seed(SeedType seedType) {
-    engine::Random::InitState(SeedValue(seedType));
+    const int drawn = SeedValue(seedType);
+    engine::Random::InitState(seedFilter_ ? seedFilter_(drawn) : drawn);
 }
 
 float RandomHelper::Range(float min, float max) {

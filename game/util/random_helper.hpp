@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/math/vector3.hpp"
@@ -31,8 +32,15 @@ public:
     /// A vector with components drawn from [-x, x], [-y, y], [-z, z], in that order.
     static engine::Vector3 RangeVector(float x, float y, float z);
 
+    /// Sees every reseed: given the seed Seed drew, returns the seed to use. A recorder passes it
+    /// on and notes it; a replay answers the recorded one. Empty = the drawn seed.
+    using SeedFilter = std::function<int(int drawn)>;
+    /// Installs `filter` (empty removes it).
+    static void SetSeedFilter(SeedFilter filter) { seedFilter_ = std::move(filter); }
+
 private:
     static inline std::optional<int> runSeed_;
+    static inline SeedFilter seedFilter_;
 };
 
 }  // namespace game

@@ -87,6 +87,7 @@ void VehicleTouchInput::LateUpdate() {
     if (engine::VehicleController* controller = target.Get()) {
         ApplyToTarget(*controller);
         if (doReset) {
+            ++resetsHandled;
             TryReset(*controller);
         }
     }
@@ -169,6 +170,12 @@ void VehicleTouchInput::ApplyToTarget(engine::VehicleController& controller) con
     controller.brakeInput = brake;
     controller.handbrakeInput = handbrakeInput;
     controller.steerInput = steerInput;
+}
+
+void VehicleTouchInput::ResetTarget() {
+    if (engine::VehicleController* controller = target.Get()) {
+        TryReset(*controller);
+    }
 }
 
 void VehicleTouchInput::TryReset(engine::VehicleController& controller) const {

@@ -95,6 +95,8 @@ public:
 
     /// A reset was requested; handled (and cleared) at the end of the frame.
     bool doReset = false;
+    /// Resets handled since the component was made (a replay records each as a button edge).
+    int resetsHandled = 0;
 
     /// The vehicle damage on the target's object (found by SetSupports).
     engine::Ref<engine::VehicleDamage> damage;
@@ -111,6 +113,9 @@ public:
     /// Switches the camera controller to its next mode and raises onCameraChanged with it;
     /// nothing without a camera controller.
     void NextCameraMode();
+    /// Rights the target where it stands when ground is below it, as the reset button does;
+    /// nothing without a target.
+    void ResetTarget();
 
     void LateUpdate() override;
 

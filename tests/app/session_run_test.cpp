@@ -65,7 +65,7 @@ const std::vector<std::string> kReportKeys{
     "chases_begun",  "chases_ended",  "chase_begin_s", "chase_results", "longest_stand_still_s", "long_stand_still_share",
     "opponent_level", "cars",         "car_seconds_per_wall_second",    "peak_rss_mb", "frame_ms_p50",
     "frame_ms_p99",  "frame_ms_max",  "streaming_frame_ms_max", "districts_loaded",
-    "pedestrians"};
+    "pedestrians", "player_pose"};
 
 // Keys whose values depend on the machine's speed rather than on the simulation.
 const std::vector<std::string> kTimingKeys{"wall_seconds", "car_seconds_per_wall_second", "peak_rss_mb",
