@@ -26,7 +26,7 @@ using engine::Vector2;
 using Palette = GameSceneUi::Palette;
 
 const Vector2 kCentre{0.5f, 0.5f};
-// The pause button sits right of the minimap's top edge, clear of the counters above.
+// The pause button sits in the left column below the driving numbers.
 const Vector2 kTopLeft{0.0f, 1.0f};
 // The panel's box, canvas units; rows of the aids from the top.
 constexpr float kBoxWidth = 860.0f;

@@ -193,6 +193,9 @@ private:
     void ScrollTo(int index);
     static void StandOnFloor(engine::GameObject& car);
     void ShowNotice(const std::string& text);
+    // Plays a rewarded video when one is ready (else the "no video" notice) and hands its outcome
+    // to `onFinished` while the garage still exists.
+    void WatchVideo(void (Garage::*onFinished)(bool));
     void ReadKeys();
     void LeaveToMenu();
     void RefreshGiftButton();

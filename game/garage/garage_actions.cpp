@@ -170,33 +170,23 @@ void Garage::ShowNotice(const std::string& text) {
     noticeUntil_ = engine::Time::unscaledTime + noticeSeconds;
 }
 
-void Garage::WatchGiftVideo() {
+void Garage::WatchVideo(void (Garage::*onFinished)(bool)) {
     Advertising* ads = advertising.get();
     if (ads == nullptr || !ads->IsRewardedVideoReady()) {
         ShowNotice(LocalizationHelper::GetTermTranslation(noVideoTerm));
         return;
     }
     engine::Ref<Garage> self(this);
-    ads->ShowRewardedVideo([self](bool success) {
+    ads->ShowRewardedVideo([self, onFinished](bool success) {
         if (Garage* garage = self.Get()) {
-            garage->OnGiftRewardedVideoButtonEvent(success);
+            (garage->*onFinished)(success);
         }
     });
 }
 
-void Garage::WatchCreditsVideo() {
-    Advertising* ads = advertising.get();
-    if (ads == nullptr || !ads->IsRewardedVideoReady()) {
-        ShowNotice(LocalizationHelper::GetTermTranslation(noVideoTerm));
-        return;
-    }
-    engine::Ref<Garage> self(this);
-    ads->ShowRewardedVideo([self](bool success) {
-        if (Garage* garage = self.Get()) {
-            garage->OnCreditsRewardedVideoButtonEvent(success);
-        }
-    });
-}
+void Garage::WatchGiftVideo() { WatchVideo(&Garage::OnGiftRewardedVideoButtonEvent); }
+
+void Garage::WatchCreditsVideo() { WatchVideo(&Garage::OnCreditsRewardedVideoButtonEvent); }
 
 void Garage::OnRateUs() { AddCredits(rateUsCredits); }
 

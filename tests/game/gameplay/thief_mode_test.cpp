@@ -14,6 +14,7 @@
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/settings/game_settings_json.hpp"
 #include "game/vehicle/car.hpp"
+#include "tests/support/local_scores.hpp"
 #include "tests/game/gameplay/thief_mode_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -365,31 +366,6 @@ TEST_F(ThiefModeTest, CountersAtTheirTopStayThereAfterAChase) {
     EXPECT_EQ(PlayerPrefsHelper::GetInt("thief_mode_chase_count", -1), top);
 }
 
-// The shipped leaderboards over a local games service in memory, for this test only.
-struct LocalScores {
-    LocalScores() {
-        const auto table = game::LeaderboardIds::LoadFile(std::filesystem::path(SIRENLINE_SOURCE_DIR) /
-                                                          "content/data/leaderboards.json");
-        EXPECT_TRUE(table);
-        if (table) {
-            ids = *table;
-        }
-        game::LeaderboardIds::Use(ids);
-        service->Init();
-        game::GamesServicesManager::Use(service);
-    }
-    ~LocalScores() {
-        game::GamesServicesManager::Use(nullptr);
-        game::LeaderboardIds::Use(game::LeaderboardIds());
-    }
-    // The newest report of board `mode`; -1 when none.
-    std::int64_t Last(int mode) const {
-        const auto history = service->History(ids.Id(mode), 1);
-        return history.empty() ? -1 : history.front().value;
-    }
-    game::LeaderboardIds ids;
-    std::shared_ptr<game::LocalGamesServices> service = std::make_shared<game::LocalGamesServices>(std::filesystem::path());
-};
 
 struct ResultCase {
     const char* name;

@@ -16,6 +16,7 @@
 #include "game/race/race_controller.hpp"
 #include "game/race/race_driver.hpp"
 #include "game/race/race_track_split.hpp"
+#include "tests/support/local_scores.hpp"
 #include "tests/game/race/race_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -211,31 +212,6 @@ TEST_F(ChallengeTest, PodiumsRaiseTheNextLevelAStepAndOtherRanksLowerIt) {
     }
 }
 
-// The shipped leaderboards over a local games service in memory, for this test only.
-struct LocalScores {
-    LocalScores() {
-        const auto table = game::LeaderboardIds::LoadFile(std::filesystem::path(SIRENLINE_SOURCE_DIR) /
-                                                          "content/data/leaderboards.json");
-        EXPECT_TRUE(table);
-        if (table) {
-            ids = *table;
-        }
-        game::LeaderboardIds::Use(ids);
-        service->Init();
-        game::GamesServicesManager::Use(service);
-    }
-    ~LocalScores() {
-        game::GamesServicesManager::Use(nullptr);
-        game::LeaderboardIds::Use(game::LeaderboardIds());
-    }
-    // The newest report of board `mode`; -1 when none.
-    std::int64_t Last(int mode) const {
-        const auto history = service->History(ids.Id(mode), 1);
-        return history.empty() ? -1 : history.front().value;
-    }
-    game::LeaderboardIds ids;
-    std::shared_ptr<game::LocalGamesServices> service = std::make_shared<game::LocalGamesServices>(std::filesystem::path());
-};
 
 TEST_F(ChallengeTest, AFinishedCompetitiveRaceSendsItsBestLapToItsBoard) {
     const LocalScores scores;
