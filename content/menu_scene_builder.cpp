@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
+#include "game/core/bootstrapper.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/menu/menu.hpp"
@@ -132,6 +133,8 @@ void BuildSocial(engine::Transform* canvas) {
 void MenuSceneBuilder::Build() {
     // No driving controls on the menu; the game scene draws them again.
     engine::TouchControls::SetDrawn(false);
+    // Every scene starts at time scale 1 with the stored volume: a pause left for the menu keeps 0.
+    GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
     BuildCamera();
     engine::UiFactory::CreateEventSystem();
     engine::Canvas* canvasComponent = engine::UiFactory::CreateCanvas("MenuCanvas");

@@ -4,12 +4,14 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/garage_scene.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/garage/garage.hpp"
+#include "game/vehicle/game_manager.hpp"
 #include "game/online/ad_settings.hpp"
 #include "tests/content/game_session_fixture.hpp"
 
@@ -117,6 +119,55 @@ TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
     ASSERT_NE(engine::EventSystem::current(), nullptr) << "the garage's event system takes the clicks";
     ASSERT_TRUE(Click("UnlockButton"));
     EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
+}
+
+// The whole loop a player clicks through: menu, thief mode, the garage, play, pause, exit, and
+// the menu again, with the saves checked on the way.
+TEST_F(GarageWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenuByClicks) {
+    game::AdSettings::adsEnabled(false);
+    game::PlayerPrefsObject::credits(20000);
+    engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
+    Step(2);
+    const auto clickOn = [this](const char* canvasName, const std::string& path) {
+        engine::GameObject* canvas = engine::GameObject::Find(canvasName);
+        engine::Transform* control = canvas != nullptr ? canvas->transform()->Find(path) : nullptr;
+        if (control == nullptr || !control->gameObject()->activeInHierarchy()) {
+            ADD_FAILURE() << "no control " << path << " on " << canvasName;
+            return false;
+        }
+        const engine::Rect r = control->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        const bool clicked = engine::EventSystem::current()->SimulateClick({r.x + r.width / 2.0f, r.y + r.height / 2.0f});
+        Step();
+        return clicked;
+    };
+    ASSERT_TRUE(clickOn("MenuCanvas", "ThiefButton"));
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    ASSERT_TRUE(ItemClick(*this, "CitySedan"));
+    ASSERT_TRUE(Click("UnlockButton"));
+    EXPECT_EQ(game::PlayerPrefsObject::credits(), 8000);
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_TRUE(SessionStarted(Mode::Thief));
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "CitySedan");
+    Step(30);
+
+    engine::GameObject* hud = engine::GameObject::FindObjectOfType<engine::Canvas>()->gameObject();
+    ASSERT_TRUE(clickOn(hud->name.c_str(), "PauseButton"));
+    game::Gameplay* session = game::Gameplay::_instance();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->gameManager->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    engine::GameObject* exit = engine::GameObject::Find("ExitButton");
+    ASSERT_NE(exit, nullptr);
+    const engine::Rect r = exit->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(engine::EventSystem::current()->SimulateClick({r.x + r.width / 2.0f, r.y + r.height / 2.0f}));
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] {
+        const engine::GameObject* menu = engine::GameObject::Find("MenuCanvas");
+        return menu != nullptr && menu->activeInHierarchy();
+    }));
+    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the menu runs again";
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCar(), "CitySedan");
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("CitySedan")));
+    EXPECT_GE(game::PlayerPrefsObject::credits(), 8000) << "the session stored its balance, never below the start";
 }
 
 // The launcher opens the garage as the menu would for each mode.
