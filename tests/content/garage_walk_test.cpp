@@ -2,11 +2,13 @@
 #include "content/startup_launcher.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/garage_scene.hpp"
 #include "game/core/menu_scene.hpp"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content::testing {
 namespace {
@@ -168,6 +172,40 @@ TEST_F(GarageWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenuByClicks) {
     EXPECT_EQ(game::PlayerPrefsObject::selectedCar(), "CitySedan");
     EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("CitySedan")));
     EXPECT_GE(game::PlayerPrefsObject::credits(), 8000) << "the session stored its balance, never below the start";
+}
+
+// The garage's buttons (the carousel's thumbnails scroll inside their strip) stay on screen and
+// apart from the smallest screen to the widest.
+TEST_F(GarageWalkTest, ControlsStayOnScreenAndApartFrom640x480To2560x1440) {
+    game::AppConst::garageScene() = StartupLauncher::GarageFor(Mode::Thief);
+    engine::SceneManager::LoadScene(GarageSceneBuilder::kName);
+    Step(2);
+    ASSERT_NE(LiveGarage(), nullptr);
+    engine::Transform* carousel = engine::GameObject::Find("GarageCanvas")->transform()->Find("Carousel");
+    std::vector<engine::Selectable*> controls;
+    for (engine::Selectable* control : engine::GameObject::FindObjectsOfType<engine::Selectable>()) {
+        if (control->gameObject()->activeInHierarchy() && !control->transform()->IsChildOf(carousel)) {
+            controls.push_back(control);
+        }
+    }
+    ASSERT_GE(controls.size(), 4u) << "unlock, test drive, back and play at least";
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1280, 720}, {2560, 1440}, {2560, 1080}}) {
+        engine::Screen::width = w;
+        engine::Screen::height = h;
+        Step();
+        const std::string at = std::to_string(w) + "x" + std::to_string(h);
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            const engine::Rect r = controls[a]->GetComponent<engine::RectTransform>()->ScreenRect();
+            const std::string& name = controls[a]->gameObject()->name;
+            EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f && r.xMax() <= w && r.yMax() <= h) << name << " at " << at;
+            for (std::size_t b = a + 1; b < controls.size(); ++b) {
+                const engine::Rect o = controls[b]->GetComponent<engine::RectTransform>()->ScreenRect();
+                EXPECT_FALSE(r.Overlaps(o)) << name << " over " << controls[b]->gameObject()->name << " at " << at;
+            }
+        }
+    }
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
 }
 
 // The launcher opens the garage as the menu would for each mode.
