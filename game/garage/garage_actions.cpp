@@ -1,4 +1,6 @@
 #include "game/garage/garage.hpp"
+#include "game/online/advertising_wrapper.hpp"
+#include "game/online/banner_clearance.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/application.hpp"
@@ -33,6 +35,11 @@ bool Pressed(engine::KeyCode key, engine::GamepadButton pad) {
 }  // namespace
 
 void Garage::Update() {
+    // The banner shares the top centre with the car's name and price; the menu and the pause
+    // panel show it again on their first frame.
+    if (BannerClearance::BannerShown()) {
+        AdvertisingWrapper::instance()->HideBanner();
+    }
     if (!firstFrameDone_) {
         return;
     }
