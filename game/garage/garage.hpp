@@ -16,6 +16,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class EventSystem;
 class GameObject;
 class RectTransform;
 class ScrollRect;
@@ -194,6 +195,8 @@ private:
     static void StandOnFloor(engine::GameObject& car);
     void ShowNotice(const std::string& text);
     void ReadKeys();
+    void KeepFocus();
+    [[nodiscard]] engine::EventSystem* OwnEventSystem() const;
     void LeaveToMenu();
     void RefreshGiftButton();
     void PlaySound(const engine::Ref<engine::AudioSource>& sound, float delay);

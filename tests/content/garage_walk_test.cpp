@@ -1,16 +1,22 @@
 #include "content/garage/garage_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/touch_controls.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/core/app_const.hpp"
 #include "game/core/garage_scene.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/garage/garage.hpp"
+#include "game/menu/menu.hpp"
 #include "game/online/ad_settings.hpp"
+#include "game/vehicle/game_manager.hpp"
 #include "tests/content/game_session_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -117,6 +123,79 @@ TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
     ASSERT_NE(engine::EventSystem::current(), nullptr) << "the garage's event system takes the clicks";
     ASSERT_TRUE(Click("UnlockButton"));
     EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
+}
+
+// The same visit with the keyboard alone: every screen opens with a control focused, arrows
+// move, Enter activates and Escape goes back.
+class KeysWalkTest : public GarageWalkTest {
+protected:
+    void SetUp() override {
+        GarageWalkTest::SetUp();
+        engine::Input::Reset();
+        runtime().AddSystem(&input_);
+    }
+    void TearDown() override {
+        runtime().RemoveSystem(&input_);
+        engine::Input::Reset();
+        GarageWalkTest::TearDown();
+    }
+    void Press(engine::KeyCode key) {
+        engine::Input::SetKey(key, true);
+        Step();
+        engine::Input::SetKey(key, false);
+        Step();
+    }
+    [[nodiscard]] static std::string Focused() {
+        const engine::EventSystem* events = engine::EventSystem::current();
+        const engine::GameObject* focused = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+        return focused != nullptr ? focused->name : "";
+    }
+    bool MenuOpen() {
+        return UpdateUntil(kLoadFrames, [] {
+            const game::Menu* menu = engine::GameObject::FindObjectOfType<game::Menu>();
+            return menu != nullptr && menu->isActiveAndEnabled();
+        });
+    }
+
+    engine::InputSystem input_;
+};
+
+TEST_F(KeysWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenu) {
+    game::AdSettings::adsEnabled(false);
+    game::PlayerPrefsObject::touchControls(2);
+    engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(engine::KeyCode::Return);
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    ASSERT_EQ(Shown(), "Hatchback");
+    EXPECT_EQ(Focused(), "UnlockButton") << "a locked car: the focus waits on the unlock";
+    Press(engine::KeyCode::Return);
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
+    EXPECT_EQ(Focused(), "PlayButton") << "the unlock went away: the focus moves to play";
+    Press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(Shown(), "CitySedan") << "right steps the carousel";
+    Press(engine::KeyCode::LeftArrow);
+    EXPECT_EQ(Shown(), "Hatchback");
+    EXPECT_EQ(Focused(), "PlayButton");
+    Press(engine::KeyCode::Return);
+    ASSERT_TRUE(SessionStarted(Mode::Thief));
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "Hatchback");
+    EXPECT_EQ(engine::TouchControls::drawMode(), engine::TouchControls::DrawMode::Never)
+        << "the game draws its buttons as the option says";
+    game::GameManager* manager = game::Gameplay::_instance()->gameManager.Get();
+    ASSERT_NE(manager, nullptr);
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(manager->IsPaused());
+    EXPECT_EQ(Focused(), "ResumeButton");
+    Press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(Focused(), "ExitButton");
+    Press(engine::KeyCode::Return);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(engine::KeyCode::Escape);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<game::Menu>(), nullptr) << "Escape on the menu stays there";
+    EXPECT_FALSE(engine::Application::QuitRequested());
 }
 
 // The launcher opens the garage as the menu would for each mode.
