@@ -259,6 +259,24 @@ TEST_F(FocusNavigationUiTest, AScopeClosedUnderAnotherPassesOnTheFocusItWouldHav
     EXPECT_EQ(Focused(), buttons[1]->gameObject());
 }
 
+// A panel kept across a scene change (an advertisement) keeps the keys on the next scene's
+// event system.
+TEST_F(FocusNavigationUiTest, AScopeWhoseEventSystemWentOpensAgainOnTheNextOne) {
+    engine::GameObject* dialog = MakeObject("Dialog", canvas->transform());
+    dialog->AddComponent<engine::RectTransform>();
+    dialog->SetActive(false);
+    engine::Button* ok = engine::UiFactory::CreateButton(dialog->transform(), "Ok");
+    dialog->AddComponent<engine::FocusScope>()->firstSelected = ok;
+    dialog->SetActive(true);
+    engine::Object::DestroyImmediate(events->gameObject());
+    events = engine::UiFactory::CreateEventSystem();
+    Step();
+    EXPECT_EQ(events->navigationRoot.Get(), dialog);
+    EXPECT_EQ(Focused(), ok->gameObject());
+    dialog->SetActive(false);
+    EXPECT_EQ(events->navigationRoot.Get(), nullptr) << "closed, the new screen has the keys";
+}
+
 // Escape and B, with the focus inside a panel, press the panel's close button before any handler
 // further up hears them; a close button that is off takes nothing.
 TEST_F(FocusNavigationUiTest, ACancelShortcutPressesItsPanelsCloseButton) {
