@@ -75,10 +75,12 @@ engine::Image* Modal(engine::Transform* canvas, const std::string& name, const c
     return plate;
 }
 
+// The control a modal built by Modal focuses when it opens, instead of its close button.
 void FirstFocus(engine::GameObject& root, engine::Selectable* first) {
     root.GetComponent<engine::FocusScope>()->firstSelected = first;
 }
 
+// A drop-down list of `options`, 260 x 40 plate units, its top left at `position`.
 engine::Dropdown* Dropdown(engine::Transform* p, const std::string& name, std::vector<std::string> options,
                            Vector2 position) {
     engine::Dropdown* list = engine::UiFactory::CreateDropdown(p, name, std::move(options));
