@@ -125,13 +125,26 @@ TEST_F(GarageWalkTest, TheMenusThiefButtonOpensAGarageThatTakesClicks) {
     EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
 }
 
-// The same visit with the keyboard alone: every screen opens with a control focused, arrows
-// move, Enter activates and Escape goes back.
-class KeysWalkTest : public GarageWalkTest {
+// The same visit with the keyboard alone, then with the gamepad alone: every screen opens with a
+// control focused, arrows or the d-pad move, Enter or A activate, Escape or Start pause.
+struct Pad {
+    const char* name;
+    engine::KeyCode key;
+    engine::GamepadButton button;
+};
+
+class ControllerWalkTest : public GarageWalkTest, public ::testing::WithParamInterface<bool> {
 protected:
+    static constexpr Pad kEnter{"enter", engine::KeyCode::Return, engine::GamepadButton::A};
+    static constexpr Pad kRight{"right", engine::KeyCode::RightArrow, engine::GamepadButton::DpadRight};
+    static constexpr Pad kLeft{"left", engine::KeyCode::LeftArrow, engine::GamepadButton::DpadLeft};
+    static constexpr Pad kPause{"pause", engine::KeyCode::Escape, engine::GamepadButton::Start};
+    static constexpr Pad kBack{"back", engine::KeyCode::Escape, engine::GamepadButton::B};
+
     void SetUp() override {
         GarageWalkTest::SetUp();
         engine::Input::Reset();
+        engine::Input::SetGamepadConnected(GetParam());
         runtime().AddSystem(&input_);
     }
     void TearDown() override {
@@ -139,10 +152,12 @@ protected:
         engine::Input::Reset();
         GarageWalkTest::TearDown();
     }
-    void Press(engine::KeyCode key) {
-        engine::Input::SetKey(key, true);
+    // Presses and releases the key, or with the gamepad parameter the gamepad button.
+    void Press(const Pad& pad) {
+        const bool gamepad = GetParam();
+        gamepad ? engine::Input::SetGamepadButton(pad.button, true) : engine::Input::SetKey(pad.key, true);
         Step();
-        engine::Input::SetKey(key, false);
+        gamepad ? engine::Input::SetGamepadButton(pad.button, false) : engine::Input::SetKey(pad.key, false);
         Step();
     }
     [[nodiscard]] static std::string Focused() {
@@ -160,43 +175,46 @@ protected:
     engine::InputSystem input_;
 };
 
-TEST_F(KeysWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenu) {
+TEST_P(ControllerWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenu) {
     game::AdSettings::adsEnabled(false);
     game::PlayerPrefsObject::touchControls(2);
     engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
     ASSERT_TRUE(MenuOpen());
     EXPECT_EQ(Focused(), "ThiefButton");
-    Press(engine::KeyCode::Return);
+    Press(kEnter);
     ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
     ASSERT_EQ(Shown(), "Hatchback");
     EXPECT_EQ(Focused(), "UnlockButton") << "a locked car: the focus waits on the unlock";
-    Press(engine::KeyCode::Return);
+    Press(kEnter);
     EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
     EXPECT_EQ(Focused(), "PlayButton") << "the unlock went away: the focus moves to play";
-    Press(engine::KeyCode::RightArrow);
+    Press(kRight);
     EXPECT_EQ(Shown(), "CitySedan") << "right steps the carousel";
-    Press(engine::KeyCode::LeftArrow);
+    Press(kLeft);
     EXPECT_EQ(Shown(), "Hatchback");
     EXPECT_EQ(Focused(), "PlayButton");
-    Press(engine::KeyCode::Return);
+    Press(kEnter);
     ASSERT_TRUE(SessionStarted(Mode::Thief));
     EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "Hatchback");
     EXPECT_EQ(engine::TouchControls::drawMode(), engine::TouchControls::DrawMode::Never)
         << "the game draws its buttons as the option says";
     game::GameManager* manager = game::Gameplay::_instance()->gameManager.Get();
     ASSERT_NE(manager, nullptr);
-    Press(engine::KeyCode::Escape);
+    Press(kPause);
     ASSERT_TRUE(manager->IsPaused());
     EXPECT_EQ(Focused(), "ResumeButton");
-    Press(engine::KeyCode::RightArrow);
+    Press(kRight);
     EXPECT_EQ(Focused(), "ExitButton");
-    Press(engine::KeyCode::Return);
+    Press(kEnter);
     ASSERT_TRUE(MenuOpen());
     EXPECT_EQ(Focused(), "ThiefButton");
-    Press(engine::KeyCode::Escape);
-    EXPECT_NE(engine::GameObject::FindObjectOfType<game::Menu>(), nullptr) << "Escape on the menu stays there";
+    Press(kBack);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<game::Menu>(), nullptr) << "back on the menu stays there";
     EXPECT_FALSE(engine::Application::QuitRequested());
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyboardOrGamepad, ControllerWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gamepad" : "Keyboard"; });
 
 // The launcher opens the garage as the menu would for each mode.
 TEST(GarageLaunchTest, EachModeOpensTheGarageOfItsCars) {
