@@ -14,6 +14,7 @@
 #include "engine/audio/audio_listener.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -64,12 +65,17 @@ void BuildCamera() {
     camera->AddComponent<MenuBackdrop>();
 }
 
-void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
+// Returns the first mode's button.
+engine::Button* BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
     const Vector2 left{0.0f, 0.5f};
+    engine::Button* first = nullptr;
     float y = 170.0f;
     for (const ModeButton& mode : kModeButtons) {
         engine::Button* button = MenuScreens::TermButton(canvas, mode.name, mode.caption, left, {40.0f, y}, {320.0f, 56.0f});
         button->onClick.Subscribe(&menu, mode.handler);
+        if (first == nullptr) {
+            first = button;
+        }
         // A shade behind the label keeps it readable over the bright city; it goes with the
         // tooltip, whose fades change the label alone.
         engine::Image* shade = GameSceneUi::Image(canvas, std::string(mode.name) + "Tooltip", Palette::panel, left,
@@ -81,6 +87,7 @@ void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
         shade->gameObject()->AddComponent<game::MenuTooltip>()->label = tip;
         y -= 68.0f;
     }
+    return first;
 }
 
 void BuildTopBar(engine::Transform* canvas, game::Menu& menu) {
@@ -144,7 +151,7 @@ void MenuSceneBuilder::Build() {
     root->SetActive(false);
     auto* menu = root->AddComponent<game::Menu>();
     BuildTopBar(canvas, *menu);
-    BuildModeButtons(canvas, *menu);
+    engine::Button* firstMode = BuildModeButtons(canvas, *menu);
     BuildBottomBar(canvas, *menu);
     BuildSocial(canvas);
     menu->optionsPanel = MenuScreens::BuildOptions(canvas);
@@ -152,6 +159,12 @@ void MenuSceneBuilder::Build() {
     MenuScreens::BuildLeaderboardScreen(canvas);
     menu->rateUsModal = MenuScreens::BuildRateUs(canvas);
     root->SetActive(true);
+    // Keys and the gamepad start on the first mode; a panel opened over the menu hands the focus
+    // back to the control that opened it. Enabled once `firstSelected` is set, so that it opens there.
+    auto* focus = canvasComponent->gameObject()->AddComponent<engine::FocusScope>();
+    focus->SetEnabled(false);
+    focus->firstSelected = firstMode;
+    focus->SetEnabled(true);
 }
 
 void MenuSceneBuilder::Register() {

@@ -7,6 +7,8 @@
 #include "engine/text/number_format.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/cancel_shortcut.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -170,6 +172,14 @@ HouseAdView* HouseAdView::Build(const HouseAdContent& content) {
         });
     }
     view->shownAt_ = engine::Time::unscaledTime;
+    if (!banner) {
+        // A full-screen ad holds the keys and the gamepad until it closes: the focus waits on
+        // its close button (shown after the delay), and Escape or B press it.
+        root->SetActive(false);
+        root->AddComponent<engine::FocusScope>()->firstSelected = view->closeButton;
+        root->AddComponent<engine::CancelShortcut>()->button = view->closeButton;
+        root->SetActive(true);
+    }
     return view;
 }
 

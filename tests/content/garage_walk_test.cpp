@@ -1,11 +1,15 @@
 #include "content/garage/garage_scene_builder.hpp"
 #include "content/startup_launcher.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/touch_controls.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -14,7 +18,9 @@
 #include "game/core/menu_scene.hpp"
 #include "game/garage/garage.hpp"
 #include "game/vehicle/game_manager.hpp"
+#include "game/menu/menu.hpp"
 #include "game/online/ad_settings.hpp"
+#include "game/vehicle/game_manager.hpp"
 #include "tests/content/game_session_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -207,6 +213,96 @@ TEST_F(GarageWalkTest, ControlsStayOnScreenAndApartFrom640x480To2560x1440) {
     engine::Screen::width = 1280;
     engine::Screen::height = 720;
 }
+// The same visit with the keyboard alone, then with the gamepad alone: every screen opens with a
+// control focused, arrows or the d-pad move, Enter or A activate, Escape or Start pause.
+struct Pad {
+    const char* name;
+    engine::KeyCode key;
+    engine::GamepadButton button;
+};
+
+class ControllerWalkTest : public GarageWalkTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr Pad kEnter{"enter", engine::KeyCode::Return, engine::GamepadButton::A};
+    static constexpr Pad kRight{"right", engine::KeyCode::RightArrow, engine::GamepadButton::DpadRight};
+    static constexpr Pad kLeft{"left", engine::KeyCode::LeftArrow, engine::GamepadButton::DpadLeft};
+    static constexpr Pad kPause{"pause", engine::KeyCode::Escape, engine::GamepadButton::Start};
+    static constexpr Pad kBack{"back", engine::KeyCode::Escape, engine::GamepadButton::B};
+
+    void SetUp() override {
+        GarageWalkTest::SetUp();
+        engine::Input::Reset();
+        engine::Input::SetGamepadConnected(GetParam());
+        runtime().AddSystem(&input_);
+    }
+    void TearDown() override {
+        runtime().RemoveSystem(&input_);
+        engine::Input::Reset();
+        GarageWalkTest::TearDown();
+    }
+    // Presses and releases the key, or with the gamepad parameter the gamepad button.
+    void Press(const Pad& pad) {
+        const bool gamepad = GetParam();
+        gamepad ? engine::Input::SetGamepadButton(pad.button, true) : engine::Input::SetKey(pad.key, true);
+        Step();
+        gamepad ? engine::Input::SetGamepadButton(pad.button, false) : engine::Input::SetKey(pad.key, false);
+        Step();
+    }
+    [[nodiscard]] static std::string Focused() {
+        const engine::EventSystem* events = engine::EventSystem::current();
+        const engine::GameObject* focused = events != nullptr ? events->currentSelectedGameObject() : nullptr;
+        return focused != nullptr ? focused->name : "";
+    }
+    bool MenuOpen() {
+        return UpdateUntil(kLoadFrames, [] {
+            const game::Menu* menu = engine::GameObject::FindObjectOfType<game::Menu>();
+            return menu != nullptr && menu->isActiveAndEnabled();
+        });
+    }
+
+    engine::InputSystem input_;
+};
+
+TEST_P(ControllerWalkTest, MenuThiefGaragePlayPauseExitAndBackToTheMenu) {
+    game::AdSettings::adsEnabled(false);
+    game::PlayerPrefsObject::touchControls(2);
+    engine::SceneManager::LoadScene(game::MenuScene::SCENE_NAME);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(kEnter);
+    ASSERT_TRUE(UpdateUntil(kLoadFrames, [] { return !Shown().empty(); }));
+    ASSERT_EQ(Shown(), "Hatchback");
+    EXPECT_EQ(Focused(), "UnlockButton") << "a locked car: the focus waits on the unlock";
+    Press(kEnter);
+    EXPECT_TRUE(game::Garage::IsUnlocked(*game::GameSettings::GetCarSetting("Hatchback")));
+    EXPECT_EQ(Focused(), "PlayButton") << "the unlock went away: the focus moves to play";
+    Press(kRight);
+    EXPECT_EQ(Shown(), "CitySedan") << "right steps the carousel";
+    Press(kLeft);
+    EXPECT_EQ(Shown(), "Hatchback");
+    EXPECT_EQ(Focused(), "PlayButton");
+    Press(kEnter);
+    ASSERT_TRUE(SessionStarted(Mode::Thief));
+    EXPECT_EQ(game::PlayerPrefsObject::selectedCivilCar(), "Hatchback");
+    EXPECT_EQ(engine::TouchControls::drawMode(), engine::TouchControls::DrawMode::Never)
+        << "the game draws its buttons as the option says";
+    game::GameManager* manager = game::Gameplay::_instance()->gameManager.Get();
+    ASSERT_NE(manager, nullptr);
+    Press(kPause);
+    ASSERT_TRUE(manager->IsPaused());
+    EXPECT_EQ(Focused(), "ResumeButton");
+    Press(kRight);
+    EXPECT_EQ(Focused(), "ExitButton");
+    Press(kEnter);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(kBack);
+    EXPECT_NE(engine::GameObject::FindObjectOfType<game::Menu>(), nullptr) << "back on the menu stays there";
+    EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardOrGamepad, ControllerWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gamepad" : "Keyboard"; });
 
 // The launcher opens the garage as the menu would for each mode.
 TEST(GarageLaunchTest, EachModeOpensTheGarageOfItsCars) {
