@@ -159,7 +159,7 @@ void BuildThiefPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
 
 void BuildPolicePanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* panel =
-        GameSceneUi::Rect(canvas, "PoliceModePanel", kTop, {0.0f, -200.0f}, {300.0f, 30.0f});
+        GameSceneUi::Rect(canvas, "PoliceModePanel", kTop, {0.0f, -226.0f}, {300.0f, 30.0f});
     panel->gameObject()->AddComponent<game::BannerClearance>();
     engine::Transform* health = Panel(panel->transform(), "ThiefHealthBar", kBottom, {0.0f, 0.0f}, {280.0f, 30.0f});
     auto* bar = health->gameObject()->AddComponent<game::StaminiaBar>();
@@ -263,6 +263,7 @@ void BuildSaveFailed(engine::Transform* canvas, game::Gameplay& gameplay) {
 // words), and the opponent level with its recent moves under the level panel.
 void BuildSightPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     engine::RectTransform* root = GameSceneUi::Rect(canvas, "SightPanel", kTop, {0.0f, -160.0f}, {420.0f, 60.0f});
+    root->gameObject()->AddComponent<game::BannerClearance>();
     auto* sight = root->gameObject()->AddComponent<game::SightPanel>();
     sight->gameplay = &gameplay;
     engine::Transform* plate = Panel(root->transform(), "SightTimer", kTop, {0.0f, 0.0f}, {420.0f, 56.0f});
@@ -275,6 +276,7 @@ void BuildSightPanel(engine::Transform* canvas, game::Gameplay& gameplay) {
     plate->gameObject()->SetActive(false);
     sight->levelText = GameSceneUi::Label(canvas, "LevelMoves", "", 16, Palette::label, TextAnchor::MiddleLeft, kTop,
                                           {130.0f, -72.0f}, {160.0f, 20.0f});
+    sight->levelText->gameObject()->AddComponent<game::BannerClearance>();
 }
 
 void GameSceneHud::Build(engine::Transform* canvas, game::Gameplay& gameplay) {
