@@ -364,6 +364,7 @@ void BuildReplayRows(engine::Transform* plate, game::ReplaysScreen& screen) {
 game::ReplaysScreen* MenuScreens::BuildReplaysScreen(engine::Transform* canvas) {
     engine::RectTransform* holder = GameSceneUi::Stretched(canvas, "ReplaysScreen");
     auto* screen = holder->gameObject()->AddComponent<game::ReplaysScreen>();
+    screen->rowColor = kPlate;
     engine::Button* close = nullptr;
     engine::GameObject* root = nullptr;
     engine::Image* plate = Modal(holder->transform(), "ReplaysScreenPanel", "REPLAYS", {1000.0f, 580.0f}, close, root);

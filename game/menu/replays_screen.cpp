@@ -10,9 +10,11 @@
 #include "engine/core/log.hpp"
 #include "engine/localization/localization_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/replay/replay_library.hpp"
 #include "game/replay/replay_watch.hpp"
+#include "game/ui/localization_helper.hpp"
 
 namespace game {
 namespace {
@@ -130,7 +132,15 @@ void ReplaysScreen::ShowChosen() {
                                    [this](const Listed& l) { return l.name == chosen_; });
     const bool any = line != listed_.end();
     SetText(chosenText, any ? ModeCaption(line->mode) + "  " + FormatDate(line->name) : std::string());
-    SetText(keepText, Translated(any && line->kept ? "UNKEEP_REPLAY" : "KEEP_REPLAY"));
+    SetText(keepText, LocalizationHelper::GetTermTranslation(any && line->kept ? "UNKEEP_REPLAY" : "KEEP_REPLAY",
+                                                             LocalizationHelper::Modifier::ToUpper));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        engine::Button* button = rows[i].button.Get();
+        auto* plate = button != nullptr ? button->GetComponent<engine::Image>() : nullptr;
+        if (plate != nullptr) {
+            plate->color = i < listed_.size() && listed_[i].name == chosen_ ? chosenRowColor : rowColor;
+        }
+    }
     if (engine::Button* watch = watchButton.Get()) {
         watch->interactable = any;
     }

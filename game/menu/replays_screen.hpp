@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/math/color.hpp"
 
 namespace engine {
 class Button;
@@ -46,6 +47,9 @@ public:
     engine::Ref<engine::Button> keepButton;
     /// The caption of `keepButton`.
     engine::Ref<engine::Text> keepText;
+    /// The plate colour of a line, and of the chosen one.
+    engine::Color rowColor{0.1f, 0.13f, 0.2f, 0.92f};
+    engine::Color chosenRowColor{0.22f, 0.28f, 0.42f, 1.0f};
 
     void OnEnable() override;
     void OnDisable() override;
