@@ -9,7 +9,8 @@ namespace game {
 /// The game's requests about the running session's recording: to watch it again (the debrief's
 /// "watch", with the clock second to start at; the executable takes it, ends the session and
 /// opens the replay there) and to keep it (the debrief's "keep": the saved recording is never
-/// removed by retention). Main thread only.
+/// removed by retention); and to watch a saved replay chosen by name (the menu's replays
+/// screen). Main thread only.
 class ReplayWatch {
 public:
     /// Asks for the replay from `fromSeconds` of the run's clock (>= 0) and for the session to end.
