@@ -14,10 +14,12 @@
 #include "engine/audio/audio_listener.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
+#include "game/core/bootstrapper.hpp"
 #include "game/core/menu_scene.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/menu/menu.hpp"
@@ -64,12 +66,17 @@ void BuildCamera() {
     camera->AddComponent<MenuBackdrop>();
 }
 
-void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
+// Returns the first mode's button.
+engine::Button* BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
     const Vector2 left{0.0f, 0.5f};
+    engine::Button* first = nullptr;
     float y = 170.0f;
     for (const ModeButton& mode : kModeButtons) {
         engine::Button* button = MenuScreens::TermButton(canvas, mode.name, mode.caption, left, {40.0f, y}, {320.0f, 56.0f});
         button->onClick.Subscribe(&menu, mode.handler);
+        if (first == nullptr) {
+            first = button;
+        }
         // A shade behind the label keeps it readable over the bright city; it goes with the
         // tooltip, whose fades change the label alone.
         engine::Image* shade = GameSceneUi::Image(canvas, std::string(mode.name) + "Tooltip", Palette::panel, left,
@@ -81,6 +88,7 @@ void BuildModeButtons(engine::Transform* canvas, game::Menu& menu) {
         shade->gameObject()->AddComponent<game::MenuTooltip>()->label = tip;
         y -= 68.0f;
     }
+    return first;
 }
 
 void BuildTopBar(engine::Transform* canvas, game::Menu& menu) {
@@ -133,6 +141,8 @@ void BuildSocial(engine::Transform* canvas) {
 void MenuSceneBuilder::Build() {
     // No driving controls on the menu; the game scene draws them again.
     engine::TouchControls::SetDrawn(false);
+    // Every scene starts at time scale 1 with the stored volume: a pause left for the menu keeps 0.
+    GameObject::Create("Bootstrapper")->AddComponent<game::Bootstrapper>();
     BuildCamera();
     engine::UiFactory::CreateEventSystem();
     engine::Canvas* canvasComponent = engine::UiFactory::CreateCanvas("MenuCanvas");
@@ -142,7 +152,7 @@ void MenuSceneBuilder::Build() {
     root->SetActive(false);
     auto* menu = root->AddComponent<game::Menu>();
     BuildTopBar(canvas, *menu);
-    BuildModeButtons(canvas, *menu);
+    engine::Button* firstMode = BuildModeButtons(canvas, *menu);
     BuildBottomBar(canvas, *menu);
     BuildSocial(canvas);
     // Before the screens, which cover it when open.
@@ -154,6 +164,12 @@ void MenuSceneBuilder::Build() {
     menu->rateUsModal = MenuScreens::BuildRateUs(canvas);
     openReplays->onClick.Subscribe(MenuScreens::BuildReplaysScreen(canvas), &game::ReplaysScreen::Open);
     root->SetActive(true);
+    // Keys and the gamepad start on the first mode; a panel opened over the menu hands the focus
+    // back to the control that opened it. Enabled once `firstSelected` is set, so that it opens there.
+    auto* focus = canvasComponent->gameObject()->AddComponent<engine::FocusScope>();
+    focus->SetEnabled(false);
+    focus->firstSelected = firstMode;
+    focus->SetEnabled(true);
 }
 
 void MenuSceneBuilder::Register() {

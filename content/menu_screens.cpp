@@ -1,5 +1,6 @@
 #include "content/menu_screens.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "content/game_scene/game_scene_ui.hpp"
@@ -7,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/localization/localization_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/cancel_shortcut.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/focus_scope.hpp"
 #include "engine/ui/graphic.hpp"
@@ -67,7 +69,30 @@ engine::Image* Modal(engine::Transform* canvas, const std::string& name, const c
     }
     close = MenuScreens::TermButton(plate->transform(), "CloseButton", "CLOSE", kTopRight, {-20.0f, -20.0f},
                                     {160.0f, 50.0f});
+    // Keys and the gamepad stay inside the open modal, starting on its close button (a panel may
+    // name another first control), and Escape or B press that button.
+    root->AddComponent<engine::FocusScope>()->firstSelected = close;
+    root->AddComponent<engine::CancelShortcut>()->button = close;
     return plate;
+}
+
+// The control a modal built by Modal focuses when it opens, instead of its close button.
+void FirstFocus(engine::GameObject& root, engine::Selectable* first) {
+    root.GetComponent<engine::FocusScope>()->firstSelected = first;
+}
+
+// A drop-down list of `options`, 260 x 40 plate units, its top left at `position`.
+engine::Dropdown* Dropdown(engine::Transform* p, const std::string& name, std::vector<std::string> options,
+                           Vector2 position) {
+    engine::Dropdown* list = engine::UiFactory::CreateDropdown(p, name, std::move(options));
+    auto* rect = list->GetComponent<engine::RectTransform>();
+    rect->Anchor(kTopLeft, kTopLeft);
+    rect->anchoredPosition = position;
+    rect->sizeDelta = {260.0f, 40.0f};
+    if (engine::Text* caption = list->captionText.Get()) {
+        caption->fontSize = 22;
+    }
+    return list;
 }
 
 // A caption translated from `term`.
@@ -152,17 +177,22 @@ void BuildUnitAndSteering(engine::Transform* p, game::OptionsPanel& panel) {
     panel.mphToggle = mph;
 
     Caption(p, "SteeringCaption", "STEERING_MODE", {30.0f, -400.0f}, 225.0f);
-    engine::Dropdown* steering = engine::UiFactory::CreateDropdown(
-        p, "SteeringDropdown", {GameSceneUi::Term("STEERING_BUTTONS"), GameSceneUi::Term("STEERING_ACCELEROMETER")});
-    auto* steeringRect = steering->GetComponent<engine::RectTransform>();
-    steeringRect->Anchor(kTopLeft, kTopLeft);
-    steeringRect->anchoredPosition = {kColumn, -400.0f};
-    steeringRect->sizeDelta = {260.0f, 40.0f};
-    if (engine::Text* caption = steering->captionText.Get()) {
-        caption->fontSize = 22;
-    }
+    engine::Dropdown* steering =
+        Dropdown(p, "SteeringDropdown",
+                 {GameSceneUi::Term("STEERING_BUTTONS"), GameSceneUi::Term("STEERING_ACCELEROMETER")}, {kColumn, -400.0f});
     steering->onValueChanged.Subscribe(&panel, &game::OptionsPanel::SetSteeringMode);
     panel.steeringDropdown = steering;
+}
+
+void BuildTouchControls(engine::Transform* p, game::OptionsPanel& panel) {
+    Caption(p, "TouchControlsCaption", "TOUCH_CONTROLS", {30.0f, -530.0f}, 225.0f);
+    // Entries in the order of the record's values.
+    engine::Dropdown* touch = Dropdown(p, "TouchControlsDropdown",
+                                       {GameSceneUi::Term("TOUCH_AFTER_FIRST"), GameSceneUi::Term("TOUCH_ALWAYS"),
+                                        GameSceneUi::Term("TOUCH_NEVER")},
+                                       {kColumn, -530.0f});
+    touch->onValueChanged.Subscribe(&panel, &game::OptionsPanel::SetTouchControls);
+    panel.touchControlsDropdown = touch;
 }
 
 }  // namespace
@@ -228,6 +258,8 @@ game::OptionsPanel* MenuScreens::BuildOptions(engine::Transform* canvas) {
     BuildGraphics(p, *panel);
     BuildUnitAndSteering(p, *panel);
     BuildLanguages(p, -470.0f);
+    BuildTouchControls(p, *panel);
+    FirstFocus(*root, panel->volumeSlider.Get());
     return panel;
 }
 
@@ -246,6 +278,9 @@ game::LeaderboardsModalPanel* MenuScreens::BuildLeaderboards(engine::Transform* 
                                         ids.boards()[static_cast<std::size_t>(mode)].title, kTopLeft, {x, y},
                                         {360.0f, 48.0f});
         button->gameObject()->AddComponent<game::LeaderboardButton>()->mode = static_cast<Mode>(mode);
+        if (mode == 0) {
+            FirstFocus(*root, button);
+        }
     }
     engine::Button* all = TermButton(p, "Leaderboard_All", "ALL_LEADERBOARDS", kTopLeft, {410.0f, -310.0f}, {360.0f, 48.0f});
     all->gameObject()->AddComponent<game::LeaderboardButton>()->mode = Mode::All;
@@ -381,8 +416,7 @@ game::ReplaysScreen* MenuScreens::BuildReplaysScreen(engine::Transform* canvas) 
     keep->onClick.Subscribe(screen, &game::ReplaysScreen::ToggleKeep);
     screen->keepButton = keep;
     screen->keepText = keep->GetComponentInChildren<engine::Text>();
-    // Keys and gamepads move among the rows and the buttons of the open screen alone.
-    root->AddComponent<engine::FocusScope>()->firstSelected = watch;
+    FirstFocus(*root, watch);
     root->SetActive(false);
     return screen;
 }

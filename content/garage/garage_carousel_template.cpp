@@ -49,6 +49,8 @@ engine::GameObject* BuildCarouselItemTemplate(const engine::InstantiateContext&)
     card->raycastTarget = true;
     auto* button = root->AddComponent<engine::Button>();
     button->targetGraphic = card;
+    // Left and right step the carousel itself: the focus stays on the garage's buttons.
+    button->navigable = false;
     auto* picture = GameSceneUi::Image(card->transform(), "Thumbnail", Color::white, {0.5f, 0.5f}, {0.0f, 9.0f},
                                        {w - 16.0f, h - 34.0f});
     picture->preserveAspect = true;

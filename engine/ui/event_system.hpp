@@ -45,6 +45,9 @@ public:
     bool sendNavigationEvents = true;
     /// A move past the last control in a direction wraps round to the far side (else it stops).
     bool wrapNavigation = false;
+    /// Left and right (keys, d-pad, stick sideways) move the focus; off on a screen that uses
+    /// them itself (a carousel), where only up and down move it.
+    bool horizontalNavigation = true;
     /// When set, only controls under it take the focus (a modal panel).
     Ref<GameObject> navigationRoot;
 
@@ -60,7 +63,8 @@ public:
     void PushFocusScope(GameObject* root, GameObject* first);
     /// Closes the scope of `root` (unknown roots are ignored): the scope below it, if any, gets
     /// the focus back on the control it had; with none left, navigation and the root return to
-    /// what they were before the first scope opened.
+    /// what they were before the first scope opened. A scope closed under another hands the one
+    /// above the focus it would have given back.
     void PopFocusScope(GameObject* root);
 
     /// The first enabled event system, or nullptr.

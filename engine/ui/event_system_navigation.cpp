@@ -83,10 +83,13 @@ void EventSystem::PopFocusScope(GameObject* root) {
     }
     const bool top = it + 1 == scopes_.end();
     const Ref<Selectable> below = it->below;
-    scopes_.erase(it);
     if (!top) {
+        // The scope above took its focus from inside this one: it goes back below this one.
+        (it + 1)->below = below;
+        scopes_.erase(it);
         return;
     }
+    scopes_.erase(it);
     if (scopes_.empty()) {
         sendNavigationEvents = navigationBeforeScopes_;
         navigationRoot = rootBeforeScopes_;
@@ -123,6 +126,10 @@ std::vector<Selectable*> EventSystem::FocusCandidates() const {
 
 void EventSystem::ProcessNavigation() {
     for (const MoveBinding& move : kMoves) {
+        const bool horizontal = move.direction == MoveDirection::Left || move.direction == MoveDirection::Right;
+        if (horizontal && !horizontalNavigation) {
+            continue;
+        }
         if (Input::GetKeyDown(move.key) || Input::GetGamepadButtonDown(move.pad)) {
             Move(move.direction);
         }
@@ -134,7 +141,9 @@ void EventSystem::ProcessNavigation() {
     } else if (!stickPushed_ && std::max(std::abs(x), std::abs(y)) > kStickPush) {
         stickPushed_ = true;
         if (std::abs(x) >= std::abs(y)) {
-            Move(x > 0.0f ? MoveDirection::Right : MoveDirection::Left);
+            if (horizontalNavigation) {
+                Move(x > 0.0f ? MoveDirection::Right : MoveDirection::Left);
+            }
         } else {
             Move(y > 0.0f ? MoveDirection::Up : MoveDirection::Down);
         }

@@ -6,9 +6,11 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +43,51 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The download threads still alive. At process exit they are cancelled and joined before the
+// libraries they run in are torn down: a thread left running into exit crashed in them. A
+// cancelled transfer ends at libcurl's next progress call (within about a second).
+class Workers {
+public:
+    void Add(std::thread thread, std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> done) {
+        const std::lock_guard lock(mutex_);
+        for (auto it = live_.begin(); it != live_.end();) {
+            if (it->done->load(std::memory_order_acquire)) {
+                it->thread.join();
+                it = live_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        live_.push_back({std::move(thread), std::move(cancel), std::move(done)});
+    }
+    ~Workers() {
+        const std::lock_guard lock(mutex_);
+        for (Worker& worker : live_) {
+            worker.cancel->store(true, std::memory_order_relaxed);
+        }
+        for (Worker& worker : live_) {
+            worker.thread.join();
+        }
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> cancel;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::vector<Worker> live_;
+};
+
+// Made after libcurl's global start, so that it is destroyed (and joins) before anything that
+// start registered for exit runs.
+Workers& TheWorkers() {
+    InitCurlOnce();
+    static Workers workers;
+    return workers;
 }
 
 long Milliseconds(double seconds) {
@@ -125,7 +172,11 @@ std::unique_ptr<HttpFetch> HttpFetch::Start(std::string url, HttpFetchPolicy pol
         return fetch;
     }
     try {
-        std::thread([shared = fetch->shared_, url = fetch->url_, policy] { Run(shared, url, policy); }).detach();
+        Workers& workers = TheWorkers();
+        const std::shared_ptr<Shared>& shared = fetch->shared_;
+        std::thread thread([shared, url = fetch->url_, policy] { Run(shared, url, policy); });
+        workers.Add(std::move(thread), std::shared_ptr<std::atomic<bool>>(shared, &shared->cancel),
+                    std::shared_ptr<std::atomic<bool>>(shared, &shared->done));
     } catch (const std::system_error& error) {
         fetch->shared_->Finish({HttpFetchResult::Status::NetworkError, 0, {},
                                 std::string("no worker thread for the download: ") + error.what()});

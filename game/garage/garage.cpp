@@ -14,6 +14,7 @@
 #include "engine/text/number_format.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -178,6 +179,11 @@ void Garage::Start() {
     if (loadSceneMode == engine::LoadSceneMode::Single) {
         InitCarousel();
         SetControls();
+        if (engine::EventSystem* events = OwnEventSystem()) {
+            // Left and right step the carousel (ReadKeys); up and down move the focus among the buttons.
+            events->horizontalNavigation = false;
+        }
+        KeepFocus();
     }
     firstFrameDone_ = true;
 }

@@ -16,6 +16,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class EventSystem;
 class GameObject;
 class RectTransform;
 class ScrollRect;
@@ -197,6 +198,8 @@ private:
     // to `onFinished` while the garage still exists.
     void WatchVideo(void (Garage::*onFinished)(bool));
     void ReadKeys();
+    void KeepFocus();
+    [[nodiscard]] engine::EventSystem* OwnEventSystem() const;
     void LeaveToMenu();
     void RefreshGiftButton();
     void PlaySound(const engine::Ref<engine::AudioSource>& sound, float delay);

@@ -1,4 +1,6 @@
 #include "game/garage/garage.hpp"
+#include "game/online/advertising_wrapper.hpp"
+#include "game/online/banner_clearance.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/application.hpp"
@@ -10,6 +12,8 @@
 #include "engine/input/input.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "game/core/game_scene.hpp"
 #include "game/core/menu_scene.hpp"
@@ -33,6 +37,11 @@ bool Pressed(engine::KeyCode key, engine::GamepadButton pad) {
 }  // namespace
 
 void Garage::Update() {
+    // The banner shares the top centre with the car's name and price; the menu and the pause
+    // panel show it again on their first frame.
+    if (BannerClearance::BannerShown()) {
+        AdvertisingWrapper::instance()->HideBanner();
+    }
     if (!firstFrameDone_) {
         return;
     }
@@ -41,6 +50,7 @@ void Garage::Update() {
     }
     if (loadSceneMode == engine::LoadSceneMode::Single) {
         RefreshGiftButton();
+        KeepFocus();
         ReadKeys();
     }
     if (engine::Text* notice = noticeText.Get(); notice != nullptr && notice->gameObject()->activeSelf() &&
@@ -60,9 +70,40 @@ void Garage::RefreshGiftButton() {
     }
 }
 
+engine::EventSystem* Garage::OwnEventSystem() const {
+    engine::GameObject* own = eventSystem.Get();
+    return own != nullptr ? own->GetComponent<engine::EventSystem>() : nullptr;
+}
+
+// The keys' focus stays on a control that answers: when the focused one is gone or off (the car
+// changed, the unlock went through), Play or Select when the shown car can be taken, else Unlock.
+void Garage::KeepFocus() {
+    engine::EventSystem* events = OwnEventSystem();
+    if (events == nullptr || events->navigationRoot.Get() != nullptr) {
+        return;
+    }
+    const engine::GameObject* focused = events->currentSelectedGameObject();
+    const engine::Selectable* selectable = focused != nullptr ? focused->GetComponent<engine::Selectable>() : nullptr;
+    if (selectable != nullptr && selectable->isActiveAndEnabled() && selectable->IsInteractable()) {
+        return;
+    }
+    for (const engine::Ref<engine::Button>* candidate : {play ? &playButton : &selectButton, &unlockButton}) {
+        if (Usable(*candidate)) {
+            events->SetSelectedGameObject(candidate->Get()->gameObject());
+            return;
+        }
+    }
+}
+
 void Garage::ReadKeys() {
     using engine::GamepadButton;
     using engine::KeyCode;
+    const engine::EventSystem* events = engine::EventSystem::current();
+    // A panel in front (an advertisement) has the keys to itself.
+    if (events != nullptr && events->navigationRoot.Get() != nullptr) {
+        return;
+    }
+    const bool focused = events != nullptr && events->currentSelectedGameObject() != nullptr;
     if (engine::Input::GetKeyDown(KeyCode::RightArrow) || engine::Input::GetGamepadButtonDown(GamepadButton::DpadRight) ||
         engine::Input::GetGamepadButtonDown(GamepadButton::RightShoulder)) {
         StepCarousel(1);
@@ -70,7 +111,8 @@ void Garage::ReadKeys() {
                engine::Input::GetGamepadButtonDown(GamepadButton::DpadLeft) ||
                engine::Input::GetGamepadButtonDown(GamepadButton::LeftShoulder)) {
         StepCarousel(-1);
-    } else if (Pressed(KeyCode::Return, GamepadButton::A)) {
+    } else if (!focused && Pressed(KeyCode::Return, GamepadButton::A)) {
+        // With a control focused, Enter and A are its click (the event system).
         if (Usable(play ? playButton : selectButton)) {
             SelectCar();
         }

@@ -7,9 +7,12 @@
 #include "engine/text/number_format.hpp"
 #include "engine/text/text_format.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/cancel_shortcut.hpp"
+#include "engine/ui/focus_scope.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "game/ui/localization_helper.hpp"
@@ -83,7 +86,7 @@ std::string Price(int credits) {
     return engine::FormatValue(static_cast<std::int64_t>(credits), "N0", LocalizationHelper::cultureInfo());
 }
 
-void BuildBanner(engine::Transform* root, const HouseAdContent& content) {
+engine::GameObject* BuildBanner(engine::Transform* root, const HouseAdContent& content) {
     engine::Image* strip = engine::UiFactory::CreateImage(root, "BannerStrip", kBannerColor);
     Place(*strip, {0.5f, 1.0f}, {0.0f, -HouseAdView::safeAreaTop}, kBannerSize);
     strip->raycastTarget = false;
@@ -96,6 +99,7 @@ void BuildBanner(engine::Transform* root, const HouseAdContent& content) {
           kLight, {0.0f, 0.0f}, {28.0f, 8.0f}, {470.0f, 32.0f}, TextAnchor::MiddleLeft);
     Label(strip->transform(), "AdMark", "AD", 14, kDim, {1.0f, 1.0f}, {-8.0f, -6.0f}, {40.0f, 20.0f},
           TextAnchor::UpperRight);
+    return strip->gameObject();
 }
 
 void BuildInterstitial(HouseAdView& view, engine::Transform* root, const HouseAdContent& content) {
@@ -150,7 +154,7 @@ HouseAdView* HouseAdView::Build(const HouseAdContent& content) {
     view->kind_ = content.kind;
     switch (content.kind) {
         case AdKind::Banner:
-            BuildBanner(root->transform(), content);
+            view->strip_ = BuildBanner(root->transform(), content);
             break;
         case AdKind::Interstitial:
             BuildInterstitial(*view, root->transform(), content);
@@ -168,6 +172,14 @@ HouseAdView* HouseAdView::Build(const HouseAdContent& content) {
         });
     }
     view->shownAt_ = engine::Time::unscaledTime;
+    if (!banner) {
+        // A full-screen ad holds the keys and the gamepad until it closes: the focus waits on
+        // its close button (shown after the delay), and Escape or B press it.
+        root->SetActive(false);
+        root->AddComponent<engine::FocusScope>()->firstSelected = view->closeButton;
+        root->AddComponent<engine::CancelShortcut>()->button = view->closeButton;
+        root->SetActive(true);
+    }
     return view;
 }
 
@@ -181,11 +193,37 @@ void HouseAdView::OnEnable() {
 
 void HouseAdView::Update() {
     Refresh();
+    if (kind_ == AdKind::Banner && engine::Time::unscaledTime >= nextBannerCheck_) {
+        nextBannerCheck_ = engine::Time::unscaledTime + bannerCheckSeconds;
+        KeepBannerOffControls();
+    }
     if (kind_ == AdKind::RewardedVideo && !finished_ && elapsed() >= videoSeconds) {
         finished_ = true;
         if (onWatched) {
             onWatched();
         }
+    }
+}
+
+void HouseAdView::KeepBannerOffControls() {
+    engine::GameObject* strip = strip_.Get();
+    if (strip == nullptr) {
+        return;
+    }
+    const engine::Rect area = strip->GetComponent<engine::RectTransform>()->ScreenRect();
+    bool covers = false;
+    for (const engine::Selectable* control : engine::GameObject::FindObjectsOfType<engine::Selectable>()) {
+        if (control->transform()->IsChildOf(transform()) || !control->IsInteractable()) {
+            continue;
+        }
+        const auto* rect = control->GetComponent<engine::RectTransform>();
+        if (rect != nullptr && rect->ScreenRect().Overlaps(area)) {
+            covers = true;
+            break;
+        }
+    }
+    if (strip->activeSelf() == covers) {
+        strip->SetActive(!covers);
     }
 }
 

@@ -30,7 +30,9 @@ struct HouseAdContent {
 /// survive-scene-changes scene). Counts real time, since the game's time stands still while an
 /// interstitial or a video shows: the interstitial's close button appears after
 /// `closeButtonDelay` seconds; the video counts `videoSeconds` down, then reports it was watched
-/// and closes; its close button ends it at once without the reward.
+/// and closes; its close button ends it at once without the reward. The banner never covers a
+/// control of the screens below it: where it would (a narrow screen's top corners), its strip
+/// stays hidden until the screen changes.
 class HouseAdView : public engine::Behaviour {
 public:
     /// Seconds of real time before the interstitial can be closed.
@@ -63,11 +65,17 @@ public:
     void OnEnable() override;
     void Update() override;
 
+    /// Seconds of real time between the banner's checks that it covers no control.
+    static constexpr float bannerCheckSeconds = 0.5f;
+
 private:
     void Close();
     void Refresh();
+    void KeepBannerOffControls();
 
     AdKind kind_ = AdKind::Banner;
+    engine::Ref<engine::GameObject> strip_;
+    float nextBannerCheck_ = 0.0f;
     float shownAt_ = 0.0f;
     bool finished_ = false;
 };

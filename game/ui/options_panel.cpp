@@ -42,6 +42,9 @@ void OptionsPanel::SetToggles() {
     if (engine::Dropdown* steering = steeringDropdown.Get()) {
         steering->SetValueWithoutNotify(PlayerPrefsObject::steeringMode());
     }
+    if (engine::Dropdown* touch = touchControlsDropdown.Get()) {
+        touch->SetValueWithoutNotify(PlayerPrefsObject::touchControls());
+    }
 }
 
 void OptionsPanel::OnVolumeSliderChangeValue(float value) { PlayerPrefsObject::volume(std::clamp(value, 0.0f, 1.0f)); }
@@ -61,6 +64,8 @@ void OptionsPanel::SetMipmaps(bool value) { PlayerPrefsObject::enableMipmaps(val
 void OptionsPanel::SetFX(bool value) { PlayerPrefsObject::enableFX(value); }
 
 void OptionsPanel::SetSteeringMode(int mode) { PlayerPrefsObject::steeringMode(mode); }
+
+void OptionsPanel::SetTouchControls(int mode) { PlayerPrefsObject::touchControls(mode); }
 
 void OptionsPanel::KmhUnitToggle(bool isOn) {
     if (isOn) {

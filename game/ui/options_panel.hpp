@@ -12,10 +12,10 @@ class Toggle;
 
 namespace game {
 
-/// The options panel: volume, fog, shadows, mipmaps, effects, steering mode, speed unit and the
-/// one-tap graphics quality ("HIGH" while mipmaps are on, "LOW" otherwise). Each handler stores
-/// its player record; fog and shadows also switch the render settings (AppSettingsHelper) at
-/// once, so the scene behind shows them. The scene wires its controls to the handlers. Volume
+/// The options panel: volume, fog, shadows, mipmaps, effects, steering mode, speed unit, the
+/// on-screen driving buttons and the one-tap graphics quality ("HIGH" while mipmaps are on, "LOW"
+/// otherwise). Each handler stores its player record; fog and shadows also switch the render
+/// settings (AppSettingsHelper) at once, so the scene behind shows them. The scene wires its controls to the handlers. Volume
 /// is only stored: the master volume follows the record at start-up and on resume.
 class OptionsPanel : public engine::Behaviour {
 public:
@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Toggle> mphToggle;
     /// Steering mode list (0 buttons, 1 tilt); optional.
     engine::Ref<engine::Dropdown> steeringDropdown;
+    /// On-screen driving buttons list (0 after the first touch, 1 always, 2 never); optional.
+    engine::Ref<engine::Dropdown> touchControlsDropdown;
     /// Shows "HIGH" or "LOW".
     engine::Ref<engine::Text> graphicsQualityToggleTooltip;
     /// Copies the quality text; optional.
@@ -51,6 +53,9 @@ public:
     virtual void SetFX(bool value);
     /// Stores `steeringMode` (0 buttons, 1 tilt; clamped by the record).
     virtual void SetSteeringMode(int mode);
+    /// Stores `touchControls` (0 after the first touch, 1 always, 2 never; clamped by the
+    /// record). The game scene draws its buttons by it when it opens; the menu draws none.
+    virtual void SetTouchControls(int mode);
     /// When on, stores `unit` = 0 (a toggle going off stores nothing).
     virtual void KmhUnitToggle(bool isOn);
     /// When on, stores `unit` = 1 (a toggle going off stores nothing).

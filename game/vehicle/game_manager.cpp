@@ -17,6 +17,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/number_format.hpp"
+#include "engine/ui/cancel_shortcut.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -76,8 +77,19 @@ void GameManager::Start() {
     }
 }
 
+// A panel in front of the game with a back of its own (an advertisement's close button) takes
+// Escape and B itself: they must not pause or resume the game behind it.
+bool GameManager::BackTakenInFront() const {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::GameObject* front = events != nullptr ? events->navigationRoot.Get() : nullptr;
+    return front != nullptr && front != pausePanel.Get() && front->GetComponent<engine::CancelShortcut>() != nullptr;
+}
+
 void GameManager::Update() {
     if (leaving_) {
+        return;
+    }
+    if (BackTakenInFront()) {
         return;
     }
     const bool paused = IsPaused();

@@ -121,6 +121,7 @@ public:
 private:
     [[nodiscard]] PauseSession* session() const;
     [[nodiscard]] bool InMultiplayer() const;
+    [[nodiscard]] bool BackTakenInFront() const;
     void SetMipmaps(bool value);
     void SetFX(bool value);
     static void SetAidValue(float value, const engine::Ref<engine::Text>& text);

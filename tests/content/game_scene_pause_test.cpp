@@ -55,6 +55,8 @@ protected:
 };
 
 TEST_F(GameScenePauseTest, KeyboardAlonePausesSwitchesFogAndTheMapAndResumes) {
+    // The interstitial a pause may bring up first holds the keys (the test below).
+    game::AdSettings::adsEnabled(false);
     Start();
     EXPECT_FALSE(manager->IsPaused());
     Press(engine::KeyCode::UpArrow);
@@ -79,6 +81,23 @@ TEST_F(GameScenePauseTest, KeyboardAlonePausesSwitchesFogAndTheMapAndResumes) {
     EXPECT_FALSE(manager->IsPaused());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(engine::RenderSettings::fog) << "the switch holds after the panel closes";
+}
+
+// An interstitial over the panel takes the keys until it is closed, then hands them back.
+TEST_F(GameScenePauseTest, AnInterstitialOverThePanelHoldsTheKeysUntilEscapeClosesIt) {
+    Start();
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(manager->IsPaused());
+    ASSERT_EQ(Focused(), "AdCloseButton") << "the pause brings up an interstitial";
+    Press(engine::KeyCode::Return);
+    Press(engine::KeyCode::Escape);
+    EXPECT_TRUE(manager->IsPaused()) << "the keys reach neither the panel nor the game behind the ad";
+    EXPECT_EQ(Focused(), "AdCloseButton");
+    StepSeconds(5.0f);
+    Press(engine::KeyCode::Escape);
+    EXPECT_EQ(Focused(), "ResumeButton") << "the ad closed, the panel has the keys again";
+    Press(engine::KeyCode::Return);
+    EXPECT_FALSE(manager->IsPaused());
 }
 
 TEST_F(GameScenePauseTest, TheHudPauseButtonAndTheResumeButtonByMouse) {

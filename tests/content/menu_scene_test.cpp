@@ -15,6 +15,8 @@
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/input/touch_controls.hpp"
 #include "engine/localization/localization_manager.hpp"
 #include "engine/math/rect.hpp"
@@ -22,6 +24,7 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_mask_2d.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
@@ -392,6 +395,106 @@ TEST_F(MenuSceneTest, AnEmptyLibrarySaysThereAreNoReplaysYet) {
     EXPECT_FALSE(screen->watchButton.Get()->interactable);
     Press("WatchButton");
     EXPECT_EQ(game::ReplayWatch::TakeFile(), "");
+}
+
+// The menu with the keyboard and the gamepad alone.
+class MenuKeysTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        engine::Input::Reset();
+        runtime().AddSystem(&input_);
+    }
+    void TearDown() override {
+        runtime().RemoveSystem(&input_);
+        engine::Input::Reset();
+        MenuSceneTest::TearDown();
+    }
+    void Press(engine::KeyCode key) {
+        engine::Input::SetKey(key, true);
+        Step();
+        engine::Input::SetKey(key, false);
+        Step();
+    }
+    void Press(engine::GamepadButton button) {
+        engine::Input::SetGamepadButton(button, true);
+        Step();
+        engine::Input::SetGamepadButton(button, false);
+        Step();
+    }
+    [[nodiscard]] static std::string Focused() {
+        const GameObject* focused = engine::EventSystem::current()->currentSelectedGameObject();
+        return focused != nullptr ? focused->name : "";
+    }
+
+    engine::InputSystem input_;
+};
+
+TEST_F(MenuKeysTest, TheMenuOpensOnItsFirstModeAndEscapeThereDoesNothing) {
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(engine::KeyCode::Escape);
+    Press(engine::GamepadButton::B);
+    EXPECT_FALSE(engine::Application::QuitRequested()) << "no quitting without asking";
+    EXPECT_FALSE(AppConst::garageScene().play);
+    EXPECT_EQ(Focused(), "ThiefButton");
+    Press(engine::KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), "PoliceButton");
+}
+
+// Each panel opened with Enter keeps the focus inside; Escape or B closes it and the focus goes
+// back to the control that opened it (the rate-us window opens by itself over the first mode).
+TEST_F(MenuKeysTest, EscapeOrBClosesEachPanelAndTheFocusGoesBack) {
+    const char* firstBoard = "Leaderboard_Game_TravelledDistance";
+    const struct Case {
+        const char* opener;
+        int enters;
+        const char* panel;
+        const char* first;
+        bool gamepad;
+        const char* back;
+    } cases[] = {
+        {"OptionsButton", 1, "OptionsPanel", "VolumeSlider", false, "OptionsButton"},
+        {"LeaderboardsButton", 1, "LeaderboardsPanel", firstBoard, true, "LeaderboardsButton"},
+        {"ReplaysButton", 1, "ReplaysScreenPanel", "WatchButton", false, "ReplaysButton"},
+        {nullptr, 0, "RateUsModal", "CloseButton", false, "ThiefButton"},
+        {"LeaderboardsButton", 2, "LeaderboardScreenPanel", "CloseButton", true, firstBoard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        engine::EventSystem::current()->SetSelectedGameObject(Named(c.opener != nullptr ? c.opener : "ThiefButton"));
+        if (c.opener == nullptr) {
+            menu->rateUsModal.Get()->delayShowCloseButton = false;
+            menu->rateUsModal.Get()->Show();
+        }
+        for (int i = 0; i < c.enters; ++i) {
+            Press(engine::KeyCode::Return);
+        }
+        ASSERT_TRUE(Named(c.panel)->activeInHierarchy());
+        EXPECT_EQ(Focused(), c.first);
+        Press(engine::KeyCode::UpArrow);
+        Press(engine::KeyCode::LeftArrow);
+        EXPECT_TRUE(engine::EventSystem::current()->currentSelectedGameObject()->transform()->IsChildOf(
+            Named(c.panel)->transform()))
+            << Focused() << " is outside the open panel";
+        c.gamepad ? Press(engine::GamepadButton::B) : Press(engine::KeyCode::Escape);
+        EXPECT_FALSE(Named(c.panel)->activeInHierarchy());
+        EXPECT_EQ(Focused(), c.back);
+    }
+}
+
+// The on-screen buttons option: shown from the record, stored from the list; the game scene
+// draws its buttons by it when it opens.
+TEST_F(MenuSceneTest, TheTouchControlsOptionShowsAndStoresItsRecord) {
+    PlayerPrefsObject::touchControls(2);
+    engine::SceneManager::LoadScene(MenuSceneBuilder::kName);
+    Step(2);
+    auto* list = Named("TouchControlsDropdown")->GetComponent<engine::Dropdown>();
+    EXPECT_EQ(list->value(), 2);
+    EXPECT_EQ(list->options.size(), 3u);
+    list->SetValue(1);
+    PlayerPrefsObject::Reset();
+    EXPECT_EQ(PlayerPrefsObject::touchControls(), 1);
+    EXPECT_FALSE(engine::TouchControls::IsDrawn()) << "the menu itself draws no driving buttons";
 }
 
 }  // namespace

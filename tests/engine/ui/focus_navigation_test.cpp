@@ -10,6 +10,7 @@
 #include "engine/input/key_code.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/button_shortcut.hpp"
+#include "engine/ui/cancel_shortcut.hpp"
 #include "engine/ui/event_handlers.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/focus_navigation.hpp"
@@ -237,6 +238,84 @@ TEST_F(FocusNavigationUiTest, FocusScopesStackAndHandTheFocusBack) {
     screenScope->SetEnabled(false);
     EXPECT_FALSE(events->sendNavigationEvents) << "as before the first scope";
     EXPECT_EQ(Focused(), nullptr);
+}
+
+// A scope closed under another (panels closed out of order) leaves the top one a way back to
+// the focus below both.
+TEST_F(FocusNavigationUiTest, AScopeClosedUnderAnotherPassesOnTheFocusItWouldHaveGivenBack) {
+    std::vector<engine::GameObject*> dialogs;
+    for (const char* name : {"Lower", "Upper"}) {
+        engine::GameObject* dialog = MakeObject(name, canvas->transform());
+        dialog->AddComponent<engine::RectTransform>();
+        engine::UiFactory::CreateButton(dialog->transform(), std::string(name) + "Ok");
+        dialogs.push_back(dialog);
+    }
+    events->PushFocusScope(screen, buttons[1]->gameObject());
+    events->PushFocusScope(dialogs[0], dialogs[0]->transform()->GetChild(0)->gameObject());
+    events->PushFocusScope(dialogs[1], dialogs[1]->transform()->GetChild(0)->gameObject());
+    events->PopFocusScope(dialogs[0]);
+    EXPECT_EQ(Focused()->name, "UpperOk") << "the top scope keeps the focus";
+    events->PopFocusScope(dialogs[1]);
+    EXPECT_EQ(Focused(), buttons[1]->gameObject());
+}
+
+// A panel kept across a scene change (an advertisement) keeps the keys on the next scene's
+// event system.
+TEST_F(FocusNavigationUiTest, AScopeWhoseEventSystemWentOpensAgainOnTheNextOne) {
+    engine::GameObject* dialog = MakeObject("Dialog", canvas->transform());
+    dialog->AddComponent<engine::RectTransform>();
+    dialog->SetActive(false);
+    engine::Button* ok = engine::UiFactory::CreateButton(dialog->transform(), "Ok");
+    dialog->AddComponent<engine::FocusScope>()->firstSelected = ok;
+    dialog->SetActive(true);
+    engine::Object::DestroyImmediate(events->gameObject());
+    events = engine::UiFactory::CreateEventSystem();
+    Step();
+    EXPECT_EQ(events->navigationRoot.Get(), dialog);
+    EXPECT_EQ(Focused(), ok->gameObject());
+    dialog->SetActive(false);
+    EXPECT_EQ(events->navigationRoot.Get(), nullptr) << "closed, the new screen has the keys";
+}
+
+// Escape and B, with the focus inside a panel, press the panel's close button before any handler
+// further up hears them; a close button that is off takes nothing.
+TEST_F(FocusNavigationUiTest, ACancelShortcutPressesItsPanelsCloseButton) {
+    engine::GameObject* panel = MakeObject("Panel", screen->transform());
+    panel->AddComponent<engine::RectTransform>();
+    engine::Button* close = engine::UiFactory::CreateButton(panel->transform(), "Close");
+    close->GetComponent<engine::RectTransform>()->anchoredPosition = {300.0f, 0.0f};
+    int closes = 0;
+    close->onClick.Subscribe([&closes] { ++closes; });
+    panel->AddComponent<engine::CancelShortcut>()->button = close;
+    events->SetSelectedGameObject(close->gameObject());
+    Press(engine::KeyCode::Escape);
+    Press(engine::GamepadButton::B);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(back->cancels, 0);
+    close->interactable = false;
+    Press(engine::KeyCode::Escape);
+    EXPECT_EQ(closes, 2);
+    events->SetSelectedGameObject(buttons[0]->gameObject());
+    Press(engine::KeyCode::Escape);
+    EXPECT_EQ(back->cancels, 1) << "outside the panel the screen goes back";
+}
+
+// A screen that takes left and right itself keeps up and down for the focus.
+TEST_F(FocusNavigationUiTest, WithHorizontalNavigationOffLeftAndRightLeaveTheFocusAlone) {
+    engine::Button* side = engine::UiFactory::CreateButton(screen->transform(), "Side");
+    side->GetComponent<engine::RectTransform>()->anchoredPosition = {300.0f, 100.0f};
+    events->horizontalNavigation = false;
+    Press(engine::KeyCode::DownArrow);
+    ASSERT_EQ(Focused(), buttons[0]->gameObject());
+    Press(engine::KeyCode::RightArrow);
+    Press(engine::GamepadButton::DpadRight);
+    EXPECT_EQ(Focused(), buttons[0]->gameObject());
+    Press(engine::KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), buttons[1]->gameObject());
+    events->horizontalNavigation = true;
+    Press(engine::KeyCode::UpArrow);
+    Press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(Focused(), side->gameObject());
 }
 
 // A shortcut presses its button with navigation off, and not while the button is disabled.

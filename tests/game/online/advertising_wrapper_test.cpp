@@ -6,8 +6,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "game/online/ad_settings.hpp"
 #include "game/online/ad_unit.hpp"
 #include "game/online/add_implimantation.hpp"
@@ -106,6 +108,26 @@ TEST_F(AdvertisingWrapperTest, HudPanelsMakeRoomForTheBannerWhileItShows) {
     Step();
     ASSERT_FALSE(wrapper->bannerAd->IsShowing());
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -14.0f);
+}
+
+TEST_F(AdvertisingWrapperTest, TheBannerStripStaysHiddenWhereItWouldCoverAControl) {
+    AdvertisingWrapper* wrapper = StartHouseAds();
+    StepSeconds(6.0f);
+    ASSERT_TRUE(wrapper->bannerAd->IsShowing());
+    const engine::GameObject* strip = engine::GameObject::Find("BannerStrip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->activeSelf());
+    engine::Canvas* screen = engine::UiFactory::CreateCanvas("Screen");
+    engine::Button* help = engine::UiFactory::CreateButton(screen->transform(), "HelpButton", "?");
+    auto* rect = help->GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1.0f};
+    rect->anchoredPosition = {0.0f, -10.0f};
+    rect->sizeDelta = {60.0f, 50.0f};
+    StepSeconds(1.0f);
+    EXPECT_FALSE(strip->activeSelf()) << "a button under the strip";
+    rect->anchoredPosition = {0.0f, -400.0f};
+    StepSeconds(1.0f);
+    EXPECT_TRUE(strip->activeSelf()) << "the button moved away";
 }
 
 TEST_F(AdvertisingWrapperTest, ThePausePanelsAdsGoThroughTheWrapper) {
