@@ -24,6 +24,7 @@
 #include "content/car_templates.hpp"
 #include "app/build_identity.hpp"
 #include "app/replay_run.hpp"
+#include "game/replay/replay_library.hpp"
 #include "game/replay/replay_watch.hpp"
 #include "content/content_check.hpp"
 #include "content/content_registry.hpp"
@@ -183,6 +184,7 @@ void RunFrames(engine::Runtime& runtime, const LaunchOptions& options, RunSummar
             if (replay != nullptr && replay->Playing()) {
                 // Already watching: the replay goes on.
                 (void)game::ReplayWatch::Take();
+                (void)game::ReplayWatch::TakeFile();
             } else {
                 engine::LogInfo("run: the player asked to watch the replay; the session ends here");
                 break;
@@ -556,6 +558,16 @@ int RunGame(const LaunchOptions& given) {
         window.reset();
         engine::Log::Flush();
         return WatchReplay(options, dataDir / "replays" / summary.savedReplay, *from);
+    }
+    if (const std::string name = game::ReplayWatch::TakeFile(); !name.empty()) {
+        // A replay chosen on the menu's replays screen, by its library name.
+        const engine::Expected<std::filesystem::path> path = game::ReplayLibrary(dataDir).Path(name);
+        if (path) {
+            window.reset();
+            engine::Log::Flush();
+            return WatchReplay(options, *path, 0.0);
+        }
+        engine::LogWarn("run: cannot watch the replay {}: {}", name, path.error());
     }
     engine::LogInfo("end: {} frames, {:.2f} s simulated", summary.frames, summary.simulatedSeconds);
     engine::Log::Flush();

@@ -23,6 +23,7 @@
 #include "game/core/menu_scene.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/menu/menu.hpp"
+#include "game/menu/replays_screen.hpp"
 #include "game/ui/options_panel.hpp"
 #include "game/ui/link_button.hpp"
 #include "game/ui/rate_us_button.hpp"
@@ -154,10 +155,14 @@ void MenuSceneBuilder::Build() {
     engine::Button* firstMode = BuildModeButtons(canvas, *menu);
     BuildBottomBar(canvas, *menu);
     BuildSocial(canvas);
+    // Before the screens, which cover it when open.
+    engine::Button* openReplays = MenuScreens::TermButton(canvas, "ReplaysButton", "REPLAYS", {1.0f, 0.0f},
+                                                          {-670.0f, 30.0f}, {170.0f, 52.0f});
     menu->optionsPanel = MenuScreens::BuildOptions(canvas);
     menu->leaderboardsModalPanel = MenuScreens::BuildLeaderboards(canvas);
     MenuScreens::BuildLeaderboardScreen(canvas);
     menu->rateUsModal = MenuScreens::BuildRateUs(canvas);
+    openReplays->onClick.Subscribe(MenuScreens::BuildReplaysScreen(canvas), &game::ReplaysScreen::Open);
     root->SetActive(true);
     // Keys and the gamepad start on the first mode; a panel opened over the menu hands the focus
     // back to the control that opened it. Enabled once `firstSelected` is set, so that it opens there.

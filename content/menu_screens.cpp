@@ -23,6 +23,7 @@
 #include "game/menu/leaderboard_button.hpp"
 #include "game/menu/leaderboard_screen.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
+#include "game/menu/replays_screen.hpp"
 #include "game/online/leaderboard_ids.hpp"
 #include "game/ui/language_selector.hpp"
 #include "game/ui/localized_text.hpp"
@@ -353,6 +354,71 @@ void MenuScreens::BuildLeaderboardScreen(engine::Transform* canvas) {
         screen->history.push_back(line);
     }
     root->SetActive(false);
+}
+
+namespace {
+
+// Rows the replays screen shows: every retained session and a few kept ones.
+constexpr int kReplayRows = 30;
+
+void BuildReplayRows(engine::Transform* plate, game::ReplaysScreen& screen) {
+    engine::ScrollRect* scroll = engine::UiFactory::CreateScrollView(plate, "Replays");
+    auto* scrollRect = scroll->GetComponent<engine::RectTransform>();
+    scrollRect->Anchor(kTopLeft, kTopLeft);
+    scrollRect->anchoredPosition = {20.0f, -90.0f};
+    scrollRect->sizeDelta = {640.0f, 470.0f};
+    scroll->GetComponent<engine::Image>()->color = {1.0f, 1.0f, 1.0f, 0.06f};
+    engine::RectTransform* content = scroll->content.Get();
+    constexpr float kRow = 44.0f;
+    content->sizeDelta = {0.0f, kRow * kReplayRows};
+    for (int i = 0; i < kReplayRows; ++i) {
+        engine::Button* row = MenuScreens::Button(content->transform(), "Replay_" + std::to_string(i), "", kTopLeft,
+                                                  {4.0f, -2.0f - kRow * static_cast<float>(i)}, {620.0f, kRow - 4.0f});
+        row->GetComponentInChildren<engine::Text>()->gameObject()->SetActive(false);
+        engine::Transform* r = row->transform();
+        const Vector2 left{0.0f, 0.5f};
+        game::ReplaysScreen::Row line;
+        line.button = row;
+        line.mode = GameSceneUi::Label(r, "Mode", "", 20, Palette::text, TextAnchor::MiddleLeft, left, {10.0f, 0.0f},
+                                       {150.0f, 36.0f});
+        line.date = GameSceneUi::Label(r, "Date", "", 18, Palette::label, TextAnchor::MiddleLeft, left,
+                                       {170.0f, 0.0f}, {200.0f, 36.0f});
+        line.length = GameSceneUi::Label(r, "Length", "", 20, Palette::text, TextAnchor::MiddleRight, left,
+                                         {380.0f, 0.0f}, {80.0f, 36.0f});
+        line.kept = GameSceneUi::Label(r, "Kept", "", 18, Palette::gold, TextAnchor::MiddleRight, left,
+                                       {470.0f, 0.0f}, {140.0f, 36.0f});
+        screen.rows.push_back(line);
+    }
+    screen.emptyText = GameSceneUi::Label(plate, "NoReplays", "NO_REPLAYS_YET", 24, Palette::label,
+                                          TextAnchor::MiddleCenter, kTopLeft, {40.0f, -260.0f}, {600.0f, 60.0f});
+    MenuScreens::Localize(screen.emptyText.Get(), "NO_REPLAYS_YET");
+}
+
+}  // namespace
+
+game::ReplaysScreen* MenuScreens::BuildReplaysScreen(engine::Transform* canvas) {
+    engine::RectTransform* holder = GameSceneUi::Stretched(canvas, "ReplaysScreen");
+    auto* screen = holder->gameObject()->AddComponent<game::ReplaysScreen>();
+    screen->rowColor = kPlate;
+    engine::Button* close = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::Image* plate = Modal(holder->transform(), "ReplaysScreenPanel", "REPLAYS", {1000.0f, 580.0f}, close, root);
+    close->onClick.Subscribe(screen, &game::ReplaysScreen::Close);
+    screen->panel = root;
+    engine::Transform* p = plate->transform();
+    BuildReplayRows(p, *screen);
+    screen->chosenText = GameSceneUi::Label(p, "Chosen", "", 20, Palette::gold, TextAnchor::MiddleLeft, kTopRight,
+                                            {-20.0f, -90.0f}, {300.0f, 40.0f});
+    engine::Button* watch = TermButton(p, "WatchButton", "WATCH_REPLAY", kTopRight, {-20.0f, -150.0f}, {300.0f, 56.0f});
+    watch->onClick.Subscribe(screen, &game::ReplaysScreen::Watch);
+    screen->watchButton = watch;
+    engine::Button* keep = Button(p, "KeepButton", "", kTopRight, {-20.0f, -220.0f}, {300.0f, 56.0f});
+    keep->onClick.Subscribe(screen, &game::ReplaysScreen::ToggleKeep);
+    screen->keepButton = keep;
+    screen->keepText = keep->GetComponentInChildren<engine::Text>();
+    FirstFocus(*root, watch);
+    root->SetActive(false);
+    return screen;
 }
 
 }  // namespace content

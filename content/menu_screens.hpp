@@ -15,6 +15,7 @@ namespace game {
 class LeaderboardsModalPanel;
 class OptionsPanel;
 class RateUsModal;
+class ReplaysScreen;
 }  // namespace game
 
 namespace content {
@@ -43,6 +44,8 @@ public:
     static game::RateUsModal* BuildRateUs(engine::Transform* canvas);
     /// The local leaderboard screen ("LeaderboardScreen"), hidden until a board is opened.
     static void BuildLeaderboardScreen(engine::Transform* canvas);
+    /// The replays screen ("ReplaysScreen"), hidden until opened.
+    static game::ReplaysScreen* BuildReplaysScreen(engine::Transform* canvas);
 };
 
 }  // namespace content

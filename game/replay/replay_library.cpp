@@ -154,6 +154,23 @@ engine::Expected<std::string> ReplayLibrary::Keep(std::string_view name) const {
     return kept;
 }
 
+engine::Expected<std::string> ReplayLibrary::Unkeep(std::string_view name) const {
+    const engine::Expected<std::filesystem::path> from = Path(name);
+    if (!from) {
+        return engine::Failure{from.error()};
+    }
+    if (name.starts_with(kSessionPrefix)) {
+        return std::string(name);
+    }
+    const std::string session = std::string(kSessionPrefix) + std::string(StampOf(name));
+    std::error_code ec;
+    std::filesystem::rename(*from, folder_ / session, ec);
+    if (ec) {
+        return engine::Failure{"cannot unkeep " + std::string(name) + ": " + ec.message()};
+    }
+    return session;
+}
+
 engine::Expected<ReplayFile> ReplayLibrary::Read(std::string_view name) const {
     const engine::Expected<std::filesystem::path> path = Path(name);
     if (!path) {

@@ -42,6 +42,8 @@ public:
     engine::Expected<std::string> Save(const ReplayFile& file) const;
     /// Marks the replay `name` (as List gives it) as kept; kept names stay kept. The new name.
     engine::Expected<std::string> Keep(std::string_view name) const;
+    /// Gives the kept replay `name` back to retention; unkept names stay as they are. The new name.
+    engine::Expected<std::string> Unkeep(std::string_view name) const;
     /// The replay `name` read and checked (ReplayFile::Decode), for a list that shows its mode,
     /// car and length; a failure for a name not of this library, a missing or damaged file.
     [[nodiscard]] engine::Expected<ReplayFile> Read(std::string_view name) const;

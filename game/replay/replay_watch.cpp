@@ -15,6 +15,12 @@ std::optional<double> ReplayWatch::Take() {
     return taken;
 }
 
+std::string ReplayWatch::TakeFile() {
+    std::string taken = std::move(file_);
+    file_.clear();
+    return taken;
+}
+
 bool ReplayWatch::TakeKeep() noexcept {
     const bool taken = keep_;
     keep_ = false;

@@ -36,12 +36,16 @@
 #include "game/menu/leaderboard_screen.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/menu/menu.hpp"
+#include "game/menu/replays_screen.hpp"
+#include "game/replay/replay_library.hpp"
+#include "game/replay/replay_watch.hpp"
 #include "game/online/games_services_manager.hpp"
 #include "game/online/leaderboard_ids.hpp"
 #include "game/online/local_games_services.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/ui/options_panel.hpp"
 #include "game/ui/rate_us_modal.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace content {
@@ -56,6 +60,18 @@ const struct Resolution {
     int width;
     int height;
 } kResolutions[] = {{640, 480}, {800, 600}, {1280, 720}, {1366, 768}, {1920, 1080}, {2560, 1080}, {2560, 1440}};
+
+// A recording of `mode` lasting `seconds` (whole seconds) saved in the library of `data`; its name.
+std::string SaveReplay(const TempDir& data, const std::string& mode, int seconds) {
+    game::ReplayFile file;
+    file.build = "b";
+    file.mode = mode;
+    file.tickSeconds = 1.0;
+    file.frames = {{seconds, 0, 0, 0, 0, 0}};
+    const engine::Expected<std::string> saved = game::ReplayLibrary(data.path()).Save(file);
+    EXPECT_TRUE(saved.has_value()) << saved.error();
+    return saved.value_or("");
+}
 
 std::string Describe(const Rect& r) { return fmt::format("({:.0f}, {:.0f}) {:.0f} x {:.0f}", r.x, r.y, r.width, r.height); }
 
@@ -264,6 +280,13 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
     GameObject* boards = Named("LeaderboardsPanel");
     GameObject* records = Named("LeaderboardScreen");
     GameObject* rate = Named("RateUsModal");
+    GameObject* replays = Named("ReplaysScreen");
+    TempDir data;
+    engine::Application::SetPersistentDataPath(data.path().string());
+    for (int i = 0; i < 14; ++i) {
+        SaveReplay(data, i % 2 == 0 ? "thief" : "police", 61 * i);
+    }
+    ASSERT_TRUE(game::ReplayLibrary(data.path()).Keep(game::ReplayLibrary(data.path()).List().front().name));
     const auto outside = [](const GameObject& root) {
         return [&root](const GameObject& object) {
             for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
@@ -277,7 +300,7 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
     const auto mainOnly = [&](const GameObject& object) {
         for (const engine::Transform* t = object.transform(); t != nullptr; t = t->parent()) {
             if (t == options->transform() || t == boards->transform() || t == records->transform() ||
-                t == rate->transform()) {
+                t == rate->transform() || t == replays->transform()) {
                 return true;
             }
         }
@@ -306,9 +329,72 @@ TEST_F(MenuSceneTest, NoControlOverlapsAndNoLabelIsCutOnAnyScreen) {
         StepSeconds(menu->rateUsModal.Get()->closeButtonDelayedTime + 0.1f);
         ExpectLaidOut(*rate, outside(*rate), "rate us " + at, 2);
         menu->rateUsModal.Get()->Close();
+        Press("ReplaysButton");
+        ExpectLaidOut(*replays, outside(*replays), "replays " + at);
+        GameObject::FindObjectOfType<game::ReplaysScreen>()->Close();
     }
     }
     EXPECT_GE(engine::LocalizationManager::Languages().size(), 3u);
+}
+
+// The replays screen lists the library newest first; Keep and "Don't keep" rename the file.
+TEST_F(MenuSceneTest, TheReplaysScreenListsTheLibraryAndKeepsReplays) {
+    TempDir data;
+    engine::Application::SetPersistentDataPath(data.path().string());
+    SaveReplay(data, "thief", 95);
+    SaveReplay(data, "police", 5);
+    Press("ReplaysButton");
+    Step(1);
+    auto* screen = GameObject::FindObjectOfType<game::ReplaysScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->panel.Get()->activeInHierarchy());
+    EXPECT_FALSE(screen->emptyText.Get()->gameObject()->activeInHierarchy());
+    const struct {
+        std::size_t row;
+        const char* mode;
+        const char* length;
+    } rows[] = {{0, "Police mode", "0:05"}, {1, "Thief mode", "1:35"}};
+    for (const auto& row : rows) {
+        const game::ReplaysScreen::Row& line = screen->rows[row.row];
+        EXPECT_TRUE(line.button.Get()->gameObject()->activeInHierarchy()) << row.row;
+        EXPECT_EQ(line.mode.Get()->text, row.mode) << row.row;
+        EXPECT_EQ(line.length.Get()->text, row.length) << row.row;
+        EXPECT_NE(line.date.Get()->text, "-") << row.row;
+        EXPECT_EQ(line.kept.Get()->text, "") << row.row;
+    }
+    EXPECT_FALSE(screen->rows[2].button.Get()->gameObject()->activeInHierarchy());
+
+    // Choosing the older one and keeping it marks it and renames its file; "don't keep" undoes both.
+    screen->rows[1].button.Get()->Press();
+    const std::string chosen = screen->chosen();
+    EXPECT_TRUE(chosen.starts_with("session-"));
+    const struct {
+        const char* prefix;
+        const char* mark;
+    } steps[] = {{"kept-", "Kept"}, {"session-", ""}};
+    for (const auto& step : steps) {
+        Press("KeepButton");
+        EXPECT_TRUE(screen->chosen().starts_with(step.prefix)) << screen->chosen();
+        EXPECT_EQ(screen->rows[1].kept.Get()->text, step.mark);
+        EXPECT_TRUE(game::ReplayLibrary(data.path()).Path(screen->chosen()).has_value());
+    }
+    Press("WatchButton");
+    EXPECT_EQ(game::ReplayWatch::TakeFile(), screen->chosen());
+}
+
+TEST_F(MenuSceneTest, AnEmptyLibrarySaysThereAreNoReplaysYet) {
+    TempDir data;
+    engine::Application::SetPersistentDataPath(data.path().string());
+    Press("ReplaysButton");
+    Step(1);
+    auto* screen = GameObject::FindObjectOfType<game::ReplaysScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->emptyText.Get()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen->emptyText.Get()->text, "No replays yet");
+    EXPECT_FALSE(screen->rows.front().button.Get()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(screen->watchButton.Get()->interactable);
+    Press("WatchButton");
+    EXPECT_EQ(game::ReplayWatch::TakeFile(), "");
 }
 
 // The menu with the keyboard and the gamepad alone.
@@ -369,6 +455,7 @@ TEST_F(MenuKeysTest, EscapeOrBClosesEachPanelAndTheFocusGoesBack) {
     } cases[] = {
         {"OptionsButton", 1, "OptionsPanel", "VolumeSlider", false, "OptionsButton"},
         {"LeaderboardsButton", 1, "LeaderboardsPanel", firstBoard, true, "LeaderboardsButton"},
+        {"ReplaysButton", 1, "ReplaysScreenPanel", "WatchButton", false, "ReplaysButton"},
         {nullptr, 0, "RateUsModal", "CloseButton", false, "ThiefButton"},
         {"LeaderboardsButton", 2, "LeaderboardScreenPanel", "CloseButton", true, firstBoard},
     };
