@@ -9,6 +9,7 @@
 
 #include "content/content_registry.hpp"
 #include "content/menu_scene_builder.hpp"
+#include "content/startup_launcher.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/core/screen.hpp"
@@ -20,6 +21,8 @@
 #include "engine/render/render_settings.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/core/app_const.hpp"
+#include "game/core/garage_scene.hpp"
 #include "game/menu/leaderboard_screen.hpp"
 #include "game/menu/leaderboards_modal_panel.hpp"
 #include "game/menu/menu.hpp"
@@ -36,8 +39,9 @@
 namespace content {
 namespace {
 
-// Every menu screen in a real window, saved as menu_<screen>_<width>x<height>.png in the
-// render folder of the build's test files for a person to look at.
+// Every menu screen and the garage it opens in a real window, saved as
+// menu_<screen>_<width>x<height>.png in the render folder of the build's test files for a
+// person to look at.
 class MenuScreenshotTest : public TestWorld, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override {
@@ -121,7 +125,12 @@ TEST_P(MenuScreenshotTest, EveryScreenIsDrawn) {
     menu->rateUsModal.Get()->Show();
     StepSeconds(menu->rateUsModal.Get()->closeButtonDelayedTime + 0.1f);
     const ScreenshotFile rateUs = Shoot("rate_us");
-    ASSERT_TRUE(main.ok() && options.ok() && boards.ok() && records.ok() && rateUs.ok());
+    menu->rateUsModal.Get()->Close();
+    game::AppConst::garageScene() = StartupLauncher::GarageFor(game::AppConst::GameMode::Thief);
+    engine::SceneManager::LoadScene(game::GarageScene::SCENE_NAME);
+    Step(3);
+    const ScreenshotFile garage = Shoot("garage");
+    ASSERT_TRUE(main.ok() && options.ok() && boards.ok() && records.ok() && rateUs.ok() && garage.ok());
     // The modal panels are dark plates over the sky in the middle of the screen.
     EXPECT_LT(sum(options), sum(main) - 100);
     EXPECT_LT(sum(boards), sum(main) - 100);
