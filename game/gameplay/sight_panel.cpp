@@ -73,6 +73,13 @@ void SightPanel::Update() {
         bar->fillAmount = reading.neededSeconds > 0.0f ? reading.unseenSeconds / reading.neededSeconds : 0.0f;
     }
     if (engine::Text* level = levelText.Get()) {
+        // Only the chase modes have an opponent level; elsewhere the line stays empty.
+        const bool chaseMode =
+            session->gameMode == AppConst::GameMode::Thief || session->gameMode == AppConst::GameMode::Police;
+        if (!chaseMode) {
+            level->text.clear();
+            return;
+        }
         const LevelCurve& curve = session->gameMode == AppConst::GameMode::Police ? session->modeTuning.thiefLevel
                                                                                    : session->modeTuning.policeLevel;
         const auto steps = static_cast<int>(std::floor(session->opponentLevel * static_cast<float>(curve.levels) + 1e-4f));

@@ -88,6 +88,10 @@ TEST_F(SightPanelTest, TheLevelLineListsTheMovesOfTheLevel) {
     ASSERT_TRUE(RunUntil(5.0f, [this] { return session->thiefModeState == State::Free; }));
     ASSERT_TRUE(RunUntil(5.0f, [panel] { return !panel->levelMoves().empty(); }));
     EXPECT_EQ(panel->levelText->text, "LEVEL 6/20  +");
+    // A free ride has no opponents and no level to show.
+    session->gameMode = AppConst::GameMode::Multiplayer;
+    Drive(0.0f);
+    EXPECT_EQ(panel->levelText->text, "");
 }
 
 }  // namespace
