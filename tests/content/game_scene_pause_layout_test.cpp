@@ -17,6 +17,7 @@
 #include "game/gameplay/gameplay.hpp"
 #include "game/persistence/player_prefs_object.hpp"
 #include "game/vehicle/game_manager.hpp"
+#include "tests/support/layout_check.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace content {
@@ -59,16 +60,7 @@ TEST_F(GameScenePauseLayoutTest, ControlsStayOnScreenAndApartFrom640x480To2560x1
         engine::Screen::width = w;
         engine::Screen::height = h;
         Step();
-        const std::string at = std::to_string(w) + "x" + std::to_string(h);
-        for (std::size_t a = 0; a < controls.size(); ++a) {
-            const engine::Rect r = controls[a]->GetComponent<engine::RectTransform>()->ScreenRect();
-            const std::string name = controls[a]->gameObject()->name;
-            EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f && r.xMax() <= w && r.yMax() <= h) << name << " at " << at;
-            for (std::size_t b = a + 1; b < controls.size(); ++b) {
-                const engine::Rect o = controls[b]->GetComponent<engine::RectTransform>()->ScreenRect();
-                EXPECT_FALSE(r.Overlaps(o)) << name << " over " << controls[b]->gameObject()->name << " at " << at;
-            }
-        }
+        ExpectOnScreenAndApart(controls, w, h);
     }
     manager->Resume();
 }
