@@ -77,7 +77,9 @@ TEST_F(MultiplayerRunTest, ThreeHeadlessGamesShareARoomFollowEachOthersCarsAndSe
         EXPECT_EQ(report["players_seen"], 2) << report;
         // Five states a second while the game runs.
         EXPECT_GE(report["state_sent"].get<double>(), 4.0 * report["sim_seconds"].get<double>()) << report;
-        EXPECT_GE(report["state_received"].get<int>(), 20) << report;
+        // The others' states arrive: two peers at five a second once both are in, less the
+        // joining moments; a loaded machine starts the three games seconds apart.
+        EXPECT_GE(report["state_received"].get<double>(), 2.0 * report["sim_seconds"].get<double>()) << report;
         // The replay stays close to the owners' predicted poses: measured 0.05 to 0.3 m, about
         // 1 m in the game whose clock stopped for the pause while the others' states kept
         // coming, 2.3 m at worst on a loaded machine whose frames fell behind the wall clock.
