@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/application.hpp"
@@ -110,27 +111,27 @@ TEST_F(MenuTest, CreationClosesThePanelsAndShowsTheBalance) {
 TEST_F(MenuTest, EveryModeButtonLeadsToTheGarageInItsMode) {
     const struct Case {
         const char* name;
-        void (Menu::*handler)();
+        std::function<void(Menu&)> handler;
         GarageMode garageMode;
         bool play;
         GameMode gameMode;
         bool toGift;
         int interstitials;
     } cases[] = {
-        {"thief", &Menu::PlayThiefMode, GarageMode::Civil, true, GameMode::Thief, false, 1},
-        {"police", &Menu::PlayPoliceMode, GarageMode::Police, true, GameMode::Police, false, 1},
-        {"challenge", &Menu::PlayChallengeMode, GarageMode::Normal, true, GameMode::Challenge, false, 1},
-        {"car test", &Menu::PlayCarTestMode, GarageMode::Normal, true, GameMode::CarTest, false, 1},
-        {"multiplayer without a car", &Menu::PlayMultiplayerMode, GarageMode::Normal, true, GameMode::Multiplayer,
+        {"thief", [](Menu& m) { m.PlayThiefMode(); }, GarageMode::Civil, true, GameMode::Thief, false, 1},
+        {"police", [](Menu& m) { m.PlayPoliceMode(); }, GarageMode::Police, true, GameMode::Police, false, 1},
+        {"challenge", [](Menu& m) { m.PlayChallengeMode(); }, GarageMode::Normal, true, GameMode::Challenge, false, 1},
+        {"car test", [](Menu& m) { m.PlayCarTestMode(); }, GarageMode::Normal, true, GameMode::CarTest, false, 1},
+        {"multiplayer without a car", [](Menu& m) { m.PlayMultiplayerMode(); }, GarageMode::Normal, true, GameMode::Multiplayer,
          false, 0},
-        {"garage", static_cast<void (Menu::*)()>(&Menu::GoToGarage), GarageMode::Normal, false, GameMode::None, false, 0},
-        {"gift", &Menu::GoToGarageToGift, GarageMode::Normal, false, GameMode::None, true, 0},
+        {"garage", [](Menu& m) { m.GoToGarage(); }, GarageMode::Normal, false, GameMode::None, false, 0},
+        {"gift", [](Menu& m) { m.GoToGarageToGift(); }, GarageMode::Normal, false, GameMode::None, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppConst::garageScene() = GarageScene();
         const int before = menu->interstitialsRequested();
-        (menu->*c.handler)();
+        c.handler(*menu);
         const GarageScene& params = AppConst::garageScene();
         EXPECT_EQ(params.sceneName, GarageScene::SCENE_NAME);
         EXPECT_EQ(params.garageMode, c.garageMode);
