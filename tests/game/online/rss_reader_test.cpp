@@ -26,7 +26,7 @@ constexpr const char* kFeed = R"(<?xml version="1.0" encoding="UTF-8"?>
     <language>en-us</language>
     <pubDate>Tue, 29 Dec 2026 09:00:00 GMT</pubDate>
     <lastBuildDate>Wed, 30 Dec 2026 18:30:00 GMT</lastBuildDate>
-    <docs>https://www.rssboard.org/rss-specification</docs>
+    <docs>https://www.rssboard.org/rss-profile</docs>
     <generator>newsdesk 2.1</generator>
     <managingEditor>editor@sirenline.example (Editor)</managingEditor>
     <webMaster>web@sirenline.example (Web)</webMaster>
@@ -62,7 +62,7 @@ TEST(RSSReaderTest, ReadsARealLookingFeed) {
     EXPECT_EQ(channel.Language, "en-us");
     EXPECT_EQ(channel.PubDate, "Tue, 29 Dec 2026 09:00:00 GMT");
     EXPECT_EQ(channel.LastBuildDate, "Wed, 30 Dec 2026 18:30:00 GMT");
-    EXPECT_EQ(channel.Docs, "https://www.rssboard.org/rss-specification");
+    EXPECT_EQ(channel.Docs, "https://www.rssboard.org/rss-profile");
     EXPECT_EQ(channel.Generator, "newsdesk 2.1");
     EXPECT_EQ(channel.ManagingEditor, "editor@sirenline.example (Editor)");
     EXPECT_EQ(channel.WebMaster, "web@sirenline.example (Web)");
